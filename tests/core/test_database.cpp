@@ -1,0 +1,46 @@
+// Connection layer: binding keeps value kinds, transactions roll back unless committed.
+#include "db/database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(Database, BindsValuesAndRollsBackUncommittedTransactions)
+{
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath("t.db"), OpenMode::Create);
+    ASSERT_TRUE(db) << db.errorText().toStdString();
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a, b, c, d)"));
+    {
+        auto ins = db->prepare("INSERT INTO t VALUES (?, ?, ?, ?)");
+        ASSERT_TRUE(ins);
+        ins->bind(1, qint64(7)).bind(2, 2.5).bind(3, QStringLiteral("x'y")).bind(4, QString());
+        ASSERT_TRUE(ins->exec());
+    }
+    {
+        Transaction tx(*db);
+        ASSERT_TRUE(db->exec("INSERT INTO t VALUES (1, 1, 1, 1)"));
+    }
+    auto count = db->scalar("SELECT COUNT(*) FROM t");
+    ASSERT_TRUE(count);
+    EXPECT_EQ(count->toLongLong(), 1);
+
+    auto sel = db->prepare("SELECT typeof(a), typeof(b), c, d IS NULL FROM t");
+    ASSERT_TRUE(sel);
+    ASSERT_TRUE(sel->step());
+    EXPECT_EQ(sel->columnText(0), "integer");
+    EXPECT_EQ(sel->columnText(1), "real");
+    EXPECT_EQ(sel->columnText(2), "x'y");
+    EXPECT_EQ(sel->columnInt(3), 1);
+    EXPECT_EQ(db->columnNames("t"), QStringList({"a", "b", "c", "d"}));
+}
+
+TEST(Database, ReportsErrorsAsText)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(Database::open(dir.filePath("missing.db"), OpenMode::ReadOnly));
+    auto db = Database::open(dir.filePath("t.db"), OpenMode::Create);
+    ASSERT_TRUE(db);
+    auto bad = db->prepare("SELEC nonsense");
+    ASSERT_FALSE(bad);
+    EXPECT_TRUE(bad.errorText().contains("syntax error"));
+}
