@@ -1,0 +1,147 @@
+// Implements the result cache rule and the writing of info tables.
+#include "engines/result_cache.h"
+
+#include "db/database.h"
+
+namespace {
+
+// The value as SQLite stores it: bool and integers as qint64, reals as double, text as QString.
+QVariant storedForm(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return QVariant(value.toLongLong());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QVariant(value.toDouble());
+    default:
+        return QVariant(value.toString());
+    }
+}
+
+bool isNumber(const QVariant &v)
+{
+    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
+}
+
+// Equal in SQLite's sense for the kinds an info row holds; numbers compare by value.
+bool sameValue(const QVariant &stored, const QVariant &current)
+{
+    if (stored.isNull() || current.isNull())
+        return stored.isNull() && current.isNull();
+    if (isNumber(stored) && isNumber(current)) {
+        if (stored.typeId() == QMetaType::LongLong && current.typeId() == QMetaType::LongLong)
+            return stored.toLongLong() == current.toLongLong();
+        return stored.toDouble() == current.toDouble();
+    }
+    if (stored.typeId() == QMetaType::QString && current.typeId() == QMetaType::QString)
+        return stored.toString() == current.toString();
+    return false;
+}
+
+QString sqlType(const QVariant &stored)
+{
+    switch (stored.typeId()) {
+    case QMetaType::LongLong:
+        return QStringLiteral("INTEGER");
+    case QMetaType::Double:
+        return QStringLiteral("REAL");
+    default:
+        return QStringLiteral("TEXT");
+    }
+}
+
+} // namespace
+
+bool cache_matches(Database &db, const CacheSpec &spec)
+{
+    if (!db.tableExists(spec.resultTable) || spec.excluded)
+        return false;
+    if (!db.tableExists(spec.infoTable))
+        return false;
+    auto stmt = db.prepare(("SELECT * FROM " + quoteIdentifier(spec.infoTable) + " LIMIT 1").toStdString());
+    if (!stmt || !stmt->step())
+        return false;
+    for (const InfoField &field : spec.fields) {
+        if (!field.compared)
+            continue;
+        int col = -1;
+        for (int i = 0; i < stmt->columnCount(); ++i) {
+            if (stmt->columnName(i) == field.column) {
+                col = i;
+                break;
+            }
+        }
+        if (col < 0 || !sameValue(stmt->columnValue(col), storedForm(field.value)))
+            return false;
+    }
+    return true;
+}
+
+QString info_table_sql(const CacheSpec &spec)
+{
+    QStringList columns;
+    for (const InfoField &field : spec.fields)
+        columns << quoteIdentifier(field.column) + QLatin1Char(' ') + sqlType(storedForm(field.value));
+    return "CREATE TABLE " + quoteIdentifier(spec.infoTable) + " (" + columns.join(QStringLiteral(", ")) + ")";
+}
+
+Status write_info_table(Database &db, const CacheSpec &spec)
+{
+    if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(spec.infoTable)).toStdString()); !st)
+        return st;
+    if (Status st = db.exec(info_table_sql(spec).toStdString()); !st)
+        return st;
+    QStringList marks;
+    for (size_t i = 0; i < spec.fields.size(); ++i)
+        marks << QStringLiteral("?");
+    auto insert = db.prepare(("INSERT INTO " + quoteIdentifier(spec.infoTable) + " VALUES ("
+                              + marks.join(QLatin1Char(',')) + ")").toStdString());
+    if (!insert)
+        return insert.status();
+    for (size_t i = 0; i < spec.fields.size(); ++i)
+        insert->bind(int(i) + 1, storedForm(spec.fields[i].value));
+    return insert->exec();
+}
+
+Status recreate_result_table(Database &db, const CacheSpec &spec, const QString &createResultSql)
+{
+    for (const QString &table : {spec.infoTable, spec.resultTable}) {
+        if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString()); !st)
+            return st;
+    }
+    return db.exec(createResultSql.toStdString());
+}
+
+QString json_ascii_string(const QString &text)
+{
+    QString out = QStringLiteral("\"");
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case '"': out += QStringLiteral("\\\""); break;
+        case '\\': out += QStringLiteral("\\\\"); break;
+        case '\b': out += QStringLiteral("\\b"); break;
+        case '\f': out += QStringLiteral("\\f"); break;
+        case '\n': out += QStringLiteral("\\n"); break;
+        case '\r': out += QStringLiteral("\\r"); break;
+        case '\t': out += QStringLiteral("\\t"); break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() > 0x7f)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out + QLatin1Char('"');
+}

@@ -1,0 +1,28 @@
+// Implements cancellation through an atomic flag and sqlite3_interrupt.
+#include "engines/run_control.h"
+
+#include "db/database.h"
+
+#include <sqlite3.h>
+
+void RunControl::cancel()
+{
+    m_cancel.store(true);
+    std::lock_guard lock(m_mutex);
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void RunControl::attach(Database &db)
+{
+    std::lock_guard lock(m_mutex);
+    m_db = db.handle();
+    if (m_cancel.load() && m_db)
+        sqlite3_interrupt(m_db);
+}
+
+void RunControl::detach()
+{
+    std::lock_guard lock(m_mutex);
+    m_db = nullptr;
+}

@@ -1,0 +1,76 @@
+// Implements the engine-independent search run and the cached rebuild-or-reuse step.
+#include "engines/search_run.h"
+
+#include "db/database.h"
+#include "engines/database_errors.h"
+#include "engines/run_control.h"
+
+#include <QElapsedTimer>
+
+void RunContext::warn(const QString &text) const
+{
+    // A cancelled run's statements fail with "interrupted"; that is no fault to show.
+    if (onWarning && !cancelled())
+        onWarning(text);
+}
+
+void RunContext::warn(const QString &sentence, const QString &databaseMessage) const
+{
+    warn(DatabaseErrors::warning(sentence, databaseMessage));
+}
+
+void CachedSearch::search(Database &db, RunContext &ctx)
+{
+    const CacheSpec spec = cacheSpec();
+    if (cache_matches(db, spec)) {
+        ctx.status(reuseStatus());
+    } else {
+        for (const QString &text : rebuildStatuses())
+            ctx.status(text);
+        if (Status st = recreate_result_table(db, spec, createResultTableSql()); !st) {
+            ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+            return;
+        }
+        if (ctx.cancelled())
+            return;
+        fill(db, ctx);
+        if (ctx.cancelled())
+            return;
+        if (Status st = write_info_table(db, infoRow()); !st)
+            ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
+    }
+    if (!ctx.cancelled())
+        read(db, ctx);
+}
+
+Status prepare_search_connection(Database &db, bool searchWithCase, bool strRev)
+{
+    Q_UNUSED(strRev);
+    return db.exec(searchWithCase ? "PRAGMA case_sensitive_like = true" : "PRAGMA case_sensitive_like = false");
+}
+
+RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (control && !ctx.progress.cancel)
+        ctx.progress.cancel = control->flag();
+    ctx.progress.report(-1);
+    {
+        auto db = Database::open(engine.corpusPath(), OpenMode::ReadWrite);
+        if (!db) {
+            ctx.warn(DatabaseErrors::kSelect, db.errorText());
+        } else {
+            RunControlAttach attached(control, *db);
+            if (Status st = prepare_search_connection(*db, engine.searchWithCase(), engine.needsStrRev()); !st)
+                ctx.warn(DatabaseErrors::kSelect, st.errorText());
+            else if (!ctx.cancelled())
+                engine.search(*db, ctx);
+        }
+    }
+    const bool cancelled = ctx.cancelled() || (control && control->cancelled());
+    ctx.progress.report(100);
+    if (ctx.onTime)
+        ctx.onTime(engine.timeLabel(), double(timer.nsecsElapsed()) / 1e9);
+    return cancelled ? RunOutcome::Cancelled : RunOutcome::Finished;
+}

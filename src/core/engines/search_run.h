@@ -1,0 +1,75 @@
+// The run every search worker follows, independent of the engine: open and prepare a connection of its
+// own, apply the cache rule, rebuild or reuse the result tables, read the rows, report progress and time.
+#pragma once
+
+#include "engines/result_cache.h"
+#include "progress.h"
+#include "result.h"
+
+#include <QString>
+#include <functional>
+
+class Database;
+class RunControl;
+
+// Where a run reports; every callback is called on the run's thread.
+struct RunContext {
+    Progress progress;                                         // -1 at start, 100 at the end; status texts; cancel flag
+    std::function<void(const QString &)> onWarning;            // text for a warning box
+    std::function<void(const QString &, double)> onTime;       // the run's own timing: label, seconds
+
+    bool cancelled() const { return progress.cancelled(); }
+    void status(const QString &text) const { progress.status(text); }
+    // Shows nothing once the run is cancelled.
+    void warn(const QString &text) const;
+    // The fixed sentence of DatabaseErrors, a line break and the database's message.
+    void warn(const QString &sentence, const QString &databaseMessage) const;
+};
+
+// One engine's part of a run. Created by the worker from its copied parameter records; lives on the
+// run's thread; keeps its own result record, which the worker emits after a finished run.
+class SearchEngine {
+public:
+    virtual ~SearchEngine() = default;
+    virtual QString corpusPath() const = 0;
+    virtual bool searchWithCase() const = 0;                  // REGEXP case mode and case_sensitive_like
+    virtual bool needsStrRev() const { return false; }        // engines that sort by word endings
+    virtual QString timeLabel() const = 0;                    // "Time taken (creating KWIC display):"
+    // Everything between preparing the connection and reading the rows; failures are reported
+    // through ctx.warn and the run goes on. Cached engines leave this to CachedSearch.
+    virtual void search(Database &db, RunContext &ctx) = 0;
+};
+
+// An engine that keeps its result as a result table plus an info table (the cache rule).
+class CachedSearch : public SearchEngine {
+public:
+    // "KWIC": statuses "Using KWIC cache" and "Creating new KWIC tables".
+    virtual QString cacheName() const = 0;
+    virtual QString reuseStatus() const { return "Using " + cacheName() + " cache"; }
+    // Emitted in order when the tables are rebuilt.
+    virtual QStringList rebuildStatuses() const { return {"Creating new " + cacheName() + " tables", QString()}; }
+    // The tables and the current parameters; fields in the info table's column order.
+    virtual CacheSpec cacheSpec() const = 0;
+    // The CREATE TABLE statement of the result table.
+    virtual QString createResultTableSql() const = 0;
+    // Fills the new result table and computes what derives from it (sort scores, ...).
+    virtual void fill(Database &db, RunContext &ctx) = 0;
+    // The info row written after fill(); by default the cache spec. Engines whose info row holds
+    // values known only after filling (counts) override it.
+    virtual CacheSpec infoRow() const { return cacheSpec(); }
+    // Reads the rows to show into the engine's result record.
+    virtual void read(Database &db, RunContext &ctx) = 0;
+
+    // The cache rule, then rebuild or reuse, then read. A cancelled rebuild writes no info row.
+    void search(Database &db, RunContext &ctx) override;
+};
+
+enum class RunOutcome { Finished, Cancelled };
+
+// Registers the search SQL functions and sets case_sensitive_like on a fresh connection.
+Status prepare_search_connection(Database &db, bool searchWithCase, bool strRev);
+
+// The whole run on the calling thread: progress -1, own connection (ReadWrite) attached to the control
+// while open, search, progress 100 and time. Returns Cancelled when the control was cancelled, in which
+// case the engine's result must not be shown as a finished result.
+RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control = nullptr);
