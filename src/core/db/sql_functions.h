@@ -1,0 +1,18 @@
+// Registers the SQL functions every search connection needs: REGEXP and STR_REV.
+#pragma once
+
+#include "result.h"
+
+class Database;
+
+// Registers on this connection:
+//   REGEXP(pattern, value): 1 when the pattern matches anywhere in the value (an unanchored
+//     search), else 0; NULL when either argument is NULL. SQLite calls it for
+//     `value REGEXP pattern`. Patterns are Perl-style with Unicode property classes
+//     (\p{L}, and \w, \b beyond ASCII); letter case is ignored unless case_sensitive is true.
+//     The compiled pattern is cached per statement, so a pattern bound once is compiled once.
+//     A pattern that does not compile makes the statement fail with the pattern's error.
+//   STR_REV(text): the text with its characters (code points) in reverse order.
+// Registering again replaces both functions (e.g. to switch the case mode). Runs on the
+// connection's thread; a failure leaves the connection usable without the functions.
+Status register_sql_functions(Database &db, bool case_sensitive);

@@ -1,0 +1,434 @@
+// QueryProcessor: alternatives, optional gaps, components, parts and their SQL terms.
+#include "query/query_processor.h"
+
+#include "db/database.h"
+#include "query/meta_condition.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+namespace {
+
+const QLatin1String kEscapedChars("()[]{}?*+|^$\\.-#&~");
+const QLatin1String kWildcardChars("#?*+[,]");
+const QLatin1String kSetAsideChars("?*+[,]");
+
+bool isWildcard(const QString &value)
+{
+    for (QChar c : value)
+        if (kWildcardChars.contains(c))
+            return true;
+    return false;
+}
+
+// Cuts a component at underscores not preceded by a backslash into at most three parts
+// (type, POS, headword); further underscores stay inside the headword part.
+QStringList splitParts(const QString &component)
+{
+    QStringList parts;
+    QString current;
+    for (qsizetype i = 0; i < component.size(); ++i) {
+        const QChar c = component.at(i);
+        if (c == QLatin1Char('_') && (i == 0 || component.at(i - 1) != QLatin1Char('\\')) && parts.size() < 2) {
+            parts << current;
+            current.clear();
+        } else {
+            current += c;
+        }
+    }
+    parts << current;
+    return parts;
+}
+
+bool isHeadwordForm(const QString &component)
+{
+    return component.size() >= 3 && component.startsWith(QLatin1Char('{')) && component.endsWith(QLatin1Char('}'));
+}
+
+// The alternatives group: the stretch from the first "[" to the last "]" that no backslash
+// precedes becomes ((a)|(b)|...), its inside cut at commas that no backslash precedes.
+QString squareBracketSplitter(const QString &pattern)
+{
+    auto unescaped = [&](qsizetype i) { return i == 0 || pattern.at(i - 1) != QLatin1Char('\\'); };
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < pattern.size() && open < 0; ++i)
+        if (pattern.at(i) == QLatin1Char('[') && unescaped(i))
+            open = i;
+    qsizetype close = -1;
+    for (qsizetype i = pattern.size() - 1; i >= 0 && close < 0; --i)
+        if (pattern.at(i) == QLatin1Char(']') && unescaped(i))
+            close = i;
+    if (open < 0 || close <= open + 1)
+        return pattern;
+    QStringList pieces;
+    QString current;
+    for (qsizetype i = open + 1; i < close; ++i) {
+        if (pattern.at(i) == QLatin1Char(',') && unescaped(i)) {
+            pieces << current;
+            current.clear();
+        } else {
+            current += pattern.at(i);
+        }
+    }
+    pieces << current;
+    for (QString &piece : pieces)
+        piece = QLatin1Char('(') + piece + QLatin1Char(')');
+    return pattern.left(open) + QLatin1Char('(') + pieces.join(QLatin1Char('|')) + QLatin1Char(')')
+           + pattern.mid(close + 1);
+}
+
+// Number of optional gaps in an alternative whose trailing " *" is already gone: every
+// component "*" that is neither the first nor the last one.
+int countGaps(const QString &orString)
+{
+    const QStringList components = QueryProcessor::get_query_components(orString);
+    int gaps = 0;
+    for (qsizetype i = 1; i + 1 < components.size(); ++i)
+        if (components.at(i) == QLatin1String("*"))
+            ++gaps;
+    return gaps;
+}
+
+void starSplit(const QString &text, QStringList &out)
+{
+    static const QRegularExpression gap(QStringLiteral("\\s+\\*\\s+"));
+    const QRegularExpressionMatch m = gap.match(text);
+    if (!m.hasMatch()) {
+        out << text;
+        return;
+    }
+    const QString left = text.left(m.capturedStart());
+    const QString right = text.mid(m.capturedEnd());
+    starSplit(left + QLatin1Char(' ') + right, out);
+    starSplit(left + QLatin1String(" + ") + right, out);
+}
+
+QString joinTerm(const QString &lex, const QString &corpus)
+{
+    return lex + QLatin1String(".type_id = ") + corpus + QLatin1String(".type_id");
+}
+
+} // namespace
+
+QueryProcessor::QueryProcessor(const Params &params)
+{
+    m_params.search_query = params.search_query;
+    m_params.search_with_words = params.search_with_words;
+    m_params.search_with_case = params.search_with_case;
+    m_params.search_with_regex = params.search_with_regex;
+}
+
+QueryProcessor::QueryProcessor(const ContextParams &params) : m_params(params) {}
+
+QueryProcessor::QueryProcessor(const SQLParams &params) { m_params.search_query = params.search_query; }
+
+QStringList QueryProcessor::get_query_or_strings() const
+{
+    const QString &text = m_params.search_query;
+    QStringList pieces;
+    QString current;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('|') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('|')
+            && (i == 0 || text.at(i - 1) != QLatin1Char('\\'))) {
+            pieces << current;
+            current.clear();
+            ++i;
+        } else {
+            current += text.at(i);
+        }
+    }
+    pieces << current;
+    QStringList orStrings;
+    for (QString piece : pieces) {
+        piece = piece.replace(QLatin1String("\\|"), QLatin1String("|")).trimmed();
+        if (!piece.isEmpty())
+            orStrings << piece;
+    }
+    return orStrings;
+}
+
+Result<QStringList> QueryProcessor::get_query_strings() const
+{
+    static const QRegularExpression trailingGap(QStringLiteral("\\s+\\*$"));
+    QStringList orStrings = get_query_or_strings();
+    qint64 total = 0;
+    for (QString &orString : orStrings) {
+        orString.remove(trailingGap);
+        const int gaps = countGaps(orString);
+        total += gaps >= 31 ? qint64(kMaxQueryStrings) + 1 : (qint64(1) << gaps);
+        if (total > kMaxQueryStrings)
+            return Error{1, QStringLiteral("The search text has too many optional gaps (\" * \"): it would "
+                                           "expand into more than %1 searches.")
+                                .arg(kMaxQueryStrings)};
+    }
+    QStringList queryStrings;
+    for (const QString &orString : orStrings)
+        starSplit(orString, queryStrings);
+    return queryStrings;
+}
+
+QStringList QueryProcessor::get_query_components(const QString &query_string)
+{
+    static const QRegularExpression whitespace(QStringLiteral("\\s+"));
+    return query_string.split(whitespace, Qt::SkipEmptyParts);
+}
+
+int QueryProcessor::get_query_length(const QString &query_string)
+{
+    return int(get_query_components(query_string).size());
+}
+
+QList<int> QueryProcessor::get_query_lengths() const
+{
+    QList<int> lengths;
+    for (const QString &orString : get_query_or_strings())
+        lengths << get_query_length(orString);
+    return lengths;
+}
+
+SqlTerms QueryProcessor::generate_query_where_terms_and_bind_values(const QString &query_string,
+                                                                    const QString &lex_prefix,
+                                                                    const QString &corpus_prefix) const
+{
+    SqlTerms out;
+    const QStringList components = get_query_components(query_string);
+    for (qsizetype i = 0; i < components.size(); ++i) {
+        const QString &component = components.at(i);
+        if (component == QLatin1String("+"))
+            continue;   // a one-token gap: no alias, but it counts as a position
+        const QString lex = lex_prefix + QString::number(i);
+        const QString join = joinTerm(lex, corpus_prefix + QString::number(i));
+        if (isHeadwordForm(component)) {
+            get_pos_or_headword_sql(component.mid(1, component.size() - 2), QStringLiteral("headword"), lex, out);
+            out.terms << join;
+            continue;
+        }
+        const QStringList parts = splitParts(component);
+        for (qsizetype p = 0; p < parts.size(); ++p) {
+            QString value = parts.at(p);
+            if (!m_params.search_with_regex)
+                value.replace(QLatin1String("\\_"), QLatin1String("_"));
+            if (p == 0)
+                get_type_sql(value, lex, out);
+            else
+                get_pos_or_headword_sql(value, p == 1 ? QStringLiteral("pos") : QStringLiteral("headword"), lex, out);
+            out.terms << join;
+        }
+    }
+    return out;
+}
+
+void QueryProcessor::get_type_sql(const QString &value, const QString &lex, SqlTerms &out) const
+{
+    const QString column = lex + (m_params.search_with_case ? QLatin1String(".type") : QLatin1String(".type_lc"));
+    const QString regexpTerm = column + QLatin1String(" REGEXP ?");
+    if (m_params.search_with_regex) {
+        out.terms << regexpTerm;
+        out.bind_values << value;
+    } else if (isWildcard(value)) {
+        out.terms << regexpTerm;
+        const QString pattern = process_part_value(value);
+        out.bind_values << (m_params.search_with_words ? QLatin1Char('^') + pattern + QLatin1Char('$') : pattern);
+    } else if (m_params.search_with_words) {
+        out.terms << column + QLatin1String(" = ?");
+        // type_lc holds the corpus builder's lower-casing (QString::toLower)
+        out.bind_values << (m_params.search_with_case ? value : value.toLower());
+    } else {
+        out.terms << regexpTerm;
+        out.bind_values << escape_pattern(value);
+    }
+}
+
+void QueryProcessor::get_pos_or_headword_sql(const QString &value, const QString &column, const QString &lex,
+                                             SqlTerms &out) const
+{
+    const QString target = lex + QLatin1Char('.') + column;
+    const QString regexpTerm = target + QLatin1String(" REGEXP ?");
+    if (m_params.search_with_regex) {
+        out.terms << regexpTerm;
+        out.bind_values << value;
+    } else if (isWildcard(value)) {
+        out.terms << regexpTerm;
+        const QString pattern = process_part_value(value);
+        out.bind_values << (m_params.search_with_words ? QLatin1Char('^') + pattern + QLatin1Char('$') : pattern);
+    } else if (m_params.search_with_words && m_params.search_with_case) {
+        out.terms << target + QLatin1String(" = ?");
+        out.bind_values << value;
+    } else if (m_params.search_with_words) {
+        // no lower-cased column: the case-insensitive pattern function does the whole-word test
+        out.terms << regexpTerm;
+        out.bind_values << QLatin1Char('^') + escape_pattern(value) + QLatin1Char('$');
+    } else {
+        out.terms << regexpTerm;
+        out.bind_values << escape_pattern(value);
+    }
+}
+
+QString QueryProcessor::escape_pattern(const QString &value)
+{
+    QString escaped;
+    escaped.reserve(value.size() * 2);
+    for (QChar c : value) {
+        if (kEscapedChars.contains(c))
+            escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+QString QueryProcessor::process_part_value(const QString &value)
+{
+    // One pass over the typed value does what escaping, setting aside the escaped wildcards,
+    // translating the live ones and restoring the set-aside ones does in four.
+    QString pattern;
+    pattern.reserve(value.size() * 2);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c == QLatin1Char('\\') && i + 1 < value.size() && kSetAsideChars.contains(value.at(i + 1))) {
+            pattern += QLatin1Char('\\');   // a wildcard the user escaped stays a literal
+            pattern += value.at(++i);
+        } else if (c == QLatin1Char('?')) {
+            pattern += QLatin1Char('.');
+        } else if (c == QLatin1Char('*')) {
+            pattern += QLatin1String(".*");
+        } else if (c == QLatin1Char('+')) {
+            pattern += QLatin1String(".+");
+        } else if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char(',')) {
+            pattern += c;   // live bracket syntax, resolved by the alternatives group
+        } else {
+            if (kEscapedChars.contains(c))
+                pattern += QLatin1Char('\\');
+            pattern += c;
+        }
+    }
+    return squareBracketSplitter(pattern);
+}
+
+Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() const
+{
+    auto strings = get_query_strings();
+    if (!strings)
+        return strings.error();
+    if (strings->isEmpty())
+        return Error{1, QStringLiteral("No context term has been entered.")};
+
+    const QString window = QStringLiteral("(CC0.id BETWEEN R0.id - %1 AND R0.id + %2)")
+                               .arg(m_params.span_left)
+                               .arg(m_params.span_right);
+    const QString sameDoc = QStringLiteral("(CC0.doc_id = R0.doc_id)");
+    const QString contextJoin = joinTerm(QStringLiteral("CLEX0"), QStringLiteral("CC0"));
+
+    SqlCondition result;
+    QString from;
+    QString where;
+    if (m_params.or_condition) {
+        QStringList tests;
+        for (const QString &s : *strings) {
+            const QStringList components = get_query_components(s);
+            if (components.size() != 1 || components.first() == QLatin1String("+"))
+                return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
+            SqlTerms terms = generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
+            terms.terms.removeAll(contextJoin);
+            tests << (terms.terms.size() >= 2 ? QLatin1Char('(') + terms.terms.join(QLatin1String(" AND ")) + QLatin1Char(')')
+                                              : terms.terms.join(QString()));
+            result.bind_values << terms.bind_values;
+        }
+        from = QStringLiteral("lexicon AS CLEX0,corpus AS CC0");
+        where = QLatin1Char('(') + tests.join(QLatin1String(" OR ")) + QLatin1String(") AND (") + contextJoin
+                + QLatin1String(") AND ") + window + QLatin1String(" AND ") + sameDoc;
+    } else {
+        QStringList fromItems;
+        QStringList blocks;
+        for (qsizetype k = 0; k < strings->size(); ++k) {
+            const QString &s = strings->at(k);
+            const QStringList components = get_query_components(s);
+            if (components.size() != 1 || components.first() == QLatin1String("+"))
+                return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
+            SqlTerms terms = generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
+            terms.terms << window << sameDoc;
+            const QString n = QString::number(k);
+            QString block = terms.terms.join(QLatin1String(" AND "));
+            block.replace(QLatin1String("CLEX0."), QLatin1String("CLEX") + n + QLatin1Char('.'));
+            block.replace(QLatin1String("CC0."), QLatin1String("CC") + n + QLatin1Char('.'));
+            blocks << QLatin1Char('(') + block + QLatin1Char(')');
+            fromItems << QLatin1String("lexicon AS CLEX") + n + QLatin1String(",corpus AS CC") + n;
+            result.bind_values << terms.bind_values;
+        }
+        from = fromItems.join(QLatin1Char(','));
+        where = blocks.join(QLatin1String(" AND "));
+    }
+    result.term = (m_params.not_in_context ? QLatin1String("NOT EXISTS (SELECT 1 FROM ") : QLatin1String("EXISTS (SELECT 1 FROM "))
+                  + from + QLatin1String(" WHERE ") + where + QLatin1Char(')');
+    return result;
+}
+
+Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) const
+{
+    MetaSql result;
+    const QStringList tables = db.tableNames();
+    const QStringList corpusColumns = db.columnNames(QStringLiteral("corpus"));
+    const QStringList orStrings = get_query_or_strings();
+    for (qsizetype k = 0; k < orStrings.size(); ++k) {
+        const QString &text = orStrings.at(k);
+        QJsonParseError parseError;
+        const QJsonDocument json = QJsonDocument::fromJson(text.toUtf8(), &parseError);
+        const QJsonArray array = json.array();
+        if (parseError.error != QJsonParseError::NoError || !json.isArray() || array.size() != 3
+            || !array.at(0).isString() || !array.at(1).isString() || !array.at(2).isString())
+            return Error{1, QStringLiteral("The metadata condition %1 is not a list of three texts in JSON: "
+                                           "a table name, a condition and a join column.")
+                                .arg(text)};
+        const QString tableName = array.at(0).toString();
+        const QString table = find_identifier(tables, tableName);
+        if (table.isEmpty())
+            return Error{1, QStringLiteral("The metadata table \"%1\" does not exist in the corpus.").arg(tableName)};
+        const QStringList columns = db.columnNames(table);
+        const QString joinName = array.at(2).toString();
+        const QString joinColumn = find_identifier(columns, joinName);
+        const QString corpusJoinColumn = find_identifier(corpusColumns, joinName);
+        if (joinColumn.isEmpty() || corpusJoinColumn.isEmpty())
+            return Error{1, QStringLiteral("The join column \"%1\" must be a column of both \"%2\" and \"corpus\".")
+                                .arg(joinName, table)};
+        const QString alias = QStringLiteral("META") + QString::number(k);
+        auto condition = compile_meta_condition(array.at(1).toString(), alias, table, columns);
+        if (!condition)
+            return condition.error();
+        result.from_items << quoteIdentifier(table) + QLatin1String(" AS ") + alias;
+        result.where_terms << QLatin1Char('(') + condition->sql + QLatin1Char(')');
+        result.where_terms << alias + QLatin1Char('.') + quoteIdentifier(joinColumn) + QLatin1String(" = R0.")
+                                  + quoteIdentifier(corpusJoinColumn);
+        result.bind_values << condition->bind_values;
+    }
+    return result;
+}
+
+Result<QStringList> QueryProcessor::create_kwic_sql_meta_from_elements(Database &db) const
+{
+    auto meta = create_kwic_sql_meta_elements(db);
+    if (!meta)
+        return meta.error();
+    return meta->from_items;
+}
+
+Result<QStringList> QueryProcessor::create_kwic_sql_meta_where_elements(Database &db) const
+{
+    auto meta = create_kwic_sql_meta_elements(db);
+    if (!meta)
+        return meta.error();
+    return meta->where_terms;
+}
+
+int bind_values(Statement &stmt, int first, const QStringList &values)
+{
+    for (const QString &value : values)
+        stmt.bind(first++, value);
+    return first;
+}
+
+int bind_values(Statement &stmt, int first, const QVariantList &values)
+{
+    for (const QVariant &value : values)
+        stmt.bind(first++, value);
+    return first;
+}
