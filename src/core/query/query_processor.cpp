@@ -219,18 +219,28 @@ SqlTerms QueryProcessor::generate_query_where_terms_and_bind_values(const QStrin
     return out;
 }
 
+bool QueryProcessor::patternTerm(const QString &value, const QString &regexpTerm, SqlTerms &out) const
+{
+    if (m_params.search_with_regex) {
+        out.terms << regexpTerm;
+        out.bind_values << value;   // the user's pattern decides its own anchoring
+        return true;
+    }
+    if (!isWildcard(value))
+        return false;
+    out.terms << regexpTerm;
+    const QString pattern = process_part_value(value);
+    out.bind_values << (m_params.search_with_words ? QLatin1Char('^') + pattern + QLatin1Char('$') : pattern);
+    return true;
+}
+
 void QueryProcessor::get_type_sql(const QString &value, const QString &lex, SqlTerms &out) const
 {
     const QString column = lex + (m_params.search_with_case ? QLatin1String(".type") : QLatin1String(".type_lc"));
     const QString regexpTerm = column + QLatin1String(" REGEXP ?");
-    if (m_params.search_with_regex) {
-        out.terms << regexpTerm;
-        out.bind_values << value;
-    } else if (isWildcard(value)) {
-        out.terms << regexpTerm;
-        const QString pattern = process_part_value(value);
-        out.bind_values << (m_params.search_with_words ? QLatin1Char('^') + pattern + QLatin1Char('$') : pattern);
-    } else if (m_params.search_with_words) {
+    if (patternTerm(value, regexpTerm, out))
+        return;
+    if (m_params.search_with_words) {
         out.terms << column + QLatin1String(" = ?");
         // type_lc holds the corpus builder's lower-casing (QString::toLower)
         out.bind_values << (m_params.search_with_case ? value : value.toLower());
@@ -245,14 +255,9 @@ void QueryProcessor::get_pos_or_headword_sql(const QString &value, const QString
 {
     const QString target = lex + QLatin1Char('.') + column;
     const QString regexpTerm = target + QLatin1String(" REGEXP ?");
-    if (m_params.search_with_regex) {
-        out.terms << regexpTerm;
-        out.bind_values << value;
-    } else if (isWildcard(value)) {
-        out.terms << regexpTerm;
-        const QString pattern = process_part_value(value);
-        out.bind_values << (m_params.search_with_words ? QLatin1Char('^') + pattern + QLatin1Char('$') : pattern);
-    } else if (m_params.search_with_words && m_params.search_with_case) {
+    if (patternTerm(value, regexpTerm, out))
+        return;
+    if (m_params.search_with_words && m_params.search_with_case) {
         out.terms << target + QLatin1String(" = ?");
         out.bind_values << value;
     } else if (m_params.search_with_words) {

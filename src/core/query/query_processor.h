@@ -90,6 +90,8 @@ public:
     static QString process_part_value(const QString &value);
 
 private:
+    // The two rows every part shares: Regex mode, and a value with wildcards. False otherwise.
+    bool patternTerm(const QString &value, const QString &regexpTerm, SqlTerms &out) const;
     void get_type_sql(const QString &value, const QString &lex, SqlTerms &out) const;
     void get_pos_or_headword_sql(const QString &value, const QString &column, const QString &lex,
                                  SqlTerms &out) const;
