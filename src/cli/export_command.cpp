@@ -1,6 +1,8 @@
 // Implements `lexoria-cli export` over the shared data-tables export.
 #include "export_command.h"
 
+#include "cli_command.h"
+
 #include "engines/save_file_tables.h"
 
 #include <QFileInfo>
@@ -38,3 +40,8 @@ int run_export_command(const QStringList &args)
     std::printf("%s\n", qPrintable(args[1]));
     return 0;
 }
+
+namespace {
+const cli::CommandRegistration kRegistration({"export", "write tables of a corpus database as a zip of CSV files",
+                                                &run_export_command});
+} // namespace

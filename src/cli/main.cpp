@@ -1,15 +1,73 @@
-// Entry point of lexoria-cli: parses the sub-command and runs it over the core.
-#include "export_command.h"
+// Entry point of lexoria-cli: finds the sub-command in the command table and runs it.
+#include "cli_command.h"
 
 #include <QCoreApplication>
-#include <cstdio>
+#include <algorithm>
+
+namespace cli {
+
+namespace {
+QList<Command> &table()
+{
+    static QList<Command> commands;
+    return commands;
+}
+} // namespace
+
+CommandRegistration::CommandRegistration(const Command &command) { table().append(command); }
+
+QList<Command> commands()
+{
+    QList<Command> sorted = table();
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Command &a, const Command &b) { return qstrcmp(a.name, b.name) < 0; });
+    return sorted;
+}
+
+void out(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stdout);
+    std::fflush(stdout);
+}
+
+void err(const QString &text)
+{
+    std::fputs(text.toUtf8().constData(), stderr);
+    std::fflush(stderr);
+}
+
+} // namespace cli
+
+namespace {
+
+QString usage()
+{
+    QString text = QStringLiteral("usage: lexoria-cli COMMAND [ARGS...]\n\nCommands:\n");
+    for (const cli::Command &c : cli::commands())
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.summary));
+    text += QStringLiteral("\nRun 'lexoria-cli COMMAND --help' for a command's options.\n");
+    return text;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
-    if (!args.isEmpty() && args[0] == QLatin1String("export"))
-        return run_export_command(args.mid(1));
-    std::fputs("usage: lexoria-cli COMMAND [ARGS...]\ncommands: export\n", stderr);
-    return 2;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty()) {
+        cli::err(usage());
+        return cli::kExitUsage;
+    }
+    const QString name = args.takeFirst();
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help")) {
+        cli::out(usage());
+        return cli::kExitOk;
+    }
+    for (const cli::Command &c : cli::commands()) {
+        if (name == QLatin1String(c.name))
+            return c.run(args);
+    }
+    cli::err(QStringLiteral("lexoria-cli: unknown command '%1'\n\n").arg(name) + usage());
+    return cli::kExitUsage;
 }

@@ -1,0 +1,415 @@
+// Builds a raw-file corpus database from an ordered list of source files.
+#include "build/corpus_creator_engine.h"
+
+#include "build/corpus_writer.h"
+#include "build/headword_grouper.h"
+#include "build/indexers.h"
+#include "build/source_text.h"
+#include "db/corpus_schema.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cmath>
+#include <deque>
+#include <optional>
+#include <unordered_map>
+
+namespace {
+
+const QString kNoData = QStringLiteral("The file contains no data.");
+const QString kNoTokens = QStringLiteral("The file contains no tokens.");
+
+struct ViewHash {
+    size_t operator()(QStringView v) const noexcept { return qHash(v); }
+};
+
+// One (type, pos, headword) triple of the lexicon with its counts.
+struct LexEntry {
+    QByteArray type, typeLc, pos, headword;   // UTF-8
+    qint64 freq = 0;
+    qint64 range = 0;
+    qint64 lastDoc = -1;
+    int lcIndex = 0;
+};
+
+// One lower-cased type: the documents that hold any of its forms.
+struct LcEntry {
+    qint64 range = 0;
+    qint64 lastDoc = -1;
+};
+
+// One distinct raw token string and the triple it gives.
+struct RawEntry {
+    int typeId = -1;
+    qint64 lastDoc = -1;
+};
+
+// The build's state: numbering, the in-memory lexicon and the row stream into the writer.
+// Memory grows with the number of distinct token strings, never with the number of tokens.
+class CorpusBuild final : public TokenSink {
+public:
+    CorpusBuild(CorpusWriter &writer, const HeadwordGrouper *grouper, const Progress &progress)
+        : m_writer(writer), m_grouper(grouper), m_progress(progress)
+    {
+    }
+
+    qint64 nextId() const { return m_nextId; }
+    qint64 tokenCount() const { return m_tokenCount; }
+    qint64 distinctRawCount() const { return qint64(m_raw.size()); }
+    qint64 docCount() const { return m_lastDoc + 1; }
+    bool cancelled() const { return m_cancelled; }
+
+    bool addFillerRows()
+    {
+        for (int i = 0; i < corpus_schema::kFillerRows; ++i) {
+            if (!m_writer.insertCorpusRow(m_nextId++, -1, -1, -1, {}, {}, {}, {}, {}))
+                return false;
+        }
+        return true;
+    }
+
+    // Adds one document; false when the database refused a row or the build was cancelled.
+    bool addDocument(const QString &name, QStringView text, const Indexer &indexer)
+    {
+        m_doc = ++m_lastDoc;
+        m_docTokenId = 0;
+        m_docTokens = 0;
+        m_docTypes = 0;
+        const qint64 from = m_nextId;
+        if (!indexer.tokenize(text, *this))
+            return false;
+        return m_writer.insertDoc(m_doc, name, m_docTypes, m_docTokens, from, m_nextId - 1);
+    }
+
+    bool add(const TokenEntry &e) override
+    {
+        if ((m_nextId & 0xFFFF) == 0 && m_progress.cancelled()) {
+            m_cancelled = true;
+            return false;
+        }
+        const qint64 id = m_nextId++;
+        const qint64 docTokenId = m_docTokenId++;
+        m_ws.assign(e.following);
+        if (e.type.isEmpty()) {
+            m_pos.assign(e.pos);
+            m_headword.assign(m_grouper ? QStringView() : e.headword);
+            return m_writer.insertCorpusRow(id, m_doc, docTokenId, -1, {}, {}, m_ws.view(), m_pos.view(),
+                                            m_headword.view());
+        }
+        auto it = m_raw.find(e.raw);
+        if (it == m_raw.end()) {
+            m_rawKeys.push_back(e.raw.toString());
+            it = m_raw.emplace(QStringView(m_rawKeys.back()), RawEntry{lexiconEntry(e), -1}).first;
+        }
+        RawEntry &raw = it->second;
+        if (raw.lastDoc != m_doc) {
+            raw.lastDoc = m_doc;
+            ++m_docTypes;
+        }
+        LexEntry &lex = m_lex[size_t(raw.typeId)];
+        ++lex.freq;
+        if (lex.lastDoc != m_doc) {
+            lex.lastDoc = m_doc;
+            ++lex.range;
+            LcEntry &lc = m_lc[size_t(lex.lcIndex)];
+            if (lc.lastDoc != m_doc) {
+                lc.lastDoc = m_doc;
+                ++lc.range;
+            }
+        }
+        ++m_tokenCount;
+        ++m_docTokens;
+        return m_writer.insertCorpusRow(id, m_doc, docTokenId, raw.typeId, view(lex.type), view(lex.typeLc),
+                                        m_ws.view(), view(lex.pos), view(lex.headword));
+    }
+
+    bool writeLexicon()
+    {
+        for (size_t i = 0; i < m_lex.size(); ++i) {
+            const LexEntry &e = m_lex[i];
+            if (!m_writer.insertLexiconRow(qint64(i), view(e.type), view(e.typeLc), view(e.pos), view(e.headword),
+                                           e.freq, e.range, m_lc[size_t(e.lcIndex)].range))
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static std::string_view view(const QByteArray &b) { return {b.constData(), size_t(b.size())}; }
+
+    // The type_id of the entry's triple, creating the lexicon row when the triple is new.
+    int lexiconEntry(const TokenEntry &e)
+    {
+        const QString type = e.type.toString();
+        const QString pos = e.pos.toString();
+        const QString headword = m_grouper ? m_grouper->headwordFor(e.type) : e.headword.toString();
+        const QString key = QString::number(type.size()) + QLatin1Char(':') + type + QString::number(pos.size())
+                            + QLatin1Char(':') + pos + headword;
+        auto found = m_triples.constFind(key);
+        if (found != m_triples.constEnd())
+            return found.value();
+        const QString typeLc = type.toLower();
+        auto lcIt = m_lcIndex.constFind(typeLc);
+        int lcIndex;
+        if (lcIt == m_lcIndex.constEnd()) {
+            lcIndex = int(m_lc.size());
+            m_lc.emplace_back();
+            m_lcIndex.insert(typeLc, lcIndex);
+        } else {
+            lcIndex = lcIt.value();
+        }
+        const int typeId = int(m_lex.size());
+        LexEntry entry;
+        entry.type = type.toUtf8();
+        entry.typeLc = typeLc.toUtf8();
+        entry.pos = pos.toUtf8();
+        entry.headword = headword.toUtf8();
+        entry.lcIndex = lcIndex;
+        m_lex.push_back(std::move(entry));
+        m_triples.insert(key, typeId);
+        return typeId;
+    }
+
+    CorpusWriter &m_writer;
+    const HeadwordGrouper *m_grouper;
+    const Progress &m_progress;
+
+    qint64 m_nextId = 0;
+    qint64 m_lastDoc = -1;
+    qint64 m_doc = -1;
+    qint64 m_docTokenId = 0;
+    qint64 m_docTokens = 0;
+    qint64 m_docTypes = 0;
+    qint64 m_tokenCount = 0;
+    bool m_cancelled = false;
+
+    std::vector<LexEntry> m_lex;
+    std::vector<LcEntry> m_lc;
+    QHash<QString, int> m_triples;
+    QHash<QString, int> m_lcIndex;
+    std::deque<QString> m_rawKeys;   // owns the keys of m_raw
+    std::unordered_map<QStringView, RawEntry, ViewHash> m_raw;
+
+    Utf8Buffer m_ws, m_pos, m_headword;
+};
+
+// Progress for n files: below 10 files every file adds 100/n; otherwise every ceil(n/10) files add 10.
+class FileProgress {
+public:
+    FileProgress(qsizetype files, const Progress &progress) : m_progress(progress)
+    {
+        if (files < 10) {
+            m_step = 1;
+            m_amount = 100.0 / double(files);
+        } else {
+            m_step = (files + 9) / 10;
+            m_amount = 10.0;
+        }
+        m_progress.report(0);
+    }
+    void beforeFile(qsizetype index)
+    {
+        if (index > 0 && index % m_step == 0) {
+            m_value += m_amount;
+            m_progress.report(int(m_value));
+        }
+    }
+
+private:
+    const Progress &m_progress;
+    qsizetype m_step = 1;
+    double m_amount = 0;
+    double m_value = 0;
+};
+
+Error databaseError(const QString &detail)
+{
+    return Error{kCorpusDatabaseFailed,
+                 QStringLiteral("Error creating the corpus database. Check that the folder can be written. "
+                                "The error is shown below:\n%1")
+                     .arg(detail)};
+}
+
+Error cancelledError() { return Error{kCorpusCancelled, QStringLiteral("The corpus build has been cancelled.")}; }
+
+QString documentName(const QFileInfo &file, qint64 docId, bool perLine)
+{
+    if (!perLine)
+        return file.fileName();
+    const QString suffix = file.suffix();
+    return file.completeBaseName() + QLatin1Char('_') + QString::number(docId + 1)
+           + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
+}
+
+// Reads the sources and streams their rows into the open database (steps inside the transaction).
+Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, CorpusWriter &writer, const Indexer &indexer,
+                                       const HeadwordGrouper *grouper, Progress &progress,
+                                       const CorpusCreatorEvents &events)
+{
+    CorpusBuildReport report;
+    CorpusBuild build(writer, grouper, progress);
+    FileProgress fileProgress(params.corpus_files.size(), progress);
+    QString detectedType;
+
+    if (!build.addFillerRows())
+        return databaseError(writer.errorText());
+
+    for (qsizetype i = 0; i < params.corpus_files.size(); ++i) {
+        fileProgress.beforeFile(i);
+        if (progress.cancelled())
+            return cancelledError();
+        const QString &path = params.corpus_files[i];
+        SourceText source = read_source_text(path, params.infoValue(QStringLiteral("encoding")), params.strict_decoding);
+        if (!source.error.isEmpty()) {
+            report.file_errors.append({path, source.error});
+            continue;
+        }
+        if (source.text.isEmpty()) {
+            report.file_errors.append({path, QStringLiteral("Error: ") + kNoData});
+            continue;
+        }
+        if (params.filter_text) {
+            const QString failure = params.filter_text(source.text);
+            if (!failure.isEmpty()) {
+                report.file_errors.append({path, QStringLiteral("Error: ") + failure});
+                continue;
+            }
+        }
+        const QFileInfo file(path);
+        const auto addDoc = [&](QStringView text) -> Status {
+            detectedType = indexer.detectedIndexerType(text);
+            if (!build.addDocument(documentName(file, build.docCount(), params.row_processor), text, indexer))
+                return build.cancelled() ? Status(cancelledError()) : Status(databaseError(writer.errorText()));
+            if (events.onProcessedPath)
+                events.onProcessedPath(path);
+            return {};
+        };
+        if (!params.row_processor) {
+            if (!indexer.hasToken(source.text)) {
+                report.file_errors.append({path, QStringLiteral("Error: ") + kNoTokens});
+                continue;
+            }
+            if (Status st = addDoc(source.text); !st)
+                return st.error();
+        } else {
+            const QStringView text = source.text;
+            qsizetype pos = 0;
+            while (pos <= text.size()) {
+                qsizetype end = pos;
+                while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+                    ++end;
+                const QStringView line = text.sliced(pos, end - pos);
+                if (indexer.hasToken(line)) {
+                    if (Status st = addDoc(line); !st)
+                        return st.error();
+                }
+                while (end < text.size() && (text[end] == u'\n' || text[end] == u'\r'))
+                    ++end;
+                if (end == text.size())
+                    break;
+                pos = end;
+            }
+        }
+    }
+
+    if (!build.addFillerRows())
+        return databaseError(writer.errorText());
+
+    // The record's own indexer_type is stored when it has one; the detected one otherwise.
+    QList<QVariant> infoValues;
+    QStringList keys;
+    for (const InfoEntry &e : params.info)
+        keys << e.key;
+    for (const corpus_schema::InfoColumn &c : corpus_schema::corpus_info_columns(keys)) {
+        if (c.fromRecord)
+            infoValues << params.infoValue(c.name);
+        else if (c.name == QLatin1String("file_count"))
+            infoValues << build.docCount();
+        else if (c.name == QLatin1String("token_count"))
+            infoValues << build.tokenCount();
+        else if (c.name == QLatin1String("type_count"))
+            infoValues << build.distinctRawCount();
+        else
+            infoValues << (detectedType.isEmpty() ? QStringLiteral("type") : detectedType);
+    }
+    if (!writer.insertInfoRow(infoValues) || !build.writeLexicon())
+        return databaseError(writer.errorText());
+
+    if (!report.file_errors.isEmpty() && events.onWarningScroll)
+        events.onWarningScroll(corpus_file_errors_message(report.file_errors),
+                               corpus_file_errors_details(report.file_errors));
+
+    report.file_count = build.docCount();
+    report.token_count = build.tokenCount();
+    report.type_count = build.distinctRawCount();
+    return report;
+}
+
+// Builds the headword grouper from the list file; a read failure is warned about and leaves
+// the mappings read so far (none).
+std::optional<HeadwordGrouper> readGrouper(const CorpusCreatorParams &params, const CorpusCreatorEvents &events)
+{
+    if (params.grouping_list_file.isEmpty())
+        return std::nullopt;
+    const SourceText list = read_source_text(params.grouping_list_file, params.infoValue(QStringLiteral("encoding")),
+                                             params.strict_decoding);
+    if (!list.error.isEmpty() && events.onWarningScroll) {
+        events.onWarningScroll(
+            QStringLiteral("The following headword/grouper file could not be read.\nSee the error report below."),
+            params.grouping_list_file + QStringLiteral("\n\n") + list.error);
+    }
+    return HeadwordGrouper::fromText(list.text);
+}
+
+} // namespace
+
+QString corpus_file_errors_message(const QList<CorpusFileError> &errors)
+{
+    return errors.size() == 1
+               ? QStringLiteral("The following user file could not be read.\nSee the error report below.")
+               : QStringLiteral("The following user files could not be read.\nSee the error report below.");
+}
+
+QString corpus_file_errors_details(const QList<CorpusFileError> &errors)
+{
+    QStringList entries;
+    for (const CorpusFileError &e : errors)
+        entries << e.path + QLatin1Char('\n') + e.error;
+    return entries.join(QStringLiteral("\n\n"));
+}
+
+Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, Progress &progress,
+                                             const CorpusCreatorEvents &events)
+{
+    if (params.corpus_files.isEmpty()) {
+        progress.report(100);
+        return Error{kCorpusNoFiles, QStringLiteral("No corpus files have been selected")};
+    }
+    if (!QDir().mkpath(params.save_to_path)) {
+        return Error{kCorpusFolderFailed,
+                     QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
+    }
+    const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
+
+    auto indexer = Indexer::create(params.infoValue(QStringLiteral("indexer")),
+                                   params.infoValue(QStringLiteral("token_definition")));
+    if (!indexer)
+        return indexer.error();
+    const std::optional<HeadwordGrouper> grouper = readGrouper(params, events);
+
+    auto writer = CorpusWriter::create(target, params.info, progress);
+    if (!writer)
+        return writer.error().code == kCorpusCancelled ? writer.error() : databaseError(writer.errorText());
+
+    auto report = fillDatabase(params, **writer, **indexer, grouper ? &*grouper : nullptr, progress, events);
+    if (!report)
+        return report.error();   // the writer's destructor removes the temporary file
+    if (progress.cancelled())
+        return cancelledError();
+    if (Status st = (*writer)->finish(); !st)
+        return st.error().code == kCorpusCancelled ? st.error() : databaseError(st.errorText());
+    report->db_path = target;
+    progress.report(100);
+    return report;
+}

@@ -1,0 +1,9 @@
+// Derives the list types (word-form views) that a corpus offers from its indexer type.
+#pragma once
+
+#include <QStringList>
+
+// `indexerType` is the `indexer_type` of `corpus_info` ("word", "type", "type_pos",
+// "type_pos_headword", or a word list's column names joined by "_"). With `wordAndKeyword`
+// the bracketed summaries of the Word and Keyword tools are added ("type+[pos]", ...).
+QStringList create_list_types(const QString &indexerType, bool wordAndKeyword = false);

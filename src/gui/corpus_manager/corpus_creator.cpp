@@ -1,0 +1,59 @@
+// Worker that runs the raw-file corpus creator on its own thread and reports through signals.
+#include "corpus_manager/corpus_creator.h"
+
+#include "build/corpus_creator_engine.h"
+
+#include <QThread>
+
+CorpusCreator::CorpusCreator(CorpusCreatorParams params) : m_params(std::move(params)) {}
+
+QThread *CorpusCreator::start_on_new_thread(CorpusCreator *creator)
+{
+    auto *thread = new QThread;
+    creator->moveToThread(thread);
+    QObject::connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
+    QObject::connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
+    QObject::connect(thread, &QThread::finished, creator, &QObject::deleteLater);
+    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    thread->start();
+    return thread;
+}
+
+void CorpusCreator::cancel() { m_cancel.store(true); }
+
+void CorpusCreator::create_corpus()
+{
+    Progress progress;
+    progress.cancel = &m_cancel;
+    int last = -1;
+    progress.onValue = [this, &last](int value) {
+        if (value != last) {
+            last = value;
+            Q_EMIT signalProgress(value);
+        }
+    };
+    CorpusCreatorEvents events;
+    events.onProcessedPath = [this](const QString &path) { Q_EMIT signalProcessedPath(path); };
+    events.onWarningScroll = [this](const QString &message, const QString &details) {
+        Q_EMIT signalWarningScroll(message, details);
+    };
+
+    auto report = run_corpus_creator(m_params, progress, events);
+    if (report) {
+        Q_EMIT signalResult(report->db_path);
+    } else {
+        switch (report.error().code) {
+        case kCorpusNoFiles:
+            Q_EMIT signalWarningNoFiles();
+            break;
+        case kCorpusCancelled:
+        case kCorpusFolderFailed:
+            break;
+        default:
+            Q_EMIT signalWarningScroll(QStringLiteral("The corpus could not be created.\nSee the error report below."),
+                                       report.errorText());
+            break;
+        }
+    }
+    Q_EMIT signalFinished();
+}
