@@ -1,0 +1,54 @@
+// The viewer side of a paged results table: keeps all result rows and turns only the current page into cells.
+#pragma once
+
+#include <QVariantList>
+#include <QWidget>
+
+class PaginationController;
+class SettingsGroup;
+class TableWidgetCopyContents;
+
+// Base of the table tools' viewers, on the GUI thread, owned by its tool. Holds one paging bar and one
+// table. A tool sets the columns once, hands every result's rows (display order, one value per column)
+// to show_results, and overrides fillRow for cells of its own (the KWIC lines) and updateHeaderCounts
+// for its count labels.
+class PagedTableViewer : public QWidget {
+    Q_OBJECT
+public:
+    // preferences: the tool's Preferences group for the page size (not owned), or none.
+    explicit PagedTableViewer(SettingsGroup *preferences = nullptr, QWidget *parent = nullptr);
+
+    void setColumns(const QStringList &headers);
+    // Stores the rows; without rows warns "No hits found!" (signalWarning) and stops; otherwise sets the
+    // header counts and shows the first page.
+    void show_results(QList<QVariantList> rows);
+    // First page of the stored rows (0 of 0 without rows), then add_rows.
+    void updateResultsWindow();
+    // Empties the table and fills it with the rows of the current page.
+    void add_rows();
+    // No rows, header counts back to 0, paging bar at 0 of 0.
+    void clear_view();
+
+    bool hasResults() const { return m_hasResults; }
+    const QList<QVariantList> &rows() const { return m_rows; }
+    PaginationController *pagination() const { return m_pagination; }
+    TableWidgetCopyContents *table() const { return m_table; }
+
+Q_SIGNALS:
+    void signalWarning(const QString &message);
+
+protected:
+    // Fills one table row (already inserted) from a result row. The default puts each value in as
+    // display data, numbers right-aligned and vertically centred.
+    virtual void fillRow(int tableRow, const QVariantList &values);
+    // False for a row the global display filter hides; the paging still counts it.
+    virtual bool rowShown(const QVariantList &values) const { Q_UNUSED(values); return true; }
+    // Sets the tool's count labels (0 from clear_view).
+    virtual void updateHeaderCounts(int rowCount) { Q_UNUSED(rowCount); }
+
+private:
+    PaginationController *m_pagination = nullptr;
+    TableWidgetCopyContents *m_table = nullptr;
+    QList<QVariantList> m_rows;
+    bool m_hasResults = false;
+};
