@@ -42,6 +42,8 @@ public:
     void fill(Database &db, RunContext &ctx) override
     {
         ++builds;
+        auto like = db.scalar("SELECT ('Dog' REGEXP 'dog') + ('Dog' LIKE 'dog')");
+        regexpAndLike = like ? int(like->toLongLong()) : -1;
         if (onFill)
             onFill();
         auto st = db.exec(QStringLiteral("INSERT INTO probe VALUES (%1)").arg(builds).toStdString());
@@ -51,6 +53,7 @@ public:
     void read(Database &db, RunContext &) override { rows = db.scalar("SELECT build FROM probe")->toLongLong(); }
 
     inline static int builds = 0;
+    inline static int regexpAndLike = -1;  // matches of REGEXP and LIKE ignoring case in the last fill
     std::function<void()> onFill;
     qint64 rows = -1;
 
@@ -182,6 +185,16 @@ TEST_F(ResultCache, InfoRowStoresBooleansAsIntegersInColumnOrder)
     EXPECT_EQ(row->columnText(0), "integer");
     EXPECT_EQ(row->columnInt(1), 0);
     EXPECT_EQ(row->columnText(2), "real");
+}
+
+TEST_F(ResultCache, ConnectionFollowsTheCaseMode)
+{
+    run({});
+    EXPECT_EQ(ProbeSearch::regexpAndLike, 2);
+    ProbeParams withCase;
+    withCase.withCase = true;
+    run(withCase);
+    EXPECT_EQ(ProbeSearch::regexpAndLike, 0);
 }
 
 TEST_F(ResultCache, UnopenableCorpusWarnsAndStillFinishes)

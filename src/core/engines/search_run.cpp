@@ -2,6 +2,7 @@
 #include "engines/search_run.h"
 
 #include "db/database.h"
+#include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/run_control.h"
 
@@ -43,9 +44,10 @@ void CachedSearch::search(Database &db, RunContext &ctx)
         read(db, ctx);
 }
 
-Status prepare_search_connection(Database &db, bool searchWithCase, bool strRev)
+Status prepare_search_connection(Database &db, bool searchWithCase)
 {
-    Q_UNUSED(strRev);
+    if (Status st = register_sql_functions(db, searchWithCase); !st)
+        return st;
     return db.exec(searchWithCase ? "PRAGMA case_sensitive_like = true" : "PRAGMA case_sensitive_like = false");
 }
 
@@ -62,7 +64,7 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
             ctx.warn(DatabaseErrors::kSelect, db.errorText());
         } else {
             RunControlAttach attached(control, *db);
-            if (Status st = prepare_search_connection(*db, engine.searchWithCase(), engine.needsStrRev()); !st)
+            if (Status st = prepare_search_connection(*db, engine.searchWithCase()); !st)
                 ctx.warn(DatabaseErrors::kSelect, st.errorText());
             else if (!ctx.cancelled())
                 engine.search(*db, ctx);

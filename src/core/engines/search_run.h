@@ -33,7 +33,6 @@ public:
     virtual ~SearchEngine() = default;
     virtual QString corpusPath() const = 0;
     virtual bool searchWithCase() const = 0;                  // REGEXP case mode and case_sensitive_like
-    virtual bool needsStrRev() const { return false; }        // engines that sort by word endings
     virtual QString timeLabel() const = 0;                    // "Time taken (creating KWIC display):"
     // Everything between preparing the connection and reading the rows; failures are reported
     // through ctx.warn and the run goes on. Cached engines leave this to CachedSearch.
@@ -66,8 +65,8 @@ public:
 
 enum class RunOutcome { Finished, Cancelled };
 
-// Registers the search SQL functions and sets case_sensitive_like on a fresh connection.
-Status prepare_search_connection(Database &db, bool searchWithCase, bool strRev);
+// Registers REGEXP and STR_REV in the case mode and sets case_sensitive_like on a fresh connection.
+Status prepare_search_connection(Database &db, bool searchWithCase);
 
 // The whole run on the calling thread: progress -1, own connection (ReadWrite) attached to the control
 // while open, search, progress 100 and time. Returns Cancelled when the control was cancelled, in which
