@@ -71,6 +71,8 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
         }
     }
     const bool cancelled = ctx.cancelled() || (control && control->cancelled());
+    if (!cancelled && ctx.onResult)
+        ctx.onResult();
     ctx.progress.report(100);
     if (ctx.onTime)
         ctx.onTime(engine.timeLabel(), double(timer.nsecsElapsed()) / 1e9);

@@ -7,6 +7,7 @@
 #include "result.h"
 
 #include <QString>
+#include <QVariant>
 #include <functional>
 
 class Database;
@@ -17,6 +18,7 @@ struct RunContext {
     Progress progress;                                         // -1 at start, 100 at the end; status texts; cancel flag
     std::function<void(const QString &)> onWarning;            // text for a warning box
     std::function<void(const QString &, double)> onTime;       // the run's own timing: label, seconds
+    std::function<void()> onResult;                            // a finished (not cancelled) run's result is ready
 
     bool cancelled() const { return progress.cancelled(); }
     void status(const QString &text) const { progress.status(text); }
@@ -37,6 +39,8 @@ public:
     // Everything between preparing the connection and reading the rows; failures are reported
     // through ctx.warn and the run goes on. Cached engines leave this to CachedSearch.
     virtual void search(Database &db, RunContext &ctx) = 0;
+    // The result record after a finished run, for the worker's signalResult (the engine's own type).
+    virtual QVariant takeResult() { return {}; }
 };
 
 // An engine that keeps its result as a result table plus an info table (the cache rule).
@@ -69,6 +73,6 @@ enum class RunOutcome { Finished, Cancelled };
 Status prepare_search_connection(Database &db, bool searchWithCase);
 
 // The whole run on the calling thread: progress -1, own connection (ReadWrite) attached to the control
-// while open, search, progress 100 and time. Returns Cancelled when the control was cancelled, in which
+// while open, search, onResult unless cancelled, progress 100 and time. Returns Cancelled when the control was cancelled, in which
 // case the engine's result must not be shown as a finished result.
 RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control = nullptr);

@@ -1,10 +1,7 @@
 // Implements the paging bar: its label texts, button rules and page moves.
 #include "widgets/pagination_controller.h"
 
-#if __has_include("settings/settings_group.h")
 #include "settings/settings_group.h"
-#define LEX_HAVE_SETTINGS 1
-#endif
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -75,23 +72,19 @@ PaginationController::PaginationController(SettingsGroup *preferences, QWidget *
 
 void PaginationController::setupInterface()
 {
-#ifdef LEX_HAVE_SETTINGS
     if (m_preferences) {
         const auto stored = m_preferences->value(kSetting);
         const QString text = stored ? settingToText(*stored) : kDefaultPageSize;
         QSignalBlocker block(comboBoxPageSize);
         comboBoxPageSize->setCurrentText(pageSizeTexts().contains(text) ? text : kDefaultPageSize);
     }
-#endif
     set_pagination(0, 0);
 }
 
 void PaginationController::pageSizeChosen()
 {
-#ifdef LEX_HAVE_SETTINGS
     if (m_preferences)
         m_preferences->assign(kSetting, comboBoxPageSize->currentText());
-#endif
     togglePaginationDisable();
     Q_EMIT valueChanged(comboBoxPageSize);
 }
