@@ -1,4 +1,5 @@
 // The paging bar and the results table: labels, button rules, page moves, copy and contents.
+#include "settings/tool_settings.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/pagination_controller.h"
 #include "widgets/table_widget_copy_contents.h"
@@ -112,6 +113,19 @@ private Q_SLOTS:
         f.bar->showPreviousPage();
         QCOMPARE(f.label(), QStringLiteral("1 to 10 of 20 hits"));
         QVERIFY(!f.prev());
+    }
+
+    void pageSizeIsTheToolsSetting()
+    {
+        WordPreferences prefs;
+        prefs.comboBoxPageSize = QStringLiteral("50 hits");
+        PaginationController bar(&prefs);
+        QCOMPARE(bar.getPageSizeAsInteger(), 50);
+        bar.comboBoxPageSize->setCurrentText(QStringLiteral("All hits"));
+        QCOMPARE(prefs.comboBoxPageSize, QStringLiteral("All hits"));
+        prefs.comboBoxPageSize = QStringLiteral("nonsense");
+        bar.setupInterface();
+        QCOMPARE(bar.comboBoxPageSize->currentText(), QStringLiteral("100 hits"));
     }
 
     void copiesTheSelectionRectangleAsTabSeparatedText()
