@@ -1,137 +1,50 @@
 // A small tagged corpus and a KWIC-shaped statement builder for running generated SQL.
 #include "query_test_support.h"
 
+#include "build/corpus_creator_engine.h"
 #include "db/sql_functions.h"
 #include "query/query_processor.h"
 
-#include <QHash>
-#include <QSet>
+#include <QDir>
 #include <QFile>
 #include <optional>
 
-namespace {
-
-constexpr int kFiller = 50;
-
-struct Triple {
-    QString type, pos, headword;
-    bool operator==(const Triple &o) const { return type == o.type && pos == o.pos && headword == o.headword; }
-};
-size_t qHash(const Triple &t, size_t seed = 0) { return ::qHash(t.type + '\x1f' + t.pos + '\x1f' + t.headword, seed); }
-
-} // namespace
-
-Status write_tagged_test_corpus(const QString &path, const QStringList &documents)
+Result<QString> build_test_corpus(const QString &folder, const QString &name, const QStringList &documents,
+                                  bool tagged)
 {
-    QFile::remove(path);
-    auto db = Database::open(path, OpenMode::Create);
-    if (!db)
-        return db.error();
-    Transaction tx(*db);
-    Status st = db->exec(
-        "CREATE TABLE corpus (id INTEGER NOT NULL, doc_id INTEGER NOT NULL, doc_token_id INTEGER NOT NULL, "
-        "type_id INTEGER NOT NULL, type TEXT, type_lc TEXT, type_ws TEXT, pos TEXT, headword TEXT);"
-        "CREATE TABLE docs (doc_id INTEGER NOT NULL, doc_file_name TEXT, type_count INTEGER NOT NULL, "
-        "token_count INTEGER NOT NULL, corpus_id_from INTEGER NOT NULL, corpus_id_to INTEGER NOT NULL);"
-        "CREATE TABLE lexicon (type_id INTEGER NOT NULL, type TEXT NOT NULL, type_lc TEXT NOT NULL, pos TEXT NOT NULL, "
-        "headword TEXT NOT NULL, freq INTEGER NOT NULL, range INTEGER NOT NULL, range_lc INTEGER NOT NULL);"
-        "CREATE TABLE spans (span_category TEXT, span_from INTEGER NOT NULL, span_to INTEGER NOT NULL);"
-        "CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, file_count INTEGER NOT NULL, "
-        "token_count INTEGER NOT NULL, type_count INTEGER NOT NULL, format TEXT, indexer_type TEXT, indexer TEXT);");
-    if (!st)
-        return st;
-    auto row = db->prepare("INSERT INTO corpus VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    auto doc = db->prepare("INSERT INTO docs VALUES (?, ?, ?, ?, ?, ?)");
-    if (!row || !doc)
-        return Error{1, db->lastErrorText()};
-
-    QList<Triple> lexicon;
-    QHash<Triple, int> typeIds;
-    QHash<int, qint64> freq;
-    QHash<int, QSet<int>> range;
-    QHash<QString, QSet<int>> rangeLc;
-    QSet<QString> allStrings;
-    qint64 id = 0;
-    qint64 tokens = 0;
-    auto insert = [&](int docId, int docTokenId, int typeId, const Triple &t, const QString &ws) {
-        row->bind(1, id++).bind(2, docId).bind(3, docTokenId).bind(4, typeId).bind(5, t.type);
-        row->bind(6, t.type.toLower()).bind(7, ws).bind(8, t.pos).bind(9, t.headword);
-        Status s = row->exec();
-        (void)row->reset();
-        return s;
-    };
-    for (int i = 0; i < kFiller; ++i)
-        if (Status s = insert(-1, -1, -1, {}, QString("")); !s)
-            return s;
+    QStringList files;
+    QDir().mkpath(folder + "/" + name);
     for (int d = 0; d < documents.size(); ++d) {
-        const qint64 from = id;
-        const QStringList words = documents.at(d).split(' ', Qt::SkipEmptyParts);
-        QSet<QString> docStrings;
-        for (int k = 0; k < words.size(); ++k) {
-            const QStringList parts = words.at(k).split('/');
-            const Triple t{parts.value(0), parts.value(1), parts.value(2)};
-            auto it = typeIds.find(t);
-            if (it == typeIds.end()) {
-                it = typeIds.insert(t, int(lexicon.size()));
-                lexicon << t;
-            }
-            ++freq[*it];
-            range[*it].insert(d);
-            rangeLc[t.type.toLower()].insert(d);
-            docStrings.insert(words.at(k));
-            allStrings.insert(words.at(k));
-            if (Status s = insert(d, k, *it, t, k + 1 < words.size() ? QString(" ") : QString("")); !s)
-                return s;
-        }
-        tokens += words.size();
-        doc->bind(1, d).bind(2, QString("doc%1.txt").arg(d)).bind(3, int(docStrings.size()));
-        doc->bind(4, int(words.size())).bind(5, from).bind(6, id - 1);
-        if (Status s = doc->exec(); !s)
-            return s;
-        (void)doc->reset();
+        const QString path = QString("%1/%2/doc%3.txt").arg(folder, name).arg(d);
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(documents.at(d).toUtf8()) < 0)
+            return Error{1, "cannot write " + path};
+        files << path;
     }
-    for (int i = 0; i < kFiller; ++i)
-        if (Status s = insert(-1, -1, -1, {}, QString("")); !s)
-            return s;
-
-    auto lex = db->prepare("INSERT INTO lexicon VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!lex)
-        return lex.error();
-    for (int i = 0; i < lexicon.size(); ++i) {
-        const Triple &t = lexicon.at(i);
-        lex->bind(1, i).bind(2, t.type).bind(3, t.type.toLower()).bind(4, t.pos).bind(5, t.headword);
-        lex->bind(6, freq.value(i)).bind(7, int(range.value(i).size())).bind(8, int(rangeLc.value(t.type.toLower()).size()));
-        if (Status s = lex->exec(); !s)
-            return s;
-        (void)lex->reset();
-    }
-    auto info = db->prepare("INSERT INTO corpus_info VALUES ('query test', 'query test', ?, ?, ?, 'raw_files', "
-                            "'type_pos_headword', 'simple_word_pos_headword_indexer')");
-    if (!info)
-        return info.error();
-    info->bind(1, int(documents.size())).bind(2, tokens).bind(3, int(allStrings.size()));
-    if (Status s = info->exec(); !s)
-        return s;
-    st = db->exec("CREATE INDEX corpus_id_index ON corpus(\"id\");"
-                  "CREATE INDEX corpus_type_id_index ON corpus(\"type_id\");"
-                  "CREATE INDEX lexicon_type_id_index ON lexicon(\"type_id\");");
-    if (!st)
-        return st;
-    return tx.commit();
+    const CorpusManagerInfo info = CorpusManagerInfo::forCorpus(
+        name, tagged ? kSimpleWordPosHeadwordIndexer : kSimpleWordIndexer, QStringLiteral("utf_8_sig"),
+        QStringLiteral("[\\p{L}_]+"));
+    Progress progress;
+    auto report = run_corpus_creator(CorpusCreatorParams::corpusManager(info, files, folder), progress);
+    if (!report)
+        return report.error();
+    if (!report->file_errors.isEmpty())
+        return Error{1, report->file_errors.first().error};
+    return report->db_path;
 }
 
 QStringList query_test_documents()
 {
     return {
         // 0: walk forms, case, the * {go}, e.g. against a look-alike, PRP$ against PRP
-        "Walk/VB/walk the/DT/the dog/NN/dog ,/,/, he/PRP/he said/VBD/say ;/:/; the/DT/the dog/NN/dog went/VBD/go "
-        "home/NN/home with/IN/with his/PRP$/his e.g./FW/e.g. exgy/NN/exgy walks/VBZ/walk",
-        // 1: numbers with a comma, underscores, question marks, colour spellings, other/media context
-        "1,000/CD/1,000 1000/CD/1000 1x000/CD/1x000 a_b/SYM/a_b a/DT/a b/NN/b why?/WRB/why whyx/NN/whyx "
-        "colour/NN/colour color/NN/color colours/NNS/colour Colour/NNP/colour other/JJ/other media/NNS/medium "
-        "walked/VBD/walk the/DT/the goes/VBZ/go well-known/JJ/well-known wellxknown/JJ/wellxknown",
+        "Walk_VB_walk the_DT_the dog_NN_dog ,_,_, he_PRP_he said_VBD_say ;_:_; the_DT_the dog_NN_dog went_VBD_go "
+        "home_NN_home with_IN_with his_PRP$_his e.g._FW_e.g. exgy_NN_exgy walks_VBZ_walk",
+        // 1: numbers with a comma, question marks, colour spellings, other/media context
+        "1,000_CD_1,000 1000_CD_1000 1x000_CD_1x000 a_DT_a b_NN_b why?_WRB_why whyx_NN_whyx "
+        "colour_NN_colour color_NN_color colours_NNS_colour Colour_NNP_colour other_JJ_other media_NNS_medium "
+        "walked_VBD_walk the_DT_the goes_VBZ_go well-known_JJ_well-known wellxknown_JJ_wellxknown",
         // 2: context terms near the start of a document, and hits across a document boundary
-        "media/NNS/medium walk/VB/walk cat/NN/cat the/DT/the go/VB/go",
+        "media_NNS_medium walk_VB_walk cat_NN_cat the_DT_the go_VB_go",
     };
 }
 

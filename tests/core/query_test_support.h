@@ -9,10 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 
-// Writes a tagged corpus (with headwords, format "raw_files", indexer_type "type_pos_headword")
-// to `path`: each document is a text of tokens "type/pos/headword" separated by blanks.
-// Tables and numbering as the corpus creator writes them, 50 filler rows at both ends.
-Status write_tagged_test_corpus(const QString &path, const QStringList &documents);
+// Builds "<folder>/<name>.db" with the corpus creator from one text file per document: tagged
+// (tokens written as type_POS_headword) or with the simple word indexer and letters or "_" as
+// tokens. Returns the database path.
+Result<QString> build_test_corpus(const QString &folder, const QString &name, const QStringList &documents,
+                                  bool tagged);
 
 // The documents of the query tests' corpus; see query_test_support.cpp for what each holds.
 QStringList query_test_documents();

@@ -19,9 +19,9 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new QTemporaryDir;
-        s_path = s_dir->filePath("query.db");
-        Status st = write_tagged_test_corpus(s_path, query_test_documents());
-        ASSERT_TRUE(st) << st.errorText().toStdString();
+        auto path = build_test_corpus(s_dir->path(), "query", query_test_documents(), true);
+        ASSERT_TRUE(path) << path.errorText().toStdString();
+        s_path = *path;
         auto db = Database::open(s_path, OpenMode::ReadWrite);
         ASSERT_TRUE(db);
         ASSERT_TRUE(db->exec("CREATE TABLE meta_docs (doc_id INTEGER, genre TEXT, year INTEGER, \"first author\" TEXT);"
@@ -84,7 +84,7 @@ TEST_F(QuerySearch, WorkedExamplesAndEdgeCasesFindTheExpectedHits)
         {"the * {go}", kWords, {"1:the goes", "2:the go", "0:the dog went"}},
         {"cat||dog", kWords, {"2:cat", "0:dog", "0:dog"}},
         {"^walk(s|ed)?$", kRegex, {"0:Walk", "0:walks", "1:walked", "2:walk"}},
-        {"a?", kNoWords, {"0:Walk", "0:said", "0:walks", "1:a_b", "1:walked", "2:walk", "2:cat"}},
+        {"a?", kNoWords, {"0:Walk", "0:said", "0:walks", "1:walked", "2:walk", "2:cat"}},
         {"e.g.", kWords, {"0:e.g."}},
         {"e.g.", kWordsCase, {"0:e.g."}},
         {"e.g.", kNoWords, {"0:e.g."}},
@@ -93,8 +93,6 @@ TEST_F(QuerySearch, WorkedExamplesAndEdgeCasesFindTheExpectedHits)
         {"*_PRP", kWords, {"0:he"}},
         {"1,000", kWords, {"1:1,000"}},
         {"1,000", kNoWords, {"1:1,000"}},
-        {"a\\_b", kWords, {"1:a_b"}},
-        {"a\\_b", kRegex, {"1:a_b"}},
         {"a_b", kWords, {}},
         {"walk_VB", kRegex, {"0:Walk", "0:walks", "1:walked", "2:walk"}},   // VB unanchored
         {"walk *", kWords, {"0:Walk", "2:walk"}},
@@ -109,6 +107,37 @@ TEST_F(QuerySearch, WorkedExamplesAndEdgeCasesFindTheExpectedHits)
     };
     for (const auto &c : cases) {
         auto hits = search(QString::fromUtf8(c.query), c.flags);
+        ASSERT_TRUE(hits) << c.query << ": " << hits.errorText().toStdString();
+        EXPECT_EQ(*hits, c.hits) << c.query;
+    }
+}
+
+TEST_F(QuerySearch, EscapedUnderscoreFindsATypeWithAnUnderscore)
+{
+    // Tagged text cannot hold a type with "_", so this corpus takes letters and "_" as tokens.
+    auto path = build_test_corpus(s_dir->path(), "underscore", {"a_b a b x_y a_bc"}, false);
+    ASSERT_TRUE(path) << path.errorText().toStdString();
+    auto db = Database::open(*path, OpenMode::ReadWrite);
+    ASSERT_TRUE(db);
+    struct Case {
+        const char *query;
+        Flags flags;
+        QStringList hits;
+    };
+    const Case cases[] = {
+        {"a\\_b", kWords, {"0:a_b"}},
+        {"a\\_b", kWordsCase, {"0:a_b"}},
+        {"a\\_b", kNoWords, {"0:a_b", "0:a_bc"}},
+        {"a\\_b", kRegex, {"0:a_b", "0:a_bc"}},
+        {"a_b", kWords, {}},   // type "a" with POS "b"
+    };
+    for (const auto &c : cases) {
+        Params p;
+        p.search_query = c.query;
+        p.search_with_words = c.flags.words;
+        p.search_with_case = c.flags.caseOn;
+        p.search_with_regex = c.flags.regex;
+        auto hits = run_test_search(*db, p);
         ASSERT_TRUE(hits) << c.query << ": " << hits.errorText().toStdString();
         EXPECT_EQ(*hits, c.hits) << c.query;
     }
