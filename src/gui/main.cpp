@@ -1,12 +1,21 @@
-// Entry point of the desktop application.
+// Entry point of the desktop application: identity, main window, post-show start-up, event loop.
+#include "shell/application_setup.h"
+#include "shell/main_window.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char **argv)
 {
+#ifdef Q_OS_MACOS
+    qputenv("QT_MAC_WANTS_LAYER", "1");
+#endif
     QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Lexoria " LEXORIA_VERSION));
+    setupApplication(app);
+    QApplication::setOverrideCursor(Qt::WaitCursor);   // busy until the post-show start-up ends
+
+    MainWindow window;
     window.show();
+    if (!window.showPostViewActions())
+        return 1;
     return app.exec();
 }

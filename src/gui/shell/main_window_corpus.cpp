@@ -1,0 +1,273 @@
+// The main window's corpus commands: activation, quick corpus, clearing, swapping and saving.
+#include "shell/main_window.h"
+
+#include "build/corpus_creator_params.h"
+#include "corpus_manager/corpus_creator.h"
+#include "db/database.h"
+#include "db/list_types.h"
+#include "settings/get_base_names.h"
+#include "shell/corpus_list_viewer.h"
+#include "tools/tool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QThread>
+
+namespace {
+
+// "*.txt *.TXT ..." for a file dialog filter.
+QString extensionFilter(const QStringList &extensions)
+{
+    QStringList patterns;
+    for (const QString &ext : extensions)
+        patterns << QLatin1Char('*') + ext.toLower() << QLatin1Char('*') + ext.toUpper();
+    patterns.removeDuplicates();
+    return patterns.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+void MainWindow::update_tar_corpus(const QString &corpus_path)
+{
+    QString indexerType;
+    if (!corpus_path.isEmpty()) {
+        bool readable = false;
+        if (auto db = Database::open(corpus_path, OpenMode::ReadOnly)) {
+            if (auto stmt = db->prepare("SELECT format, indexer_type FROM corpus_info"); stmt && stmt->step()) {
+                indexerType = stmt->columnText(1);
+                readable = true;
+            }
+        }
+        if (!readable)
+            showErrorWarning(QStringLiteral("The corpus is not correctly formattted"));
+    }
+    m_settings.comboBoxListTypes = indexerType.isEmpty() ? QStringList() : create_list_types(indexerType);
+    m_tarCorpusPath = corpus_path;
+
+    for (Tool *t : std::as_const(m_tools)) {
+        const QString label = t->label();
+        if (label == QLatin1String("Keyword")) {
+            t->setTarCorpusPath(corpus_path);
+            t->set_format_and_list_types();
+        } else if (label == QLatin1String("Plot") || label == QLatin1String("Wordcloud")
+                   || label == QLatin1String("ChatAI")) {
+            t->setCorpusPath(corpus_path);
+        } else {
+            t->setCorpusPath(corpus_path);
+            t->set_format_and_list_types();
+            if (label == QLatin1String("Word"))
+                t->set_sort_by_options();
+        }
+    }
+    clear_all_tools();
+    loadPane(m_tarCorpusViewer, corpus_path);
+    reproportionPanes();
+}
+
+void MainWindow::update_ref_corpus(const QString &corpus_path)
+{
+    m_refCorpusPath = corpus_path;
+    if (Tool *keyword = tool(QStringLiteral("Keyword"))) {
+        keyword->setRefCorpusPath(corpus_path);
+        keyword->set_format_and_list_types();
+        if (corpus_path.isEmpty())
+            keyword->clear_tool();
+    }
+    loadPane(m_refCorpusViewer, corpus_path);
+    reproportionPanes();
+}
+
+void MainWindow::loadPane(CorpusListViewer *pane, const QString &corpus_path)
+{
+    if (corpus_path.isEmpty()) {
+        pane->clear();
+        setProgress(0);
+        return;
+    }
+    pane->setShowFullPath(m_settings.radioButtonFullPath);
+    pane->connect_to_db(corpus_path);
+    pane->addMetaData();
+    pane->addFiles();
+}
+
+void MainWindow::reproportionPanes()
+{
+    const bool tar = !m_tarCorpusPath.isEmpty();
+    const bool ref = !m_refCorpusPath.isEmpty();
+    if (tar && ref)
+        m_splitterCorpora->setSizes({1, 1});
+    else if (tar)
+        m_splitterCorpora->setSizes({1, 0});
+    else if (ref)
+        m_splitterCorpora->setSizes({0, 1});
+    // Both empty: the proportions stay as they were.
+}
+
+void MainWindow::clear_tool()
+{
+    if (Tool *t = currentTool())
+        t->clear_tool();
+}
+
+void MainWindow::clear_all_tools()
+{
+    for (Tool *t : std::as_const(m_tools))
+        t->clear_tool();
+    setProgress(0);
+}
+
+void MainWindow::clear_all_tools_and_files()
+{
+    // Deactivates both corpora, as the corpus manager's clear_corpora does through its signals.
+    update_tar_corpus(QString());
+    update_ref_corpus(QString());
+    clear_all_tools();
+}
+
+void MainWindow::swap_corpora()
+{
+    const QString target = m_tarCorpusPath;
+    const QString reference = m_refCorpusPath;
+    update_tar_corpus(reference);
+    update_ref_corpus(target);
+    if (!reference.isEmpty())
+        m_tarCorpusViewer->addMetaData();
+}
+
+void MainWindow::open_corpus_manager()
+{
+    // The corpus manager dialog (built, kept in a library and activated there) opens here,
+    // modal, sized m_corpusManagerSize and centred; its activation signals lead to
+    // update_tar_corpus and update_ref_corpus.
+}
+
+void MainWindow::update_tool_list_type(const QString &value)
+{
+    for (Tool *t : std::as_const(m_tools))
+        if (t->label() != QLatin1String("Plot") && t->label() != QLatin1String("Wordcloud"))
+            t->set_list_type(value);
+}
+
+void MainWindow::quick_corpus()
+{
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QStringLiteral("Choose files to add to your corpus"), QString(),
+        QStringLiteral("Corpus files (%1)").arg(extensionFilter(m_settings.validExtensions)));
+    if (files.isEmpty()) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("No file have been chosen"),
+                        QMessageBox::Ok, this);
+        box.setStyleSheet(globalFontStyleSheet());
+        box.exec();
+        return;
+    }
+    create_quick_corpus(files);
+}
+
+void MainWindow::create_quick_corpus(const QStringList &file_paths)
+{
+    if (m_quickThread) {
+        showErrorWarning(QStringLiteral("Wait for the previous action to finish."));
+        return;
+    }
+    setProgress(0);
+    m_quickResult.clear();
+    const QString userFolder = GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
+    auto *creator = new CorpusCreator(
+        CorpusCreatorParams::quickCorpus(file_paths, userFolder, m_settings.tokenDefinition));
+    auto *thread = new QThread;
+    creator->moveToThread(thread);
+    connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
+    connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, creator, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+
+    connect(creator, &CorpusCreator::signalProgress, this, &MainWindow::setProgress, Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarning, this, &MainWindow::showErrorWarning, Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarningNoFiles, this,
+            [this] { showErrorWarning(QStringLiteral("No file have been chosen")); }, Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarningScroll, this, &MainWindow::showScrollWarning, Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalResult, this, [this](const QString &path) { m_quickResult = path; },
+            Qt::QueuedConnection);
+    // Queued after the result, since the thread ends only after the worker's last signal.
+    connect(thread, &QThread::finished, this, &MainWindow::quickCorpusFinished, Qt::QueuedConnection);
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_actionQuickCorpus->setEnabled(false);
+    m_quickCreator = creator;
+    m_quickThread = thread;
+    thread->start();
+}
+
+void MainWindow::quickCorpusFinished()
+{
+    m_quickThread = nullptr;
+    m_quickCreator = nullptr;
+    QApplication::restoreOverrideCursor();
+    m_actionQuickCorpus->setEnabled(true);
+    const QString path = m_quickResult;
+    if (!path.isEmpty()) {
+        update_tar_corpus(path);
+        setProgress(100);
+        showInfoMessage(QStringLiteral("A temporary corpus (\"temp.db\") has been created. "
+                                       "The corpus can be saved via the Corpus Manager"));
+    }
+    Q_EMIT signalQuickCorpusFinished(path);
+}
+
+void MainWindow::save_results()
+{
+    Tool *t = currentTool();
+    if (!t)
+        return;
+    const ToolContents contents = t->save_contents();
+    const QString path = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Results"), t->label() + QStringLiteral("_results") + contents.extension,
+        extensionFilter({contents.extension}));
+    if (path.isEmpty())
+        return;
+    QString error;
+    if (contents.extension == QLatin1String(".png")) {
+        if (!contents.image.save(path))
+            error = QStringLiteral("The image could not be written to ") + path;
+    } else {
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(contents.text.toUtf8()) < 0 || !file.commit())
+            error = file.errorString();
+    }
+    if (error.isEmpty())
+        showInfoMessage(QStringLiteral("The results have been saved"));
+    else
+        showErrorWarning(QStringLiteral("The results could not be saved. See the error below:\n\n") + error);
+}
+
+void MainWindow::save_datatables()
+{
+    Tool *t = currentTool();
+    if (!t)
+        return;
+    if (m_tarCorpusPath.isEmpty()) {
+        showErrorWarning(QStringLiteral("No corpus has been loaded."));
+        return;
+    }
+    if (t->label() == QLatin1String("File View") || !t->has_datatables()) {
+        showErrorWarning(QStringLiteral("No tables are available for saving."));
+        return;
+    }
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Results"),
+                                                      t->label() + QStringLiteral("_results.zip"),
+                                                      extensionFilter({QStringLiteral(".zip")}));
+    if (path.isEmpty())
+        return;
+    const Status status = t->save_datatables(path);
+    if (status)
+        showInfoMessage(QStringLiteral("The datatables have been saved"));
+    else
+        showErrorWarning(status.errorText());
+}

@@ -1,0 +1,147 @@
+// The main window's settings commands: applying global and tool settings, restore, import and export.
+#include "shell/main_window.h"
+
+#include "settings/get_base_names.h"
+#include "shell/connections.h"
+#include "tools/tool.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTabWidget>
+#include <QTimer>
+
+QString MainWindow::globalFontStyleSheet() const
+{
+    const QFont font = QApplication::font();
+    const QString family = m_settings.comboBoxFontType.isEmpty() ? font.family() : m_settings.comboBoxFontType;
+    const QString size = m_settings.comboBoxFontSize.isEmpty() ? QString::number(font.pointSize())
+                                                               : m_settings.comboBoxFontSize;
+    return (m_settings.checkBoxFontBold ? QStringLiteral("font: bold ") : QStringLiteral("font: ")) + size
+        + QStringLiteral("pt '") + family + QLatin1Char('\'');
+}
+
+void MainWindow::applyGlobalSettings(bool update_corpus_manager)
+{
+    const int current = m_tabWidgetTools->currentIndex();
+    setStyleSheet(globalFontStyleSheet());
+    const QFont font = QApplication::font();
+    const QString family = m_settings.comboBoxFontType.isEmpty() ? font.family() : m_settings.comboBoxFontType;
+    const int size = m_settings.comboBoxFontSize.isEmpty() ? font.pointSize() : m_settings.comboBoxFontSize.toInt();
+    for (Tool *t : std::as_const(m_tools)) {
+        if (t->label() == QLatin1String("KWIC"))
+            t->updateViewerSizing(family, size);
+        // Realises the tool's layout before its controller measures itself.
+        m_tabWidgetTools->setCurrentWidget(t);
+        QTimer::singleShot(0, t, &Tool::updateSizing);
+    }
+    m_tabWidgetTools->setCurrentIndex(current);
+    // The corpus manager takes the style sheet here once it exists (update_corpus_manager).
+    Q_UNUSED(update_corpus_manager);
+}
+
+void MainWindow::applyToolSettings()
+{
+    for (Tool *t : std::as_const(m_tools)) {
+        const QString label = t->label();
+        if (label == QLatin1String("Plot") || label == QLatin1String("ChatAI"))
+            t->setupInterface();
+        else if (label == QLatin1String("Word"))
+            t->set_sort_by_options();
+        else if (label == QLatin1String("Wordcloud"))
+            t->apply_preferences();
+    }
+}
+
+QString MainWindow::loadSettingsFile(const QString &path)
+{
+    // The settings store reads the file here and returns its error text (empty on success).
+    Q_UNUSED(path);
+    return QStringLiteral("Settings files cannot be read by this build.");
+}
+
+QString MainWindow::writeSettingsFile(const QString &path)
+{
+    // The settings store writes the file here and returns its error text (empty on success).
+    Q_UNUSED(path);
+    return QStringLiteral("Settings files cannot be written by this build.");
+}
+
+void MainWindow::restoreSettings(const QString &relative_path, const QString &notice)
+{
+    const QString error = loadSettingsFile(GetBaseNames::get_resource_path(relative_path));
+    if (!error.isEmpty()) {
+        const bool factory = relative_path == QLatin1String("default_settings.ini");
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
+                        (factory ? QStringLiteral("The default settings file could not be loaded. The internal "
+                                                  "settings will now be used. See the error below.")
+                                 : QStringLiteral("The custom settings file could not be loaded. The default "
+                                                  "settings will now be used. See the error below."))
+                            + QStringLiteral("\n\n") + error,
+                        QMessageBox::Ok, this);
+        box.setStyleSheet(globalFontStyleSheet());
+        box.exec();
+        if (!factory)
+            restoreSettings(QStringLiteral("default_settings.ini"), QStringLiteral("new"));
+        return;
+    }
+    for (Tool *t : std::as_const(m_tools))
+        t->setupInterface();
+    m_connections->setupToolInterfaces();
+    applyGlobalSettings();
+    if (notice == QLatin1String("restore"))
+        showInfoMessage(QStringLiteral("The default settings have been restored."));
+    else if (notice == QLatin1String("previous"))
+        showInfoMessage(QStringLiteral("The previous settings have been restored."));
+}
+
+void MainWindow::importSettings()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose the settings file"), QString(),
+                                                      QStringLiteral("Settings files (*.ini *.INI)"));
+    if (path.isEmpty() || !QFile::exists(path))
+        return;
+    if (!loadSettingsFile(path).isEmpty()) {
+        showErrorWarning(QStringLiteral("The settings file could not be loaded."));
+        return;
+    }
+    applyGlobalSettings();
+    applyToolSettings();
+    for (Tool *t : std::as_const(m_tools))
+        t->setupInterface();
+    m_connections->setupToolInterfaces();
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                    QStringLiteral("The settings have been imported."), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void MainWindow::exportSettings()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Settings"),
+                                                      QStringLiteral("lexoria_settings.ini"),
+                                                      QStringLiteral("Settings files (*.ini *.INI)"));
+    if (path.isEmpty())
+        return;
+    const QString error = writeSettingsFile(path);
+    if (!error.isEmpty()) {
+        showErrorWarning(QStringLiteral("The settings could not be saved. See the error below:\n\n") + error);
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                    QStringLiteral("The settings have been saved."), QMessageBox::Ok, this);
+    box.exec();
+}
+
+void MainWindow::openGlobalSettings()
+{
+    // The global settings dialog opens here: created anew, styled, modal, sized
+    // m_globalSettingsSize and centred; changeTagDisplay → update_tool_list_type,
+    // updateSettings → applyGlobalSettings; its size is kept when it closes.
+}
+
+void MainWindow::openToolSettings()
+{
+    // The tool settings dialog opens here: created anew, styled, modal, sized
+    // m_toolSettingsSize and centred; updateSettings → applyToolSettings; its size is kept.
+}

@@ -1,0 +1,286 @@
+// Starts the main window offscreen and checks its identity, tabs, menus, keys, corpus panes and quick corpus.
+#include "db/database.h"
+#include "settings/get_base_names.h"
+#include "shell/application_setup.h"
+#include "shell/corpus_list_viewer.h"
+#include "shell/main_window.h"
+#include "tools/tool.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Texts of the message boxes (modal or not) currently open, closing them all.
+QStringList takeMessageBoxes()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible()) {
+            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->done(QMessageBox::Ok);
+        }
+    }
+    return texts;
+}
+
+// Accepts every modal message box that opens while `action` runs and returns their texts.
+template <typename F>
+QStringList acceptModalBoxes(F action)
+{
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer.start(10);
+    action();
+    return texts;
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void startsWithIdentityTabsAndMenus();
+    void ctrlDigitSelectsTabsOnlyWithControlAlone();
+    void formatsSecondsAsShortestRoundedValue_data();
+    void formatsSecondsAsShortestRoundedValue();
+    void saveDataTablesWithoutCorpusWarns();
+    void wordListCorpusShowsOneRowAndOnlyWordAndKeywordTabs();
+    void corpusWithoutInfoTableWarnsAndKeepsPath();
+    void exitWithoutRestoreDeletesCustomSettings();
+    void quickCorpusOfTwoFilesFillsTargetPane();
+    void quickCorpusListsUnreadableFileAndBuildsTheOther();
+
+private:
+    QTemporaryDir m_resources;
+    MainWindow *m_window = nullptr;
+};
+
+void TestMainWindow::initTestCase()
+{
+    setupApplication(*qApp);
+    QVERIFY(m_resources.isValid());
+    QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
+    GetBaseNames::set_resource_root(m_resources.path());
+}
+
+void TestMainWindow::init()
+{
+    m_window = new MainWindow;
+    m_window->show();
+    QVERIFY(m_window->showPostViewActions());
+    QCoreApplication::processEvents();
+}
+
+void TestMainWindow::cleanup()
+{
+    takeMessageBoxes();
+    delete m_window;
+    m_window = nullptr;
+}
+
+void TestMainWindow::startsWithIdentityTabsAndMenus()
+{
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Lexoria 4.3.0"));
+    QCOMPARE(QApplication::organizationName(), QStringLiteral("Tervane"));
+
+    const QStringList labels = {"KWIC", "Plot", "File View", "Cluster", "N-Gram",
+                                "Collocate", "Word", "Keyword", "Wordcloud", "ChatAI"};
+    QTabWidget *tabs = m_window->tabWidgetTools();
+    QCOMPARE(tabs->count(), labels.size());
+    for (int i = 0; i < labels.size(); ++i) {
+        QCOMPARE(tabs->tabText(i), labels[i]);
+        QCOMPARE(tabs->widget(i)->objectName(), labels[i]);
+    }
+
+    QStringList menus;
+    for (QAction *action : m_window->menuBar()->actions())
+        menus << action->text();
+    QCOMPARE(menus, QStringList({"File", "Edit", "Settings", "Help"}));
+    auto *quick = m_window->findChild<QAction *>(QStringLiteral("actionCreate_Quick_Corpus"));
+    QVERIFY(quick);
+    QCOMPARE(quick->text(), QStringLiteral("Open File(s) as 'Quick Corpus'..."));
+    QCOMPARE(quick->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+
+    QCOMPARE(m_window->statusTimeWidget()->text(), QStringLiteral("Ready"));
+    QCOMPARE(m_window->statusWidget()->text(), QStringLiteral("Lexoria (version 4.3.0)"));
+    QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));
+    // The user-corpora folder is created at start.
+    QVERIFY(QFileInfo(GetBaseNames::get_resource_path(QStringLiteral("corpora/user"))).isDir());
+}
+
+void TestMainWindow::ctrlDigitSelectsTabsOnlyWithControlAlone()
+{
+    QTabWidget *tabs = m_window->tabWidgetTools();
+    QTest::keyClick(m_window, Qt::Key_3, Qt::ControlModifier);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("File View"));
+    QTest::keyClick(m_window, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ChatAI"));
+    QTest::keyClick(m_window, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ChatAI"));
+    QTest::keyClick(m_window, Qt::Key_1, Qt::ControlModifier);
+    QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("KWIC"));
+}
+
+void TestMainWindow::formatsSecondsAsShortestRoundedValue_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("half") << 0.5 << "0.5";
+    QTest::newRow("whole") << 2.0 << "2.0";
+    QTest::newRow("rounded") << 0.123456 << "0.1235";
+    QTest::newRow("below a tenth of a millisecond") << 0.00004 << "0.0";
+    QTest::newRow("hundreds") << 120.25 << "120.25";
+    QTest::newRow("carry") << 1.99996 << "2.0";
+}
+
+void TestMainWindow::formatsSecondsAsShortestRoundedValue()
+{
+    QFETCH(double, seconds);
+    QFETCH(QString, shown);
+    m_window->setTime(QStringLiteral("Time taken:"), seconds);
+    QCOMPARE(m_window->statusTimeWidget()->text(), QStringLiteral("Time taken: ") + shown + QStringLiteral(" sec"));
+}
+
+void TestMainWindow::saveDataTablesWithoutCorpusWarns()
+{
+    m_window->tabWidgetTools()->setCurrentIndex(2);   // File View: the corpus check still comes first
+    m_window->save_datatables();
+    QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No corpus has been loaded."}));
+}
+
+void TestMainWindow::wordListCorpusShowsOneRowAndOnlyWordAndKeywordTabs()
+{
+    const QString path = m_resources.filePath(QStringLiteral("words.db"));
+    {
+        auto db = Database::open(path, OpenMode::Create);
+        QVERIFY(db);
+        QVERIFY(db->exec("CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, format TEXT, indexer_type TEXT,"
+                         " type_count INTEGER, token_count INTEGER, file_count INTEGER);"
+                         "INSERT INTO corpus_info VALUES ('words', 'words', 'word_list', 'type_pos', 3, 120, 0);"));
+    }
+    m_window->update_tar_corpus(path);
+    CorpusListViewer *pane = m_window->tarCorpusViewer();
+    QCOMPARE(pane->corpusName(), QStringLiteral("words"));
+    QCOMPARE(pane->tokenCount(), QStringLiteral("120"));
+    QCOMPARE(pane->listWidgetCorpus()->count(), 1);
+    QCOMPARE(pane->listWidgetCorpus()->item(0)->text(), QStringLiteral("Word list only"));
+    QTabWidget *tabs = m_window->tabWidgetTools();
+    for (int i = 0; i < tabs->count(); ++i) {
+        const bool wordTool = tabs->tabText(i) == QLatin1String("Word") || tabs->tabText(i) == QLatin1String("Keyword");
+        QCOMPARE(tabs->isTabEnabled(i), wordTool);
+    }
+    QCOMPARE(m_window->settings().comboBoxListTypes, QStringList({"type", "type+pos", "pos"}));
+    for (Tool *t : m_window->tools())
+        QCOMPARE(t->corpusPath(), path);
+}
+
+void TestMainWindow::corpusWithoutInfoTableWarnsAndKeepsPath()
+{
+    const QString path = m_resources.filePath(QStringLiteral("not_a_corpus.db"));
+    {
+        auto db = Database::open(path, OpenMode::Create);
+        QVERIFY(db);
+        QVERIFY(db->exec("CREATE TABLE t (x INTEGER)"));
+    }
+    const QStringList modal = acceptModalBoxes([&] { m_window->update_tar_corpus(path); });
+    QCOMPARE(modal.size(), 2);
+    QVERIFY(modal[0].startsWith("Warning: The corpus information could not be loaded. Make sure the database has "
+                                "the correct format. The error is shown below:\nno such table: corpus_info"));
+    QVERIFY(modal[1].startsWith("Warning: The corpus data could not be loaded."));
+    QCOMPARE(takeMessageBoxes(), QStringList({"Warning: The corpus is not correctly formattted"}));
+    QVERIFY(m_window->settings().comboBoxListTypes.isEmpty());
+    QCOMPARE(m_window->tool(QStringLiteral("KWIC"))->corpusPath(), path);
+    QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));   // labels kept
+}
+
+void TestMainWindow::exitWithoutRestoreDeletesCustomSettings()
+{
+    const QString custom = GetBaseNames::get_resource_path(QStringLiteral("custom_settings_420.ini"));
+    writeFile(custom, "[General]\n");
+    QVERIFY(QFile::exists(custom));
+    m_window->close_app();
+    QVERIFY(!QFile::exists(custom));
+    QVERIFY(!m_window->isVisible());
+}
+
+void TestMainWindow::quickCorpusOfTwoFilesFillsTargetPane()
+{
+    QTemporaryDir texts;
+    const QString first = texts.filePath(QStringLiteral("alpha.txt"));
+    const QString second = texts.filePath(QStringLiteral("beta.txt"));
+    writeFile(first, "The cat sat on the mat.");
+    writeFile(second, "A dog ran.");
+
+    QSignalSpy finished(m_window, &MainWindow::signalQuickCorpusFinished);
+    m_window->create_quick_corpus({first, second});
+    QVERIFY(m_window->isBuildingQuickCorpus());
+    QVERIFY(finished.wait(20000));
+    const QString db = GetBaseNames::get_resource_path(QStringLiteral("corpora/user/temp.db"));
+    QCOMPARE(finished.first().first().toString(), db);
+    QVERIFY(!m_window->isBuildingQuickCorpus());
+
+    CorpusListViewer *pane = m_window->tarCorpusViewer();
+    QCOMPARE(pane->corpusName(), QStringLiteral("temp"));
+    QCOMPARE(pane->fileCount(), QStringLiteral("2"));
+    QCOMPARE(pane->tokenCount(), QStringLiteral("9"));
+    QCOMPARE(pane->listWidgetCorpus()->count(), 2);
+    QCOMPARE(pane->listWidgetCorpus()->item(0)->text(), QStringLiteral("alpha.txt"));
+    QCOMPARE(pane->listWidgetCorpus()->item(1)->text(), QStringLiteral("beta.txt"));
+    QCOMPARE(m_window->settings().comboBoxListTypes, QStringList({"type"}));   // "word" reads as "type"
+    QCOMPARE(m_window->mainProgress()->value(), 100);
+    for (Tool *t : m_window->tools())
+        QCOMPARE(t->corpusPath(), db);
+    QCOMPARE(takeMessageBoxes(),
+             QStringList({"Information: A temporary corpus (\"temp.db\") has been created. "
+                          "The corpus can be saved via the Corpus Manager"}));
+}
+
+void TestMainWindow::quickCorpusListsUnreadableFileAndBuildsTheOther()
+{
+    QTemporaryDir texts;
+    const QString missing = texts.filePath(QStringLiteral("missing.txt"));
+    const QString good = texts.filePath(QStringLiteral("good.txt"));
+    writeFile(good, "one two three");
+
+    QSignalSpy finished(m_window, &MainWindow::signalQuickCorpusFinished);
+    m_window->create_quick_corpus({missing, good});
+    QVERIFY(finished.wait(20000));
+    QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("1"));
+    QCOMPARE(m_window->tarCorpusViewer()->listWidgetCorpus()->item(0)->text(), QStringLiteral("good.txt"));
+    const QStringList boxes = takeMessageBoxes();
+    QCOMPARE(boxes.size(), 2);
+    QVERIFY(boxes.contains("Warning: The following user file could not be read.\nSee the error report below."));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"
