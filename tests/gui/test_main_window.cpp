@@ -1,6 +1,7 @@
 // Starts the main window offscreen and checks its identity, tabs, menus, keys, corpus panes and quick corpus.
 #include "db/database.h"
 #include "settings/get_base_names.h"
+#include "settings/settings_store.h"
 #include "shell/application_setup.h"
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
@@ -199,7 +200,7 @@ void TestMainWindow::wordListCorpusShowsOneRowAndOnlyWordAndKeywordTabs()
         const bool wordTool = tabs->tabText(i) == QLatin1String("Word") || tabs->tabText(i) == QLatin1String("Keyword");
         QCOMPARE(tabs->isTabEnabled(i), wordTool);
     }
-    QCOMPARE(m_window->settings().comboBoxListTypes, QStringList({"type", "type+pos", "pos"}));
+    QCOMPARE(m_window->settings().tags.comboBoxListTypes, QStringList({"type", "type+pos", "pos"}));
     for (Tool *t : m_window->tools())
         QCOMPARE(t->corpusPath(), path);
 }
@@ -218,7 +219,7 @@ void TestMainWindow::corpusWithoutInfoTableWarnsAndKeepsPath()
                                 "the correct format. The error is shown below:\nno such table: corpus_info"));
     QVERIFY(modal[1].startsWith("Warning: The corpus data could not be loaded."));
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: The corpus is not correctly formattted"}));
-    QVERIFY(m_window->settings().comboBoxListTypes.isEmpty());
+    QVERIFY(m_window->settings().tags.comboBoxListTypes.isEmpty());
     QCOMPARE(m_window->tool(QStringLiteral("KWIC"))->corpusPath(), path);
     QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));   // labels kept
 }
@@ -256,10 +257,13 @@ void TestMainWindow::quickCorpusOfTwoFilesFillsTargetPane()
     QCOMPARE(pane->listWidgetCorpus()->count(), 2);
     QCOMPARE(pane->listWidgetCorpus()->item(0)->text(), QStringLiteral("alpha.txt"));
     QCOMPARE(pane->listWidgetCorpus()->item(1)->text(), QStringLiteral("beta.txt"));
-    QCOMPARE(m_window->settings().comboBoxListTypes, QStringList({"type"}));   // "word" reads as "type"
+    QCOMPARE(m_window->settings().tags.comboBoxListTypes, QStringList({"type"}));   // "word" reads as "type"
     QCOMPARE(m_window->mainProgress()->value(), 100);
     for (Tool *t : m_window->tools())
         QCOMPARE(t->corpusPath(), db);
+    // LEXORIA_SCREENSHOT=file.png saves the window with its quick corpus (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+    if (const QString shot = qEnvironmentVariable("LEXORIA_SCREENSHOT"); !shot.isEmpty())
+        QVERIFY(m_window->grab().save(shot));
     QCOMPARE(takeMessageBoxes(),
              QStringList({"Information: A temporary corpus (\"temp.db\") has been created. "
                           "The corpus can be saved via the Corpus Manager"}));

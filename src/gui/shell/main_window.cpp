@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "settings/get_base_names.h"
+#include "settings/global_settings.h"
 #include "corpus_manager/corpus_creator.h"
 #include "shell/connections.h"
 #include "shell/corpus_list_viewer.h"
@@ -380,7 +381,7 @@ void MainWindow::runExitSteps()
 {
     m_cleanClose = true;
     const QString custom = GetBaseNames::get_resource_path(kCustomSettingsFile);
-    if (m_settings.radioButtonRestoreYes) {
+    if (settings().restore.radioButtonRestoreYes) {
         // Modal, so that the box is seen before the window goes.
         const QString error = writeSettingsFile(custom);
         QMessageBox box(error.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
@@ -403,7 +404,7 @@ void MainWindow::close_app()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
-    if (m_settings.confirmClose) {
+    if (settings().general.confirmClose) {
         const auto answer = QMessageBox::question(this, QApplication::applicationName(),
                                                   QStringLiteral("Are you sure you want to exit?"),
                                                   QMessageBox::Yes | QMessageBox::No);

@@ -2,13 +2,12 @@
 // bar and the two corpus panes; activates target and reference corpora in every tool.
 #pragma once
 
-#include "shell/shell_settings.h"
-
 #include <QMainWindow>
 #include <QPointer>
 #include <QSize>
 
 class Connections;
+struct GlobalSettings;
 class CorpusCreator;
 class CorpusListViewer;
 class QAction;
@@ -44,7 +43,8 @@ public:
     QProgressBar *mainProgress() const { return m_mainProgress; }
     QLabel *statusWidget() const { return m_statusWidget; }
     QLabel *statusTimeWidget() const { return m_statusTimeWidget; }
-    ShellSettings &settings() { return m_settings; }
+    // The Global settings groups of the process's settings store.
+    GlobalSettings &settings() const;
     // Path of the active target / reference corpus (empty: none).
     QString targetCorpusPath() const { return m_tarCorpusPath; }
     QString referenceCorpusPath() const { return m_refCorpusPath; }
@@ -129,7 +129,6 @@ private:
     Connections *m_connections = nullptr;
     QAction *m_actionQuickCorpus = nullptr;
 
-    ShellSettings m_settings;
     QString m_tarCorpusPath;
     QString m_refCorpusPath;
     QSize m_corpusManagerSize;

@@ -6,6 +6,7 @@
 #include "db/database.h"
 #include "db/list_types.h"
 #include "settings/get_base_names.h"
+#include "settings/global_settings.h"
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
 
@@ -48,7 +49,7 @@ void MainWindow::update_tar_corpus(const QString &corpus_path)
         if (!readable)
             showErrorWarning(QStringLiteral("The corpus is not correctly formattted"));
     }
-    m_settings.comboBoxListTypes = indexerType.isEmpty() ? QStringList() : create_list_types(indexerType);
+    settings().tags.comboBoxListTypes = indexerType.isEmpty() ? QStringList() : create_list_types(indexerType);
     m_tarCorpusPath = corpus_path;
 
     for (Tool *t : std::as_const(m_tools)) {
@@ -91,7 +92,7 @@ void MainWindow::loadPane(CorpusListViewer *pane, const QString &corpus_path)
         setProgress(0);
         return;
     }
-    pane->setShowFullPath(m_settings.radioButtonFullPath);
+    pane->setShowFullPath(settings().files.radioButtonFullPath);
     pane->connect_to_db(corpus_path);
     pane->addMetaData();
     pane->addFiles();
@@ -159,7 +160,7 @@ void MainWindow::quick_corpus()
 {
     const QStringList files = QFileDialog::getOpenFileNames(
         this, QStringLiteral("Choose files to add to your corpus"), QString(),
-        QStringLiteral("Corpus files (%1)").arg(extensionFilter(m_settings.validExtensions)));
+        QStringLiteral("Corpus files (%1)").arg(extensionFilter(settings().files.validExtensions)));
     if (files.isEmpty()) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"), QStringLiteral("No file have been chosen"),
                         QMessageBox::Ok, this);
@@ -180,7 +181,7 @@ void MainWindow::create_quick_corpus(const QStringList &file_paths)
     m_quickResult.clear();
     const QString userFolder = GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
     auto *creator = new CorpusCreator(
-        CorpusCreatorParams::quickCorpus(file_paths, userFolder, m_settings.tokenDefinition));
+        CorpusCreatorParams::quickCorpus(file_paths, userFolder));
     auto *thread = new QThread;
     creator->moveToThread(thread);
     connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);

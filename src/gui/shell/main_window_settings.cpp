@@ -2,6 +2,7 @@
 #include "shell/main_window.h"
 
 #include "settings/get_base_names.h"
+#include "settings/settings_store.h"
 #include "shell/connections.h"
 #include "tools/tool.h"
 
@@ -12,23 +13,24 @@
 #include <QTabWidget>
 #include <QTimer>
 
+GlobalSettings &MainWindow::settings() const
+{
+    return settings_store().global;
+}
+
 QString MainWindow::globalFontStyleSheet() const
 {
-    const QFont font = QApplication::font();
-    const QString family = m_settings.comboBoxFontType.isEmpty() ? font.family() : m_settings.comboBoxFontType;
-    const QString size = m_settings.comboBoxFontSize.isEmpty() ? QString::number(font.pointSize())
-                                                               : m_settings.comboBoxFontSize;
-    return (m_settings.checkBoxFontBold ? QStringLiteral("font: bold ") : QStringLiteral("font: ")) + size
-        + QStringLiteral("pt '") + family + QLatin1Char('\'');
+    const FontsSettings &fonts = settings().fonts;
+    return (fonts.checkBoxFontBold ? QStringLiteral("font: bold ") : QStringLiteral("font: ")) + fonts.comboBoxFontSize
+        + QStringLiteral("pt '") + fonts.comboBoxFontType + QLatin1Char('\'');
 }
 
 void MainWindow::applyGlobalSettings(bool update_corpus_manager)
 {
     const int current = m_tabWidgetTools->currentIndex();
     setStyleSheet(globalFontStyleSheet());
-    const QFont font = QApplication::font();
-    const QString family = m_settings.comboBoxFontType.isEmpty() ? font.family() : m_settings.comboBoxFontType;
-    const int size = m_settings.comboBoxFontSize.isEmpty() ? font.pointSize() : m_settings.comboBoxFontSize.toInt();
+    const QString family = settings().fonts.comboBoxFontType;
+    const int size = settings().fonts.comboBoxFontSize.toInt();
     for (Tool *t : std::as_const(m_tools)) {
         if (t->label() == QLatin1String("KWIC"))
             t->updateViewerSizing(family, size);
