@@ -1,0 +1,451 @@
+// Word list engines: the build over `corpus`/`lexicon` with its cache, and the reader of word-list corpora.
+#include "engines/wordlist/searcher_wordlist.h"
+
+#include "db/database.h"
+#include "engines/database_errors.h"
+#include "engines/result_cache.h"
+#include "engines/wordlist/wordlist_lexicon.h"
+#include "engines/wordlist/wordlist_list_type.h"
+#include "engines/wordlist/wordlist_sql_functions.h"
+#include "query/query_processor.h"
+
+#include <memory>
+
+namespace {
+
+const QString kJoin0 = QStringLiteral("LEX0.type_id = R0.type_id");
+
+QString queryWarning(const QString &databaseMessage)
+{
+    // A blank line between the sentence and the database's message.
+    return WordListTexts::kQueryError + QStringLiteral("\n\n") + databaseMessage;
+}
+
+// Reads `wordlist` ranked by the sort condition into the result; the row count and freq sum
+// become type_count and token_count.
+void readList(Database &db, const WordListListType &listType, const QString &sortBy, bool invert,
+              WordListResult &result, RunContext &ctx)
+{
+    result.columns = listType.columns;
+    result.columns << QStringLiteral("rank") << QStringLiteral("freq") << QStringLiteral("range");
+    result.rows.clear();
+    result.type_count = 0;
+    result.token_count = 0;
+    auto stmt = db.prepare(wordlist_read_sql(listType, sortBy, invert).toStdString());
+    if (!stmt) {
+        ctx.warn(DatabaseErrors::kSelect, stmt.errorText());
+        return;
+    }
+    const int n = int(listType.columns.size());
+    while (stmt->step()) {
+        WordListRow row;
+        for (int c = 0; c < n; ++c)
+            row.values << (stmt->isNull(c) ? QString() : stmt->columnText(c));
+        row.rank = stmt->columnInt(n);
+        row.freq = stmt->columnInt(n + 1);
+        row.range = stmt->columnInt(n + 2);
+        result.token_count += row.freq;
+        result.rows.push_back(std::move(row));
+    }
+    if (stmt->hasError()) {
+        ctx.warn(DatabaseErrors::kSelect, stmt->error().text);
+        result.rows.clear();
+        result.token_count = 0;
+    }
+    result.type_count = qint64(result.rows.size());
+}
+
+// The word-form column of a list part: `type` with Case on, `type_lc` without.
+QString corpusColumn(const QString &part, bool searchWithCase)
+{
+    if (part == QLatin1String("type"))
+        return searchWithCase ? QStringLiteral("type") : QStringLiteral("type_lc");
+    return part;
+}
+
+class WordListSearch final : public CachedSearch {
+public:
+    WordListSearch(const WordListParams &params, const ContextParams &context, const SQLParams &sql)
+        : m_params(params), m_context(context), m_sql(sql)
+    {
+    }
+
+    QString corpusPath() const override { return m_params.corpus_path; }
+    bool searchWithCase() const override { return m_params.search_with_case; }
+    bool needsStrRev() const override { return true; }
+    QString timeLabel() const override { return WordListTexts::kTimeLabel; }
+    QString cacheName() const override { return QStringLiteral("Word list"); }
+    QStringList rebuildStatuses() const override { return {QString()}; }
+
+    WordListResult &result() { return m_result; }
+
+    void search(Database &db, RunContext &ctx) override
+    {
+        auto listType = WordListListType::parse(m_params.list_type);
+        if (!listType) {
+            ctx.warn(listType.errorText());
+            return;
+        }
+        m_listType = *listType;
+        // This engine leaves LIKE at SQLite's default; only COUNT_FEATURES is its own function.
+        if (Status st = db.exec("PRAGMA case_sensitive_like = false"); !st) {
+            ctx.warn(DatabaseErrors::kSelect, st.errorText());
+            return;
+        }
+        if (Status st = register_count_features(db); !st) {
+            ctx.warn(DatabaseErrors::kSelect, st.errorText());
+            return;
+        }
+        if (Status st = readCorpusCounts(db); !st) {
+            ctx.warn(DatabaseErrors::kSelect, st.errorText());
+            return;
+        }
+        CachedSearch::search(db, ctx);
+    }
+
+    CacheSpec cacheSpec() const override
+    {
+        const bool ctxOn = m_params.use_context;
+        CacheSpec spec;
+        spec.resultTable = QStringLiteral("wordlist");
+        spec.infoTable = QStringLiteral("wordlist_info");
+        spec.fields = {
+            {"search_query", m_params.search_query},
+            {"search_with_words", m_params.search_with_words},
+            {"search_with_case", m_params.search_with_case},
+            {"search_with_regex", m_params.search_with_regex},
+            {"min_freq", m_params.min_freq},
+            {"min_range", m_params.min_range},
+            {"use_context", m_params.use_context},
+            {"use_sql", m_params.use_sql},
+            {"context_search_query", m_context.search_query, ctxOn},
+            {"context_search_with_words", m_context.search_with_words, ctxOn},
+            {"context_search_with_case", m_context.search_with_case, ctxOn},
+            {"context_search_with_regex", m_context.search_with_regex, ctxOn},
+            {"context_span_left", m_context.span_left, ctxOn},
+            {"context_span_right", m_context.span_right, ctxOn},
+            {"context_not_in_context", m_context.not_in_context, ctxOn},
+            {"context_or_condition", m_context.or_condition, ctxOn},
+            {"search_sql_query", json_ascii_string(m_sql.search_query), m_params.use_sql},
+            {"type_count", m_result.corpus_type_count, false},
+            {"token_count", m_result.corpus_token_count, false},
+            {"file_count", m_result.corpus_file_count, false},
+            {"list_type", m_params.list_type},
+        };
+        return spec;
+    }
+
+    QString createResultTableSql() const override
+    {
+        return QStringLiteral("CREATE TABLE wordlist (type TEXT, pos TEXT, headword TEXT, freq INTEGER, "
+                              "\"range\" INTEGER)");
+    }
+
+    void fill(Database &db, RunContext &ctx) override;
+
+    void read(Database &db, RunContext &ctx) override
+    {
+        readList(db, m_listType, m_params.sort_by, m_params.invert_order, m_result, ctx);
+    }
+
+private:
+    // file_count of corpus_info; type and token counts of the list type from the lexicon.
+    Status readCorpusCounts(Database &db)
+    {
+        auto files = db.scalar("SELECT file_count FROM corpus_info LIMIT 1");
+        if (!files)
+            return files.status();
+        m_result.corpus_file_count = files->toLongLong();
+        QStringList groupColumns;
+        for (const QString &part : m_listType.keys)
+            groupColumns << corpusColumn(part, m_params.search_with_case);
+        auto types = db.scalar(("SELECT COUNT(*) FROM (SELECT 1 FROM lexicon GROUP BY " + groupColumns.join(", ") + ")")
+                                   .toStdString());
+        if (!types)
+            return types.status();
+        m_result.corpus_type_count = types->toLongLong();
+        auto tokens = db.scalar("SELECT COALESCE(SUM(freq), 0) FROM lexicon");
+        if (!tokens)
+            return tokens.status();
+        m_result.corpus_token_count = tokens->toLongLong();
+        return {};
+    }
+
+    // " HAVING word_freq >= min_freq AND word_range >= min_range", each only above 1; empty without either.
+    QString havingClause() const
+    {
+        QStringList having;
+        if (m_params.min_freq > 1)
+            having << QStringLiteral("word_freq >= %1").arg(m_params.min_freq);
+        if (m_params.min_range > 1)
+            having << QStringLiteral("word_range >= %1").arg(m_params.min_range);
+        return having.isEmpty() ? QString() : " HAVING " + having.join(" AND ");
+    }
+
+    // One INSERT ... SELECT over `corpus` for a query string (empty: every token).
+    Status insertFromCorpus(Database &db, const QString &queryString, const QueryProcessor &processor,
+                            const MetaSql &meta, const SqlCondition *contextTerm);
+    // The lexicon's counts for a one-word query string (empty: every form). False when the lexicon
+    // cannot give the same rows cheaply (the caller then counts `corpus`).
+    Result<bool> insertFromLexicon(Database &db, const QString &queryString, const QueryProcessor &processor);
+    Status insertEntries(Database &db, const std::vector<WordListEntry> &entries);
+
+    WordListParams m_params;
+    ContextParams m_context;
+    SQLParams m_sql;
+    WordListListType m_listType;
+    std::unique_ptr<WordListLexicon> m_lexicon;   // loaded on first use
+    WordListResult m_result;
+};
+
+void WordListSearch::fill(Database &db, RunContext &ctx)
+{
+    const QueryProcessor processor(static_cast<const Params &>(m_params));
+    auto strings = processor.get_query_strings();
+    if (!strings) {
+        ctx.warn(queryWarning(strings.errorText()));
+        return;
+    }
+    MetaSql meta;
+    if (m_params.use_sql) {
+        auto elements = QueryProcessor(m_sql).create_kwic_sql_meta_elements(db);
+        if (!elements) {
+            ctx.warn(queryWarning(elements.errorText()));
+            return;
+        }
+        meta = *elements;
+    }
+    std::optional<SqlCondition> contextTerm;
+    if (m_params.use_context) {
+        auto condition = QueryProcessor(m_context).create_sql_context_where_and_bind_values();
+        if (!condition) {
+            ctx.warn(queryWarning(condition.errorText()));
+            return;
+        }
+        contextTerm = *condition;
+    }
+    QStringList queryStrings = *strings;
+    if (queryStrings.isEmpty())
+        queryStrings << QString();   // the empty search: every word form
+    const bool lexiconCanServe = !contextTerm && meta.from_items.isEmpty();
+
+    Transaction tx(db);
+    if (Status st = tx.begin(); !st) {
+        ctx.warn(queryWarning(st.errorText()));
+        return;
+    }
+    for (const QString &queryString : queryStrings) {
+        if (ctx.cancelled())
+            return;
+        bool done = false;
+        if (lexiconCanServe) {
+            auto served = insertFromLexicon(db, queryString, processor);
+            if (!served) {
+                ctx.warn(queryWarning(served.errorText()));
+                break;
+            }
+            done = *served;
+        }
+        if (!done) {
+            if (Status st = insertFromCorpus(db, queryString, processor, meta, contextTerm ? &*contextTerm : nullptr);
+                !st) {
+                ctx.warn(queryWarning(st.errorText()));
+                break;
+            }
+        }
+    }
+    if (Status st = tx.commit(); !st)
+        ctx.warn(queryWarning(st.errorText()));
+}
+
+Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString, const QueryProcessor &processor,
+                                        const MetaSql &meta, const SqlCondition *contextTerm)
+{
+    QStringList from;
+    QStringList where;
+    QStringList binds;
+    if (!queryString.isEmpty()) {
+        const QStringList components = QueryProcessor::get_query_components(queryString);
+        for (qsizetype i = 0; i < components.size(); ++i)
+            if (components[i] != QLatin1String("+"))
+                from << QStringLiteral("lexicon AS LEX%1").arg(i);
+        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
+        where << terms.terms;
+        binds << terms.bind_values;
+    } else {
+        // Filler rows and empty-type rows are no tokens; metadata and context terms alone keep the
+        // empty-type rows of the matching documents, so this test stays whatever else is added.
+        where << QStringLiteral("R0.type_id != -1");
+    }
+    from << QStringLiteral("corpus AS R0") << meta.from_items;
+    where << meta.where_terms;
+    if (contextTerm)
+        where << contextTerm->term;
+
+    QStringList inserted, selected, groupBy;
+    for (const QString &part : m_listType.columns) {
+        const QString column = "R0." + corpusColumn(part, m_params.search_with_case);
+        inserted << part;
+        if (m_listType.isSummary(part)) {
+            selected << QStringLiteral("COUNT_FEATURES(GROUP_CONCAT(%1, '%2'))").arg(column, kFeatureDelimiter);
+        } else {
+            selected << column;
+            groupBy << column;
+        }
+    }
+    QString sql = QStringLiteral("INSERT INTO wordlist (%1, freq, \"range\") SELECT %2, COUNT(*) AS word_freq, "
+                                 "COUNT(DISTINCT R0.doc_id) AS word_range FROM %3 WHERE %4 GROUP BY %5")
+                      .arg(inserted.join(", "), selected.join(", "), from.join(", "), where.join(" AND "),
+                           groupBy.join(", "));
+    sql += havingClause();
+
+    auto stmt = db.prepare(sql.toStdString());
+    if (!stmt)
+        return stmt.status();
+    int next = bind_values(*stmt, 1, binds);
+    next = bind_values(*stmt, next, meta.bind_values);
+    if (contextTerm)
+        bind_values(*stmt, next, contextTerm->bind_values);
+    return stmt->exec();
+}
+
+Result<bool> WordListSearch::insertFromLexicon(Database &db, const QString &queryString,
+                                               const QueryProcessor &processor)
+{
+    std::vector<qint64> typeIds;
+    const bool everyForm = queryString.isEmpty();
+    if (everyForm && m_listType.name == QLatin1String("type") && !m_params.search_with_case) {
+        // Every row of one lower-cased form carries that form's range_lc: one grouped statement.
+        QString sql = QStringLiteral("INSERT INTO wordlist (type, freq, \"range\") SELECT type_lc, SUM(freq) AS "
+                                     "word_freq, MAX(range_lc) AS word_range FROM lexicon GROUP BY type_lc");
+        sql += havingClause();
+        if (Status st = db.exec(sql.toStdString()); !st)
+            return st.error();
+        return true;
+    }
+    if (!everyForm) {
+        const QStringList components = QueryProcessor::get_query_components(queryString);
+        if (components.size() != 1 || components.front() == QLatin1String("+"))
+            return false;
+        SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
+        terms.terms.removeAll(kJoin0);
+        for (const QString &term : terms.terms)
+            if (term.contains(QLatin1String("R0.")))
+                return false;
+        QString sql = QStringLiteral("SELECT LEX0.type_id FROM lexicon AS LEX0");
+        if (!terms.terms.isEmpty())
+            sql += " WHERE " + terms.terms.join(" AND ");
+        auto stmt = db.prepare(sql.toStdString());
+        if (!stmt)
+            return stmt.error();
+        bind_values(*stmt, 1, terms.bind_values);
+        while (stmt->step())
+            typeIds.push_back(stmt->columnInt(0));
+        if (stmt->hasError())
+            return stmt->error();
+    }
+    if (!m_lexicon) {
+        auto loaded = WordListLexicon::load(db);
+        if (!loaded)
+            return loaded.error();
+        m_lexicon = std::make_unique<WordListLexicon>(std::move(*loaded));
+    }
+    auto entries = m_lexicon->build(db, m_listType, m_params.search_with_case, everyForm ? nullptr : &typeIds,
+                                    m_params.min_freq, m_params.min_range);
+    if (!entries)
+        return entries.error();
+    if (!entries->has_value())
+        return false;
+    if (Status st = insertEntries(db, **entries); !st)
+        return st.error();
+    return true;
+}
+
+Status WordListSearch::insertEntries(Database &db, const std::vector<WordListEntry> &entries)
+{
+    auto stmt = db.prepare("INSERT INTO wordlist (type, pos, headword, freq, \"range\") VALUES (?, ?, ?, ?, ?)");
+    if (!stmt)
+        return stmt.status();
+    for (const WordListEntry &e : entries) {
+        stmt->bind(1, e.type).bind(2, e.pos).bind(3, e.headword).bind(4, e.freq).bind(5, e.range);
+        if (Status st = stmt->exec(); !st)
+            return st;
+        if (Status st = stmt->reset(); !st)
+            return st;
+    }
+    return {};
+}
+
+class WordListRefSearch final : public SearchEngine {
+public:
+    WordListRefSearch(const WordListRefCorpus &corpus, const WordListRefSort &sort) : m_corpus(corpus), m_sort(sort) {}
+
+    QString corpusPath() const override { return m_corpus.corpus_path; }
+    bool searchWithCase() const override { return false; }
+    bool needsStrRev() const override { return true; }
+    QString timeLabel() const override { return WordListTexts::kTimeLabel; }
+    WordListResult &result() { return m_result; }
+
+    void search(Database &db, RunContext &ctx) override
+    {
+        ctx.status(WordListTexts::kUseWordCache);
+        auto listType = WordListListType::parse(m_sort.list_type);
+        if (!listType) {
+            ctx.warn(listType.errorText());
+            return;
+        }
+        auto info = db.prepare("SELECT type_count, token_count, file_count FROM wordlist_info LIMIT 1");
+        if (!info || !info->step()) {
+            ctx.warn(DatabaseErrors::kSelect, info ? info->error().text : info.errorText());
+            return;
+        }
+        m_result.corpus_type_count = info->columnInt(0);
+        m_result.corpus_token_count = info->columnInt(1);
+        m_result.corpus_file_count = info->columnInt(2);
+        readList(db, *listType, m_sort.sort_by, m_sort.invert_order, m_result, ctx);
+        m_result.type_count = m_result.corpus_type_count;
+        m_result.token_count = m_result.corpus_token_count;
+    }
+
+private:
+    WordListRefCorpus m_corpus;
+    WordListRefSort m_sort;
+    WordListResult m_result;
+};
+
+} // namespace
+
+QVariant WordListResult::value(size_t row, const QString &column) const
+{
+    if (row >= rows.size())
+        return {};
+    const WordListRow &r = rows[row];
+    const qsizetype index = columns.indexOf(column);
+    if (index < 0)
+        return {};
+    if (index < r.values.size())
+        return r.values[index];
+    if (column == QLatin1String("rank"))
+        return r.rank;
+    if (column == QLatin1String("freq"))
+        return r.freq;
+    if (column == QLatin1String("range"))
+        return r.range;
+    return {};
+}
+
+WordListResult run_wordlist(const WordListParams &params, const ContextParams &context, const SQLParams &sql,
+                            RunContext &ctx, RunControl *control)
+{
+    WordListSearch engine(params, context, sql);
+    run_search(engine, ctx, control);
+    return std::move(engine.result());
+}
+
+WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,
+                                RunControl *control)
+{
+    WordListRefSearch engine(corpus, sort);
+    run_search(engine, ctx, control);
+    return std::move(engine.result());
+}

@@ -1,0 +1,33 @@
+// The word list engines: counts frequency and range of every word form of a corpus, or reads the
+// stored list of a word-list corpus, and ranks the rows by the chosen sort order.
+#pragma once
+
+#include "engines/search_run.h"
+#include "engines/wordlist/wordlist_params.h"
+
+class RunControl;
+
+// The texts the word list engines show.
+namespace WordListTexts {
+inline const QString kQueryError = QStringLiteral(
+    "Error creating the database entries. Check that your search query is valid. See the error below:");
+inline const QString kUsingCache = QStringLiteral("Using Word list cache");
+inline const QString kUseWordCache = QStringLiteral("Use Word cache");
+inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list)");
+} // namespace WordListTexts
+
+// Builds the word list of a raw-file corpus into `wordlist`/`wordlist_info` (reused while the
+// parameters match; a change of sort order only re-reads) and returns it ranked.
+//
+// Runs on the calling thread with a connection of its own (opened read-write: it writes the two
+// result tables). Failures are reported through ctx as warnings and the run finishes with what it
+// has. A build that is cut short writes no info row and so is never reused. Restrictions by search
+// text, context and metadata apply; the lexicon's stored counts are used instead of counting
+// `corpus` wherever they give the same rows.
+WordListResult run_wordlist(const WordListParams &params, const ContextParams &context, const SQLParams &sql,
+                            RunContext &ctx, RunControl *control = nullptr);
+
+// Reads the stored list of a word-list corpus (never writes): status "Use Word cache", the counts of
+// its `wordlist_info` row, the rows of `wordlist` ranked as run_wordlist ranks them.
+WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,
+                                RunControl *control = nullptr);
