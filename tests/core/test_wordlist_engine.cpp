@@ -1,9 +1,12 @@
 // Word list engine: every list type against an independent count, restrictions, cache, ranks, warnings.
+#include "build/corpus_creator_engine.h"
 #include "engines/wordlist/searcher_wordlist.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "wordlist_test_corpus.h"
 
+#include <QFile>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -308,6 +311,46 @@ TEST_F(WordListEngine, CompetitionRanksAndCachedResort)
 
     p.search_with_case = true;
     EXPECT_EQ(runList(path, p).statuses, QStringList({QString()}));   // a changed Case rebuilds
+}
+
+TEST(WordListRealText, FrequencyAndRangeOfEveryFormEqualACountOfTheSameText)
+{
+    QTemporaryDir dir;
+    const QStringList texts = {
+        QStringLiteral("The cat sat on the mat. THE END? Über über naïve, the cat's hat.\nA dog; a Dog."),
+        QStringLiteral("Dogs and cats: the dog ran, the cat sat. Naïve über-cat!"),
+        QStringLiteral("Nothing else here but The dog and ÜBER."),
+    };
+    QStringList files;
+    for (int i = 0; i < texts.size(); ++i) {
+        files << dir.filePath(QStringLiteral("f%1.txt").arg(i));
+        QFile f(files.back());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(texts[i].toUtf8());
+    }
+    const auto params = CorpusCreatorParams::corpusManager(
+        CorpusManagerInfo::forCorpus("real", kSimpleWordIndexer), files, dir.filePath("out"));
+    Progress progress;
+    auto report = run_corpus_creator(params, progress);
+    ASSERT_TRUE(report) << report.errorText().toStdString();
+
+    // The same token definition, applied by hand.
+    const QRegularExpression token(kDefaultTokenDefinition, QRegularExpression::UseUnicodePropertiesOption);
+    for (bool withCase : {false, true}) {
+        Counted expected;
+        std::map<QString, std::set<int>> docsOf;
+        for (int d = 0; d < texts.size(); ++d)
+            for (auto it = token.globalMatch(texts[d]); it.hasNext();) {
+                const QString word = withCase ? it.next().captured() : it.next().captured().toLower();
+                ++expected[word].first;
+                docsOf[word].insert(d);
+            }
+        for (auto &[word, counts] : expected)
+            counts.second = qint64(docsOf[word].size());
+        const ListRun run = runList(report->db_path, listParams("type", withCase));
+        EXPECT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+        EXPECT_EQ(fromResult(run.result, WordListListType::parse("type").value()), expected) << withCase;
+    }
 }
 
 TEST(WordListRef, ReadsTheStoredListWhateverTheSearch)

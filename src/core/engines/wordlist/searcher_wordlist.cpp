@@ -75,7 +75,6 @@ public:
 
     QString corpusPath() const override { return m_params.corpus_path; }
     bool searchWithCase() const override { return m_params.search_with_case; }
-    bool needsStrRev() const override { return true; }
     QString timeLabel() const override { return WordListTexts::kTimeLabel; }
     QString cacheName() const override { return QStringLiteral("Word list"); }
     QStringList rebuildStatuses() const override { return {QString()}; }
@@ -385,7 +384,6 @@ public:
 
     QString corpusPath() const override { return m_corpus.corpus_path; }
     bool searchWithCase() const override { return false; }
-    bool needsStrRev() const override { return true; }
     QString timeLabel() const override { return WordListTexts::kTimeLabel; }
     WordListResult &result() { return m_result; }
 
