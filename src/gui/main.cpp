@@ -11,7 +11,6 @@ int main(int argc, char **argv)
 #endif
     QApplication app(argc, argv);
     setupApplication(app);
-    QApplication::setOverrideCursor(Qt::WaitCursor);   // busy until the post-show start-up ends
 
     MainWindow window;
     window.show();

@@ -79,6 +79,7 @@ private Q_SLOTS:
     void corpusWithoutInfoTableWarnsAndKeepsPath();
     void exitWithoutRestoreDeletesCustomSettings();
     void quickCorpusOfTwoFilesFillsTargetPane();
+    void startFailsWhenUserCorporaCannotBeCreated();
     void quickCorpusListsUnreadableFileAndBuildsTheOther();
 
 private:
@@ -284,6 +285,23 @@ void TestMainWindow::quickCorpusListsUnreadableFileAndBuildsTheOther()
     const QStringList boxes = takeMessageBoxes();
     QCOMPARE(boxes.size(), 2);
     QVERIFY(boxes.contains("Warning: The following user file could not be read.\nSee the error report below."));
+}
+
+void TestMainWindow::startFailsWhenUserCorporaCannotBeCreated()
+{
+    // "corpora" is a file here, so "corpora/user" cannot be made.
+    QTemporaryDir broken;
+    writeFile(broken.filePath(QStringLiteral("corpora")), "not a folder");
+    GetBaseNames::set_resource_root(broken.path());
+    MainWindow window;
+    window.show();
+    bool started = true;
+    const QStringList modal = acceptModalBoxes([&] { started = window.showPostViewActions(); });
+    GetBaseNames::set_resource_root(m_resources.path());
+    QVERIFY(!started);
+    QCOMPARE(modal, QStringList({"Warning: Lexoria is installed in a location that does not have the correct write "
+                                 "permissions to create and processs corpora. Lexoria will now close."}));
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(TestMainWindow)

@@ -46,6 +46,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 #endif
     m_releaseDate = QStringLiteral("June 8") + QStringLiteral(", ") + QStringLiteral("2024");
     m_description = QStringLiteral("A corpus analysis toolkit for researchers, teachers, and learners.");
+    // Busy until the post-show start-up ends.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildForm();
     buildMenus();
     connect(m_tarCorpusViewer, &CorpusListViewer::signalRawFiles, this, &MainWindow::set_active_tabs);
@@ -373,8 +375,13 @@ void MainWindow::showAbout()
 
 void MainWindow::openHelpDocument(const QString &relative_path)
 {
+    const QString path = GetBaseNames::get_resource_path(relative_path);
+    if (!QFileInfo::exists(path)) {
+        showErrorWarning(QStringLiteral("The document could not be found:\n") + path);
+        return;
+    }
     // The desktop's default viewer (xdg-open on Linux desktops).
-    QDesktopServices::openUrl(QUrl::fromLocalFile(GetBaseNames::get_resource_path(relative_path)));
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void MainWindow::runExitSteps()
