@@ -6,6 +6,8 @@
 #include "query/query_processor.h"
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QFile>
 #include <optional>
 
@@ -134,17 +136,18 @@ Result<QStringList> run_test_search(Database &db, const Params &params, const Co
 QString run_query_fuzz_case(Database &db, const uint8_t *data, size_t size)
 {
     // Byte 0: flags of the main search and the context; byte 1: spans; then the search text,
-    // a 0 byte, and the context terms (UTF-8, invalid sequences replaced).
+    // and optionally a 0 byte and the context terms, and another 0 byte and a metadata condition
+    // on "docs" (UTF-8, invalid sequences replaced).
     if (size < 2)
         return QString();
     const uint8_t flags = data[0];
+    const QByteArray rest(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
+    const QList<QByteArray> pieces = rest.split('\0');
     Params params;
     params.search_with_words = flags & 1;
     params.search_with_case = flags & 2;
     params.search_with_regex = flags & 4;
-    const QByteArray rest(reinterpret_cast<const char *>(data + 2), qsizetype(size - 2));
-    const qsizetype split = rest.indexOf('\0');
-    params.search_query = QString::fromUtf8(split < 0 ? rest : rest.left(split)).trimmed();
+    params.search_query = QString::fromUtf8(pieces.value(0)).trimmed();
     ContextParams context;
     context.search_with_words = flags & 8;
     context.search_with_case = flags & 16;
@@ -153,9 +156,10 @@ QString run_query_fuzz_case(Database &db, const uint8_t *data, size_t size)
     context.not_in_context = flags & 128;
     context.span_left = data[1] & 0x0f;
     context.span_right = data[1] >> 4;
-    const bool useContext = split >= 0;
-    if (useContext)
-        context.search_query = QString::fromUtf8(rest.mid(split + 1));
-    auto hits = run_test_search(db, params, useContext ? &context : nullptr);
+    context.search_query = QString::fromUtf8(pieces.value(1));
+    SQLParams sql;
+    const QJsonArray condition{QStringLiteral("docs"), QString::fromUtf8(pieces.value(2)), QStringLiteral("doc_id")};
+    sql.search_query = QString::fromUtf8(QJsonDocument(condition).toJson(QJsonDocument::Compact));
+    auto hits = run_test_search(db, params, pieces.size() > 1 ? &context : nullptr, pieces.size() > 2 ? &sql : nullptr);
     return hits ? QString() : hits.errorText();
 }

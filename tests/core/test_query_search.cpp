@@ -3,6 +3,7 @@
 #include "query_test_support.h"
 
 #include <QRandomGenerator>
+#include <functional>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -298,9 +299,14 @@ TEST_F(QuerySearch, MetadataTermsQuoteIdentifiersAndBindLiterals)
 
 TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
 {
-    // Arbitrary search texts and context lists from an alphabet rich in the language's own
-    // characters; every case must end, either with hits or with an error text.
-    const QString alphabet = QString::fromUtf8("ab \\_*+?[],{}#|^$().-&~:;'\"%\t\n\x7fé\u00df\U0001F600_ *||");
+    // Arbitrary search texts, context lists and metadata conditions from alphabets rich in the
+    // languages' own characters; every case must end, with hits or with an error text, and the
+    // SQL the processor writes must never be malformed itself.
+    const QString alphabet = QString::fromUtf8("ab \\_*+?[],{}#|^$().-&~:;'\"%\t\n\x7f\u00e9\u00df\U0001F600_ *||");
+    const QStringList conditionWords = {"doc_id", "token_count", "doc_file_name", "\"doc_id\"", "nope", "AND", "OR",
+                                        "NOT", "LIKE", "GLOB", "IN", "BETWEEN", "IS", "NULL", "ESCAPE", "=", "<>",
+                                        "<=", "(", ")", ",", "-", "1", "2.5", "1e3", "'a%'", "'x''y'", "'", ";", "--",
+                                        "||", "SELECT", "*"};
     QRandomGenerator rng(20261215);
     int failures = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -311,20 +317,55 @@ TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
             const int len = rng.bounded(maxLen);
             for (int k = 0; k < len; ++k) {
                 if (rng.bounded(20) == 0)
-                    bytes.append(char(rng.bounded(256)));   // raw bytes, also invalid UTF-8
+                    bytes.append(char(rng.bounded(1, 256)));   // raw bytes, also invalid UTF-8
                 else
                     bytes.append(QString(alphabet.at(rng.bounded(int(alphabet.size())))).toUtf8());
             }
         };
         addText(14);
-        if (rng.bounded(2)) {
+        const int extras = rng.bounded(3);
+        if (extras >= 1) {
             bytes.append('\0');
             addText(10);
+        }
+        if (extras == 2) {
+            // a condition from the grammar, then as often as not a token changed to any word
+            QStringList tokens;
+            std::function<void(int)> condition = [&](int depth) {
+                const int kind = depth > 2 ? 0 : rng.bounded(4);
+                if (kind == 1) {
+                    condition(depth + 1);
+                    tokens << (rng.bounded(2) ? "AND" : "OR");
+                    condition(depth + 1);
+                } else if (kind == 2) {
+                    tokens << "NOT" << "(";
+                    condition(depth + 1);
+                    tokens << ")";
+                } else {
+                    tokens << conditionWords.at(rng.bounded(3));
+                    tokens << QStringList{"=", "<>", "<=", "LIKE", "IN", "BETWEEN", "IS"}.at(rng.bounded(7));
+                    if (tokens.last() == "IN")
+                        tokens << "(" << "1" << "," << "'a%'" << ")";
+                    else if (tokens.last() == "BETWEEN")
+                        tokens << "-" << "1" << "AND" << "2.5";
+                    else if (tokens.last() == "IS")
+                        tokens << "NOT" << "NULL";
+                    else
+                        tokens << conditionWords.at(rng.bounded(22, 27));
+                }
+            };
+            condition(0);
+            if (rng.bounded(2))
+                tokens[rng.bounded(int(tokens.size()))] = conditionWords.at(rng.bounded(int(conditionWords.size())));
+            bytes.append('\0');
+            bytes.append(tokens.join(' ').toUtf8());
         }
         const QString error = run_query_fuzz_case(*m_db, reinterpret_cast<const uint8_t *>(bytes.constData()),
                                                   size_t(bytes.size()));
         if (!error.isEmpty())
             ++failures;
+        EXPECT_FALSE(error.contains("syntax error") || error.contains("no such") || error.contains("ambiguous"))
+            << bytes.toHex().constData() << ": " << error.toStdString();
     }
     // Not every random text is a valid pattern: errors happen, and they come back as text.
     EXPECT_GT(failures, 0);
