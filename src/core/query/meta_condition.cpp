@@ -19,6 +19,8 @@ struct Token {
     qsizetype pos = 0; // 0-based offset in the condition
 };
 
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
 bool asciiEqualNoCase(const QString &a, const QString &b)
 {
     if (a.size() != b.size())
@@ -88,19 +90,19 @@ private:
                 if (!closed)
                     return fail(QStringLiteral("the quote at position %1 is not closed").arg(start + 1));
                 m_tokens.push_back({c == QLatin1Char('\'') ? Kind::Text : Kind::QuotedName, value, start});
-            } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && m_text.at(i + 1).isDigit())) {
+            } else if (isDigit(c) || (c == QLatin1Char('.') && i + 1 < n && isDigit(m_text.at(i + 1)))) {
                 const qsizetype start = i;
-                while (i < n && m_text.at(i).isDigit())
+                while (i < n && isDigit(m_text.at(i)))
                     ++i;
                 if (i < n && m_text.at(i) == QLatin1Char('.'))
-                    for (++i; i < n && m_text.at(i).isDigit(); ++i) {
+                    for (++i; i < n && isDigit(m_text.at(i)); ++i) {
                     }
                 if (i < n && (m_text.at(i) == QLatin1Char('e') || m_text.at(i) == QLatin1Char('E'))) {
                     qsizetype j = i + 1;
                     if (j < n && (m_text.at(j) == QLatin1Char('+') || m_text.at(j) == QLatin1Char('-')))
                         ++j;
-                    if (j < n && m_text.at(j).isDigit()) {
-                        for (i = j; i < n && m_text.at(i).isDigit(); ++i) {
+                    if (j < n && isDigit(m_text.at(j))) {
+                        for (i = j; i < n && isDigit(m_text.at(i)); ++i) {
                         }
                     }
                 }
