@@ -1,0 +1,301 @@
+// Implements the KWIC search, the collocate view and the hits of one document.
+#include "engines/kwic/kwic_engine.h"
+
+#include "db/database.h"
+#include "engines/database_errors.h"
+#include "engines/kwic/kwic_sql.h"
+#include "query/query_processor.h"
+
+namespace {
+
+KwicSortPlan planFor(const KwicParams &p)
+{
+    return KwicSortPlan::make(p.sort_1, p.sort_2, p.sort_3, p.sort_style, p.sort_option, p.search_with_case,
+                              p.span_size);
+}
+
+// Runs the hit statements in order and renders their lines; a failing statement gives the query warning and
+// ends the collection with the lines before it. Returns false when that happened (or the run was cancelled).
+bool collectLines(Database &db, RunContext &ctx, const QList<KwicHitStatement> &statements, const QString &listType,
+                  KwicLines &lines)
+{
+    auto reader = KwicContextReader::create(db, listType, lines.span_size());
+    if (!reader) {
+        ctx.warn(DatabaseErrors::kQuery, reader.errorText());
+        return false;
+    }
+    for (const KwicHitStatement &statement : statements) {
+        if (ctx.cancelled())
+            return false;
+        auto hits = kwic_read_hits(db, statement, &ctx.progress);
+        if (!hits) {
+            ctx.warn(DatabaseErrors::kQuery, hits.errorText());
+            return false;
+        }
+        if (Status st = (*reader)->append_lines(*hits, statement.hit_size, lines, &ctx.progress); !st) {
+            ctx.warn(DatabaseErrors::kQuery, st.errorText());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Counts the scores and writes the lines to kwic in one transaction. False when the lines are not in the table.
+bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortPlan &plan)
+{
+    if (plan.needs_scores())
+        calculate_kwic_scores(lines, plan);
+    Transaction transaction(db);
+    if (Status st = transaction.begin(); !st) {
+        ctx.warn(DatabaseErrors::kQuery, st.errorText());
+        return false;
+    }
+    if (Status st = kwic_insert_lines(db, lines, QStringLiteral("kwic"), &ctx.progress); !st) {
+        ctx.warn(DatabaseErrors::kQuery, st.errorText());
+        return false;
+    }
+    if (Status st = transaction.commit(); !st) {
+        ctx.warn(DatabaseErrors::kQuery, st.errorText());
+        return false;
+    }
+    return true;
+}
+
+// Freed pages need not be overwritten when the old result tables are dropped.
+void relaxDeletes(Database &db)
+{
+    (void)db.exec("PRAGMA secure_delete = OFF");
+}
+
+} // namespace
+
+QString get_sort_values(const KwicParams &params)
+{
+    return planFor(params).sort_values();
+}
+
+CacheSpec kwic_cache_spec(const KwicParams &p, const ContextParams &c, const SQLParams &sql)
+{
+    CacheSpec spec;
+    spec.resultTable = QStringLiteral("kwic");
+    spec.infoTable = QStringLiteral("kwic_info");
+    spec.excluded = p.results_set > 0;
+    const bool context = p.use_context;
+    spec.fields = {
+        {QStringLiteral("search_query"), QString(p.search_query + QStringLiteral(""))},
+        {QStringLiteral("search_with_words"), p.search_with_words},
+        {QStringLiteral("search_with_case"), p.search_with_case},
+        {QStringLiteral("search_with_regex"), p.search_with_regex},
+        {QStringLiteral("list_type"), QString(p.list_type + QStringLiteral(""))},
+        {QStringLiteral("sort_style"), QString(p.sort_style + QStringLiteral(""))},
+        {QStringLiteral("sort_option"), QString(p.sort_option + QStringLiteral(""))},
+        {QStringLiteral("hide_search_query"), p.hide_search_query},
+        {QStringLiteral("span_size"), p.span_size},
+        {QStringLiteral("results_set"), p.results_set},
+        {QStringLiteral("use_context"), p.use_context},
+        {QStringLiteral("use_sql"), p.use_sql},
+        {QStringLiteral("context_search_query"), QString(c.search_query + QStringLiteral("")), context},
+        {QStringLiteral("context_search_with_words"), c.search_with_words, context},
+        {QStringLiteral("context_search_with_case"), c.search_with_case, context},
+        {QStringLiteral("context_search_with_regex"), c.search_with_regex, context},
+        {QStringLiteral("context_span_left"), c.span_left, context},
+        {QStringLiteral("context_span_right"), c.span_right, context},
+        {QStringLiteral("context_not_in_context"), c.not_in_context, context},
+        {QStringLiteral("context_or_condition"), c.or_condition, context},
+        {QStringLiteral("search_sql_query"), json_ascii_string(sql.search_query), p.use_sql},
+        {QStringLiteral("sort_values"), QString(get_sort_values(p) + QStringLiteral(""))},
+    };
+    return spec;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+KwicSearch::KwicSearch(const KwicParams &params, const ContextParams &context, const SQLParams &sql)
+    : m_params(params), m_context(context), m_sql(sql), m_plan(planFor(params)), m_lines(params.span_size)
+{
+}
+
+CacheSpec KwicSearch::cacheSpec() const
+{
+    return kwic_cache_spec(m_params, m_context, m_sql);
+}
+
+QString KwicSearch::createResultTableSql() const
+{
+    return kwic_create_table_sql(m_params.span_size);
+}
+
+void KwicSearch::search(Database &db, RunContext &ctx)
+{
+    const QueryProcessor processor(m_params);
+    for (int length : processor.get_query_lengths()) {
+        if (length > m_params.span_size) {
+            ctx.warn(kKwicSpanWarning);
+            return;
+        }
+    }
+    relaxDeletes(db);
+    CachedSearch::search(db, ctx);
+}
+
+void KwicSearch::fill(Database &db, RunContext &ctx)
+{
+    m_lines = KwicLines(m_params.span_size);
+    m_filled = true;
+    bool complete = false;
+    const QueryProcessor processor(m_params);
+    QList<KwicHitStatement> statements;
+    KwicConditions conditions;
+    auto queryStrings = processor.get_query_strings();
+    if (!queryStrings) {
+        ctx.warn(DatabaseErrors::kQuery, queryStrings.errorText());
+    } else {
+        bool ok = true;
+        if (m_params.use_sql) {
+            auto meta = QueryProcessor(m_sql).create_kwic_sql_meta_elements(db);
+            if (!meta) {
+                ctx.warn(DatabaseErrors::kQuery, meta.errorText());
+                ok = false;
+            } else {
+                conditions.meta_from = meta->from_items;
+                conditions.meta_where = meta->where_terms;
+                conditions.meta_binds = meta->bind_values;
+            }
+        }
+        if (ok && m_params.use_context) {
+            auto condition = QueryProcessor(m_context).create_sql_context_where_and_bind_values();
+            if (!condition) {
+                ctx.warn(DatabaseErrors::kQuery, condition.errorText());
+                ok = false;
+            } else {
+                conditions.context_term = condition->term;
+                conditions.context_binds = condition->bind_values;
+            }
+        }
+        if (ok) {
+            for (const QString &queryString : *queryStrings) {
+                const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(
+                    queryString, QStringLiteral("LEX"), QStringLiteral("R"));
+                statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, conditions,
+                                                 m_params.results_set);
+            }
+            complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
+        }
+    }
+    if (ctx.cancelled())
+        return;
+    if (!storeLines(db, ctx, m_lines, m_plan))
+        m_filled = false;
+    // A failed search stays visible as it is but is never reused: its info row is removed after writing.
+    m_incomplete = !complete;
+}
+
+void KwicSearch::read(Database &db, RunContext &ctx)
+{
+    if (m_incomplete)
+        (void)db.exec("DELETE FROM kwic_info");
+    if (!m_filled) {
+        auto table = kwic_read_table(db, m_params.span_size, QStringLiteral("kwic"), &ctx.progress);
+        if (!table) {
+            ctx.warn(DatabaseErrors::kQuery, table.errorText());
+            m_lines = KwicLines(m_params.span_size);
+            return;
+        }
+        m_lines = std::move(*table);
+    }
+    sort_kwic_lines(m_lines, m_plan);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+KwicCollocateView::KwicCollocateView(const QString &collocate, const QString &ids, const KwicCollocateParams &params)
+    : m_collocate(collocate), m_ids(ids), m_params(params), m_lines(params.span_size)
+{
+}
+
+void KwicCollocateView::search(Database &db, RunContext &ctx)
+{
+    KwicParams p;
+    p.corpus_path = m_params.corpus_path;
+    p.search_query = m_collocate;
+    p.search_with_case = m_params.search_with_case;
+    p.list_types = m_params.list_types;
+    p.list_type = m_params.list_type;
+    p.sort_1 = m_params.sort_1;
+    p.sort_2 = m_params.sort_2;
+    p.sort_3 = m_params.sort_3;
+    p.sort_style = m_params.sort_style;
+    p.sort_option = m_params.sort_option;
+    p.hide_search_query = m_params.hide_search_query;
+    p.span_size = m_params.span_size;
+    p.results_set = m_params.results_set;
+    const KwicSortPlan plan = planFor(p);
+    m_lines = KwicLines(p.span_size);
+    if (p.span_size < 1) {
+        ctx.warn(kKwicSpanWarning);
+        return;
+    }
+
+    QList<qint64> ids;
+    for (const QString &piece : m_ids.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        bool ok = false;
+        const qint64 id = piece.trimmed().toLongLong(&ok);
+        if (!ok) {
+            ctx.warn(DatabaseErrors::kQuery, QStringLiteral("Not a corpus row id: \"%1\"").arg(piece.trimmed()));
+            return;
+        }
+        ids << id;
+    }
+
+    relaxDeletes(db);
+    CacheSpec spec = kwic_cache_spec(p, ContextParams(), SQLParams());
+    if (Status st = recreate_result_table(db, spec, kwic_create_table_sql(p.span_size)); !st) {
+        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+        return;
+    }
+    if (Status st = db.exec(info_table_sql(spec).toStdString()); !st) {
+        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+        return;
+    }
+    if (!ids.isEmpty()) {
+        collectLines(db, ctx, {kwic_id_hit_statement(ids, p.results_set)}, p.list_type, m_lines);
+        if (ctx.cancelled())
+            return;
+    }
+    if (!storeLines(db, ctx, m_lines, plan)) {
+        auto table = kwic_read_table(db, p.span_size, QStringLiteral("kwic"), &ctx.progress);
+        m_lines = table ? std::move(*table) : KwicLines(p.span_size);
+    }
+    sort_kwic_lines(m_lines, plan);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+GetFileKWICHits::GetFileKWICHits(const QString &corpusPath, qint64 docId, const QList<qint64> &hitRange)
+    : m_path(corpusPath), m_docId(docId), m_range(hitRange)
+{
+}
+
+GetFileKWICHits::Hits GetFileKWICHits::get_hits() const
+{
+    Hits out;
+    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    if (!db)
+        return out;
+    auto stmt = db->prepare("SELECT doc_token_id, hit_size FROM kwic WHERE doc_id = ? ORDER BY kwic_id");
+    if (!stmt)
+        return out;
+    stmt->bind(1, m_docId);
+    while (stmt->step()) {
+        QList<qint64> range;
+        const qint64 first = stmt->columnInt(0);
+        for (qint64 i = 0; i < stmt->columnInt(1); ++i)
+            range << first + i;
+        if (range == m_range)
+            out.position = int(out.ranges.size());
+        out.ranges << range;
+    }
+    if (stmt->hasError())
+        return Hits{};
+    return out;
+}

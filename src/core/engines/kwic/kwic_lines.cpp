@@ -1,0 +1,147 @@
+// Implements the compact KWIC line record and its by-name column access.
+#include "engines/kwic/kwic_lines.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+quint32 endAt(const QByteArray &cells, int i)
+{
+    quint32 v;
+    std::memcpy(&v, cells.constData() + size_t(i) * sizeof(quint32), sizeof(quint32));
+    return v;
+}
+
+} // namespace
+
+QByteArrayView KwicLine::cell(int i, int columnCount) const
+{
+    if (i < 0 || i >= columnCount || cells.size() < qsizetype(columnCount * sizeof(quint32)))
+        return {};
+    const char *text = cells.constData() + columnCount * sizeof(quint32);
+    const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
+    const quint32 end = endAt(cells, i);
+    return QByteArrayView(text + begin, qsizetype(end - begin));
+}
+
+KwicCellWriter::KwicCellWriter(int columnCount) : m_columns(columnCount)
+{
+    m_buffer.resize(qsizetype(columnCount * sizeof(quint32)));
+}
+
+void KwicCellWriter::append(QByteArrayView text)
+{
+    if (m_done >= m_columns)
+        return;
+    m_buffer.append(text);
+    const quint32 end = quint32(m_buffer.size() - qsizetype(m_columns * sizeof(quint32)));
+    std::memcpy(m_buffer.data() + size_t(m_done) * sizeof(quint32), &end, sizeof(quint32));
+    ++m_done;
+}
+
+QByteArray KwicCellWriter::take()
+{
+    while (m_done < m_columns)
+        append({});
+    QByteArray out = std::move(m_buffer);
+    m_buffer = QByteArray();
+    m_buffer.resize(qsizetype(m_columns * sizeof(quint32)));
+    m_done = 0;
+    return out;
+}
+
+QStringList KwicLines::column_names(int spanSize)
+{
+    QStringList names{QStringLiteral("kwic_id"), QStringLiteral("doc_id"), QStringLiteral("doc_token_id"),
+                      QStringLiteral("doc_file_name"), QStringLiteral("token_count"), QStringLiteral("hit_size"),
+                      QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")};
+    for (int x = spanSize; x >= 1; --x)
+        names << QStringLiteral("L%1").arg(x);
+    for (int x = 0; x < spanSize; ++x)
+        names << QStringLiteral("R%1").arg(x);
+    return names;
+}
+
+int KwicLines::token_column(const QString &name, int spanSize)
+{
+    if (name.size() < 2 || (name.at(0) != QLatin1Char('L') && name.at(0) != QLatin1Char('R')))
+        return -1;
+    bool ok = false;
+    const int x = name.mid(1).toInt(&ok);
+    if (!ok || name.mid(1) != QString::number(x))
+        return -1;
+    if (name.at(0) == QLatin1Char('L'))
+        return x >= 1 && x <= spanSize ? spanSize - x : -1;
+    return x >= 0 && x < spanSize ? spanSize + x : -1;
+}
+
+QVariant KwicLines::value(int row, const QString &column) const
+{
+    if (row < 0 || row >= hit_count())
+        return {};
+    const KwicLine &line = lines[size_t(row)];
+    if (column == QLatin1String("kwic_id"))
+        return line.kwic_id;
+    if (column == QLatin1String("doc_id"))
+        return line.doc_id;
+    if (column == QLatin1String("doc_token_id"))
+        return line.doc_token_id;
+    if (column == QLatin1String("doc_file_name"))
+        return file_names.at(line.file);
+    if (column == QLatin1String("token_count"))
+        return line.token_count;
+    if (column == QLatin1String("hit_size"))
+        return line.hit_size;
+    for (int k = 0; k < 3; ++k) {
+        if (column == QStringLiteral("S%1").arg(k + 1))
+            return line.scores[size_t(k)] ? QVariant(line.scores[size_t(k)]) : QVariant(QMetaType(QMetaType::LongLong));
+    }
+    const int token = token_column(column, m_span);
+    if (token < 0)
+        return {};
+    return cell_text(row, token);
+}
+
+QString KwicLines::cell_text(int row, int tokenColumn) const
+{
+    return QString::fromUtf8(lines[size_t(row)].cell(tokenColumn, token_columns()));
+}
+
+QString KwicLines::joinCells(int row, int from, int to) const
+{
+    const KwicLine &line = lines[size_t(row)];
+    QByteArray bytes;
+    for (int i = from; i < to; ++i)
+        bytes += line.cell(i, token_columns());
+    return QString::fromUtf8(bytes);
+}
+
+QString KwicLines::left_text(int row) const
+{
+    return joinCells(row, 0, m_span);
+}
+
+QString KwicLines::hit_text(int row) const
+{
+    const int hit = std::clamp(lines[size_t(row)].hit_size, 0, m_span);
+    return joinCells(row, m_span, m_span + hit);
+}
+
+QString KwicLines::right_text(int row) const
+{
+    const int hit = std::clamp(lines[size_t(row)].hit_size, 0, m_span);
+    return joinCells(row, m_span + hit, 2 * m_span);
+}
+
+int KwicLines::intern_file(qint64 docId, const QString &name)
+{
+    const auto it = m_fileIndex.constFind(docId);
+    if (it != m_fileIndex.constEnd())
+        return it.value();
+    const int index = int(file_names.size());
+    file_names << name;
+    file_names_utf8.push_back(name.toUtf8());
+    m_fileIndex.insert(docId, index);
+    return index;
+}

@@ -1,0 +1,517 @@
+// Implements the KWIC statements, the context reading around hits and the kwic table's writing and reading.
+#include "engines/kwic/kwic_sql.h"
+
+#include "db/database.h"
+#include "progress.h"
+#include "query/query_processor.h"
+
+#include <sqlite3.h>
+#include <string>
+
+namespace {
+
+constexpr int kCheckEvery = 4096;   // hits or rows between cancellation checks
+
+Error cancelledError()
+{
+    return Error{2, QStringLiteral("interrupted")};
+}
+
+bool cancelled(const Progress *progress)
+{
+    return progress && progress->cancelled();
+}
+
+QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
+{
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
+    if (!text)
+        return QByteArrayView("", 0);
+    return QByteArrayView(text, sqlite3_column_bytes(stmt, col));
+}
+
+Error statementError(Database &db)
+{
+    return Error{1, db.lastErrorText()};
+}
+
+} // namespace
+
+QString kwic_create_table_sql(int spanSize, const QString &table)
+{
+    QStringList columns{QStringLiteral("kwic_id INTEGER PRIMARY KEY AUTOINCREMENT"),
+                        QStringLiteral("doc_id INTEGER NOT NULL"),
+                        QStringLiteral("doc_token_id INTEGER NOT NULL"),
+                        QStringLiteral("doc_file_name TEXT NOT NULL"),
+                        QStringLiteral("token_count INTEGER NOT NULL"),
+                        QStringLiteral("hit_size INTEGER NOT NULL"),
+                        QStringLiteral("S1 INTEGER"), QStringLiteral("S2 INTEGER"), QStringLiteral("S3 INTEGER")};
+    for (int x = spanSize; x >= 1; --x)
+        columns << QStringLiteral("L%1 TEXT NOT NULL").arg(x);
+    for (int x = 0; x < spanSize; ++x)
+        columns << QStringLiteral("R%1 TEXT NOT NULL").arg(x);
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")));
+}
+
+QStringList kwic_display_fields(const QString &listType)
+{
+    static const QStringList known{QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
+    const QStringList parts = listType.split(QLatin1Char('+'));
+    for (const QString &part : parts) {
+        if (!known.contains(part))
+            return {QStringLiteral("type")};
+    }
+    return parts;
+}
+
+QString kwic_display_expression(const QString &listType, const QString &alias)
+{
+    QStringList pieces;
+    for (const QString &field : kwic_display_fields(listType))
+        pieces << alias + QLatin1Char('.') + field;
+    return pieces.join(QStringLiteral("||'_'||")) + QStringLiteral("||") + alias + QStringLiteral(".type_ws");
+}
+
+KwicHitStatement kwic_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,
+                                    const KwicConditions &conditions, int resultsSet)
+{
+    const QStringList components = QueryProcessor::get_query_components(queryString);
+    const int n = int(components.size());
+    KwicHitStatement out;
+    out.hit_size = n;
+
+    // The aliases R<i> that the statement holds: every component that is not "+", R0 always and, for the
+    // document check, the last one.
+    std::vector<bool> present(size_t(std::max(n, 1)), false);
+    QStringList from;
+    for (int i = 0; i < n; ++i) {
+        if (components.at(i) != QLatin1String("+")) {
+            from << QStringLiteral("lexicon AS LEX%1").arg(i) << QStringLiteral("corpus AS R%1").arg(i);
+            present[size_t(i)] = true;
+        }
+    }
+    for (int i : {0, n - 1}) {
+        if (i >= 0 && !present[size_t(i)]) {
+            from << QStringLiteral("corpus AS R%1").arg(i);
+            present[size_t(i)] = true;
+        }
+    }
+    // Ties are written from the first searched component, so that the database can reach every other
+    // token through the id index from it (the same rows as tying each token to R0).
+    int anchor = 0;
+    while (anchor < n && components.at(anchor) == QLatin1String("+"))
+        ++anchor;
+    if (anchor >= n)
+        anchor = 0;
+
+    QStringList where = terms;
+    for (int i = 0; i < n; ++i) {
+        if (i != anchor && present[size_t(i)])
+            where << QStringLiteral("R%1.id = R%2.id + %3").arg(i).arg(anchor).arg(i - anchor);
+    }
+    if (n > 1)
+        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(n - 1);
+    where << QStringLiteral("R0.doc_id >= 0");
+    where << conditions.meta_where;
+    if (!conditions.context_term.isEmpty())
+        where << conditions.context_term;
+    from << conditions.meta_from;
+
+    out.sql = QStringLiteral("SELECT R0.rowid, R0.id, R0.doc_id, R0.doc_token_id FROM ") + from.join(QLatin1Char(','))
+              + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (resultsSet > 0)
+        out.sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(resultsSet);
+    for (const QString &b : binds)
+        out.binds << b;
+    out.binds << conditions.meta_binds;
+    for (const QString &b : conditions.context_binds)
+        out.binds << b;
+    return out;
+}
+
+KwicHitStatement kwic_id_hit_statement(const QList<qint64> &ids, int resultsSet)
+{
+    QStringList numbers;
+    numbers.reserve(ids.size());
+    for (qint64 id : ids)
+        numbers << QString::number(id);
+    KwicHitStatement out;
+    out.hit_size = 1;
+    out.sql = QStringLiteral("SELECT R0.rowid, R0.id, R0.doc_id, R0.doc_token_id FROM corpus AS R0 WHERE R0.id IN (%1)"
+                             " AND R0.doc_id >= 0")
+                  .arg(numbers.join(QLatin1Char(',')));
+    if (resultsSet > 0)
+        out.sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(resultsSet);
+    return out;
+}
+
+Result<std::vector<KwicHit>> kwic_read_hits(Database &db, const KwicHitStatement &statement, const Progress *progress)
+{
+    auto stmt = db.prepare(statement.sql.toStdString());
+    if (!stmt)
+        return stmt.error();
+    for (int i = 0; i < statement.binds.size(); ++i)
+        stmt->bind(i + 1, statement.binds.at(i));
+    std::vector<KwicHit> hits;
+    sqlite3_stmt *h = stmt->handle();
+    int rc;
+    while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+        hits.push_back({sqlite3_column_int64(h, 0), sqlite3_column_int64(h, 1), sqlite3_column_int64(h, 2),
+                        sqlite3_column_int64(h, 3)});
+        if (hits.size() % kCheckEvery == 0 && cancelled(progress))
+            return cancelledError();
+    }
+    if (rc != SQLITE_DONE)
+        return statementError(db);
+    return hits;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Context rows
+
+struct KwicContextReader::Impl {
+    struct Slot {
+        qint64 key = std::numeric_limits<qint64>::min();
+        qint64 id = 0;
+        qint64 doc_id = -1;
+        std::string text;
+    };
+    struct Doc {
+        QString name;
+        qint64 token_count = 0;
+    };
+
+    Database *db = nullptr;
+    Statement byRowid;
+    Statement byId;
+    std::vector<int> fieldColumns;   // result columns shown before the trailing text
+    int span = 0;
+    int width = 0;                   // 2·S rows per hit
+    bool idMode = false;
+    std::vector<Slot> ring;
+    qint64 bufLo = 0;
+    qint64 bufHi = -1;               // empty buffer when bufHi < bufLo
+    QHash<qint64, Doc> docs;
+
+    Slot &slot(qint64 key) { return ring[size_t(((key % width) + width) % width)]; }
+
+    // Reads rows with keys lo..hi (rowids, or ids in id mode) into the ring.
+    Status fetch(qint64 lo, qint64 hi)
+    {
+        Statement &stmt = idMode ? byId : byRowid;
+        sqlite3_stmt *h = stmt.handle();
+        sqlite3_reset(h);
+        sqlite3_bind_int64(h, 1, lo);
+        sqlite3_bind_int64(h, 2, hi);
+        int rc;
+        while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+            Slot &s = slot(sqlite3_column_int64(h, 0));
+            s.key = sqlite3_column_int64(h, 0);
+            s.id = sqlite3_column_int64(h, 1);
+            s.doc_id = sqlite3_column_int64(h, 2);
+            s.text.clear();
+            for (size_t f = 0; f < fieldColumns.size(); ++f) {
+                if (f > 0)
+                    s.text += '_';
+                const QByteArrayView v = columnBytes(h, fieldColumns[f]);
+                s.text.append(v.data(), size_t(v.size()));
+            }
+            const QByteArrayView ws = columnBytes(h, 6);
+            s.text.append(ws.data(), size_t(ws.size()));
+        }
+        if (rc != SQLITE_DONE)
+            return statementError(*db);
+        sqlite3_reset(h);
+        return {};
+    }
+
+    // Makes the window of keys lo..lo+width−1 available, reading only what the buffer lacks.
+    Status window(qint64 lo)
+    {
+        const qint64 hi = lo + width - 1;
+        Status st;
+        if (bufHi >= bufLo && lo >= bufLo && lo <= bufHi + 1 && hi >= bufHi) {
+            if (hi > bufHi)
+                st = fetch(bufHi + 1, hi);
+        } else {
+            st = fetch(lo, hi);
+        }
+        bufLo = lo;
+        bufHi = hi;
+        return st;
+    }
+
+    // True when every row of the window is there and has the id the hit's offset predicts.
+    bool windowMatches(qint64 lo, qint64 hitKey, qint64 hitId)
+    {
+        for (qint64 key = lo; key < lo + width; ++key) {
+            const Slot &s = slot(key);
+            if (s.key != key || s.id != hitId + (key - hitKey))
+                return false;
+        }
+        return true;
+    }
+
+    void switchToIdMode()
+    {
+        idMode = true;
+        for (Slot &s : ring)
+            s.key = std::numeric_limits<qint64>::min();
+        bufLo = 0;
+        bufHi = -1;
+    }
+};
+
+Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &db, const QString &listType,
+                                                                      int spanSize)
+{
+    std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
+    reader->d = std::make_unique<Impl>();
+    Impl &d = *reader->d;
+    d.db = &db;
+    d.span = std::max(spanSize, 0);
+    d.width = 2 * d.span;
+    d.ring.resize(size_t(std::max(d.width, 1)));
+    for (const QString &field : kwic_display_fields(listType))
+        d.fieldColumns.push_back(field == QLatin1String("type") ? 3 : field == QLatin1String("pos") ? 4 : 5);
+
+    const char *columns = ", id, doc_id, type, pos, headword, type_ws FROM corpus WHERE ";
+    auto byRowid = db.prepare(std::string("SELECT rowid") + columns + "rowid BETWEEN ?1 AND ?2");
+    if (!byRowid)
+        return byRowid.error();
+    auto byId = db.prepare(std::string("SELECT id") + columns + "id BETWEEN ?1 AND ?2 ORDER BY id");
+    if (!byId)
+        return byId.error();
+    d.byRowid = std::move(*byRowid);
+    d.byId = std::move(*byId);
+
+    auto docs = db.prepare("SELECT doc_id, doc_file_name, token_count FROM docs");
+    if (!docs)
+        return docs.error();
+    while (docs->step())
+        d.docs.insert(docs->columnInt(0), Impl::Doc{docs->columnText(1), docs->columnInt(2)});
+    if (docs->hasError())
+        return docs->error();
+    return reader;
+}
+
+KwicContextReader::~KwicContextReader() = default;
+
+Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hitSize, KwicLines &lines,
+                                       const Progress *progress)
+{
+    Impl &impl = *d;
+    KwicCellWriter writer(impl.width);
+    qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
+    lines.lines.reserve(lines.lines.size() + hits.size());
+    size_t done = 0;
+    for (const KwicHit &hit : hits) {
+        if (++done % kCheckEvery == 0 && cancelled(progress))
+            return cancelledError();
+        const auto doc = impl.docs.constFind(hit.doc_id);
+        if (doc == impl.docs.constEnd())
+            continue;
+        KwicLine line;
+        line.kwic_id = nextId++;
+        line.doc_id = hit.doc_id;
+        line.doc_token_id = hit.doc_token_id;
+        line.token_count = doc->token_count;
+        line.hit_size = hitSize;
+        line.file = lines.find_file(hit.doc_id);
+        if (line.file < 0)
+            line.file = lines.intern_file(hit.doc_id, doc->name);
+        if (impl.width > 0) {
+            qint64 key = impl.idMode ? hit.id : hit.rowid;
+            if (Status st = impl.window(key - impl.span); !st)
+                return st;
+            if (!impl.idMode && !impl.windowMatches(key - impl.span, key, hit.id)) {
+                impl.switchToIdMode();
+                key = hit.id;
+                if (Status st = impl.window(key - impl.span); !st)
+                    return st;
+            }
+            for (qint64 k = key - impl.span; k < key + impl.span; ++k) {
+                const Impl::Slot &s = impl.slot(k);
+                if (s.key == k && s.doc_id == hit.doc_id)
+                    writer.append(QByteArrayView(s.text.data(), qsizetype(s.text.size())));
+                else
+                    writer.append({});
+            }
+        }
+        line.cells = writer.take();
+        lines.lines.push_back(std::move(line));
+    }
+    return {};
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Writing and reading the table
+
+Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress)
+{
+    const int columns = lines.token_columns();
+    QStringList marks;
+    for (int i = 0; i < 9 + columns; ++i)
+        marks << QStringLiteral("?");
+    auto stmt = db.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                               .arg(quoteIdentifier(table), marks.join(QLatin1Char(',')))
+                               .toStdString());
+    if (!stmt)
+        return stmt.error();
+    sqlite3_stmt *h = stmt->handle();
+    size_t done = 0;
+    for (const KwicLine &line : lines.lines) {
+        if (++done % kCheckEvery == 0 && cancelled(progress))
+            return cancelledError();
+        sqlite3_bind_int64(h, 1, line.kwic_id);
+        sqlite3_bind_int64(h, 2, line.doc_id);
+        sqlite3_bind_int64(h, 3, line.doc_token_id);
+        const QByteArray &file = lines.file_names_utf8[size_t(line.file)];
+        sqlite3_bind_text(h, 4, file.constData(), int(file.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(h, 5, line.token_count);
+        sqlite3_bind_int64(h, 6, line.hit_size);
+        for (int k = 0; k < 3; ++k) {
+            if (line.scores[size_t(k)])
+                sqlite3_bind_int64(h, 7 + k, line.scores[size_t(k)]);
+            else
+                sqlite3_bind_null(h, 7 + k);
+        }
+        for (int c = 0; c < columns; ++c) {
+            const QByteArrayView v = line.cell(c, columns);
+            sqlite3_bind_text(h, 10 + c, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
+        }
+        const int rc = sqlite3_step(h);
+        sqlite3_reset(h);
+        if (rc != SQLITE_DONE)
+            return statementError(db);
+    }
+    return {};
+}
+
+Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &table, const Progress *progress)
+{
+    KwicLines lines(spanSize);
+    const QStringList names = KwicLines::column_names(spanSize);
+    auto stmt = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY kwic_id")
+                               .arg(names.join(QLatin1Char(',')), quoteIdentifier(table))
+                               .toStdString());
+    if (!stmt)
+        return stmt.error();
+    const int columns = lines.token_columns();
+    KwicCellWriter writer(columns);
+    sqlite3_stmt *h = stmt->handle();
+    int rc;
+    while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+        KwicLine line;
+        line.kwic_id = sqlite3_column_int64(h, 0);
+        line.doc_id = sqlite3_column_int64(h, 1);
+        line.doc_token_id = sqlite3_column_int64(h, 2);
+        line.file = lines.find_file(line.doc_id);
+        if (line.file < 0 || lines.file_names_utf8[size_t(line.file)] != columnBytes(h, 3))
+            line.file = lines.intern_file(line.doc_id, QString::fromUtf8(columnBytes(h, 3)));
+        line.token_count = sqlite3_column_int64(h, 4);
+        line.hit_size = sqlite3_column_int(h, 5);
+        for (int k = 0; k < 3; ++k)
+            line.scores[size_t(k)] = sqlite3_column_type(h, 6 + k) == SQLITE_NULL ? 0 : sqlite3_column_int64(h, 6 + k);
+        for (int c = 0; c < columns; ++c)
+            writer.append(columnBytes(h, 9 + c));
+        line.cells = writer.take();
+        lines.lines.push_back(std::move(line));
+        if (lines.lines.size() % kCheckEvery == 0 && cancelled(progress))
+            return cancelledError();
+    }
+    if (rc != SQLITE_DONE)
+        return statementError(db);
+    return lines;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// The self-join form
+
+QString kwic_selfjoin_sql(const QString &queryString, const QStringList &terms, const KwicConditions &conditions,
+                          const QString &listType, int spanSize, int resultsSet)
+{
+    const QStringList components = QueryProcessor::get_query_components(queryString);
+    const int n = int(components.size());
+    QStringList tokenColumns;
+    for (int x = spanSize; x >= 1; --x)
+        tokenColumns << QStringLiteral("L%1").arg(x);
+    for (int x = 0; x < spanSize; ++x)
+        tokenColumns << QStringLiteral("R%1").arg(x);
+
+    QStringList select{QStringLiteral("R0.doc_id AS doc_id"), QStringLiteral("R0.doc_token_id AS doc_token_id"),
+                       QStringLiteral("D.doc_file_name AS doc_file_name"), QStringLiteral("D.token_count AS token_count"),
+                       QStringLiteral("%1 AS hit_size").arg(n)};
+    for (const QString &x : tokenColumns)
+        select << QStringLiteral("%1.doc_id AS %1_doc_id").arg(x)
+               << kwic_display_expression(listType, x) + QStringLiteral(" AS ") + x;
+
+    QStringList from;
+    QStringList aliases;
+    for (int i = 0; i < n; ++i) {
+        if (components.at(i) != QLatin1String("+")) {
+            from << QStringLiteral("lexicon AS LEX%1").arg(i) << QStringLiteral("corpus AS R%1").arg(i);
+            aliases << QStringLiteral("R%1").arg(i);
+        }
+    }
+    for (int x = spanSize; x >= 1; --x)
+        from << QStringLiteral("corpus AS L%1").arg(x);
+    for (int x = 0; x < spanSize; ++x) {
+        if (!aliases.contains(QStringLiteral("R%1").arg(x)))
+            from << QStringLiteral("corpus AS R%1").arg(x);
+    }
+    from << QStringLiteral("docs AS D");
+
+    QStringList where = terms;
+    for (int x = spanSize; x >= 1; --x)
+        where << QStringLiteral("L%1.id = R0.id - %1").arg(x);
+    for (int x = 1; x < spanSize; ++x)
+        where << QStringLiteral("R%1.id = R0.id + %1").arg(x);
+    where << QStringLiteral("D.doc_id = R0.doc_id");
+    if (n > 1)
+        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(n - 1);
+    from << conditions.meta_from;
+    where << conditions.meta_where;
+    if (!conditions.context_term.isEmpty())
+        where << conditions.context_term;
+
+    QString sql = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                  + from.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (resultsSet > 0)
+        sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(resultsSet);
+    return sql;
+}
+
+Status kwic_selfjoin_lines(Database &db, const QString &sql, const QVariantList &binds, KwicLines &lines)
+{
+    auto stmt = db.prepare(sql.toStdString());
+    if (!stmt)
+        return stmt.error();
+    for (int i = 0; i < binds.size(); ++i)
+        stmt->bind(i + 1, binds.at(i));
+    const int columns = lines.token_columns();
+    KwicCellWriter writer(columns);
+    qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
+    sqlite3_stmt *h = stmt->handle();
+    int rc;
+    while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
+        KwicLine line;
+        line.kwic_id = nextId++;
+        line.doc_id = sqlite3_column_int64(h, 0);
+        line.doc_token_id = sqlite3_column_int64(h, 1);
+        line.file = lines.find_file(line.doc_id);
+        if (line.file < 0)
+            line.file = lines.intern_file(line.doc_id, QString::fromUtf8(columnBytes(h, 2)));
+        line.token_count = sqlite3_column_int64(h, 3);
+        line.hit_size = sqlite3_column_int(h, 4);
+        for (int c = 0; c < columns; ++c) {
+            const bool sameDoc = sqlite3_column_int64(h, 5 + 2 * c) == line.doc_id;
+            writer.append(sameDoc ? columnBytes(h, 6 + 2 * c) : QByteArrayView());
+        }
+        line.cells = writer.take();
+        lines.lines.push_back(std::move(line));
+    }
+    if (rc != SQLITE_DONE)
+        return statementError(db);
+    return {};
+}
