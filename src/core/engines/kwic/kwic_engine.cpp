@@ -2,6 +2,7 @@
 #include "engines/kwic/kwic_engine.h"
 
 #include "db/database.h"
+#include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/kwic/kwic_sql.h"
 #include "query/query_processor.h"
@@ -133,6 +134,10 @@ void KwicSearch::search(Database &db, RunContext &ctx)
             ctx.warn(kKwicSpanWarning);
             return;
         }
+    }
+    if (Status st = register_sql_functions(db, m_params.search_with_case); !st) {
+        ctx.warn(DatabaseErrors::kSelect, st.errorText());
+        return;
     }
     relaxDeletes(db);
     CachedSearch::search(db, ctx);

@@ -275,11 +275,12 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     for (const QString &field : kwic_display_fields(listType))
         d.fieldColumns.push_back(field == QLatin1String("type") ? 3 : field == QLatin1String("pos") ? 4 : 5);
 
-    const char *columns = ", id, doc_id, type, pos, headword, type_ws FROM corpus WHERE ";
-    auto byRowid = db.prepare(std::string("SELECT rowid") + columns + "rowid BETWEEN ?1 AND ?2");
+    auto byRowid = db.prepare("SELECT rowid, id, doc_id, type, pos, headword, type_ws FROM corpus"
+                              " WHERE rowid BETWEEN ?1 AND ?2");
     if (!byRowid)
         return byRowid.error();
-    auto byId = db.prepare(std::string("SELECT id") + columns + "id BETWEEN ?1 AND ?2 ORDER BY id");
+    auto byId = db.prepare("SELECT id, id, doc_id, type, pos, headword, type_ws FROM corpus"
+                           " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     if (!byId)
         return byId.error();
     d.byRowid = std::move(*byRowid);
