@@ -70,6 +70,15 @@ void relaxDeletes(Database &db)
 
 } // namespace
 
+bool kwic_query_fits_span(const Params &params, int spanSize)
+{
+    for (int length : QueryProcessor(params).get_query_lengths()) {
+        if (length > spanSize)
+            return false;
+    }
+    return true;
+}
+
 QString get_sort_values(const KwicParams &params)
 {
     return planFor(params).sort_values();
@@ -128,12 +137,9 @@ QString KwicSearch::createResultTableSql() const
 
 void KwicSearch::search(Database &db, RunContext &ctx)
 {
-    const QueryProcessor processor(m_params);
-    for (int length : processor.get_query_lengths()) {
-        if (length > m_params.span_size) {
-            ctx.warn(kKwicSpanWarning);
-            return;
-        }
+    if (!kwic_query_fits_span(m_params, m_params.span_size)) {
+        ctx.warn(kKwicSpanWarning);
+        return;
     }
     if (Status st = register_sql_functions(db, m_params.search_with_case); !st) {
         ctx.warn(DatabaseErrors::kSelect, st.errorText());

@@ -14,6 +14,9 @@ class Database;
 // The warning of a query that needs more tokens than the context holds.
 inline const QString kKwicSpanWarning = QStringLiteral("The number of search terms exceeds the span size setting.");
 
+// The size guard: no alternative of the search text has more whitespace-separated pieces than the context size.
+bool kwic_query_fits_span(const Params &params, int spanSize);
+
 // The ORDER BY list of the current parameters, as stored in kwic_info.sort_values ("" for "No sort").
 QString get_sort_values(const KwicParams &params);
 

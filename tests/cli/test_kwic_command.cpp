@@ -1,0 +1,101 @@
+// lexoria-cli kwic: the engine's lines in display order, reusing the tables, and its exit codes.
+#include "kwic_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kwic_fixture;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runKwicCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LEXORIA_CLI_PATH), QStringList{"kwic"} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class KwicCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = buildCorpus(dir.path(), "cli", {{"a.txt", "The cat sat on the mat.\nThe dog saw the cat!"},
+                                             {"b.txt", "A cat and\tthe other Cat."}});
+        ASSERT_FALSE(db.isEmpty());
+    }
+    QTemporaryDir dir;
+    QString db;
+};
+
+// The printed lines are the engine's, in its order, with whitespace inside fields shown as blanks; a second
+// identical run reuses the tables.
+TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
+{
+    KwicParams p = kwicParams(db, "cat||the", 3);
+    p.sort_1 = "L1";
+    p.sort_2 = "R0";
+    p.sort_3 = "doc_file_name";
+    p.sort_option = kCustomSort;
+    p.sort_style = "value";
+    const KwicRun engine = runKwic(p);
+    QStringList expected{"doc_id\tfile_name\tposition\tleft\thit\tright"};
+    for (int i = 0; i < engine.lines.hit_count(); ++i) {
+        const KwicLine &l = engine.lines.lines[size_t(i)];
+        QStringList fields{QString::number(l.doc_id), engine.lines.file_name(i), QString::number(l.doc_token_id),
+                           engine.lines.left_text(i), engine.lines.hit_text(i), engine.lines.right_text(i)};
+        for (QString &f : fields)
+            f.replace('\n', ' ').replace('\t', ' ');
+        expected << fields.join('\t');
+    }
+    ASSERT_EQ(expected.size(), 10);
+
+    const CliRun run = runKwicCli({db, "cat||the", "--context", "3", "--sort", "1L,C,File", "--sort-style", "value"});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(run.out, expected.join('\n') + '\n');
+    EXPECT_TRUE(runKwic(p).usedCache());   // the CLI searched with the same cache key
+
+    const CliRun json = runKwicCli({db, "cat", "--case", "--format", "json", "--context", "2"});
+    const QJsonObject doc = QJsonDocument::fromJson(json.out.toUtf8()).object();
+    EXPECT_EQ(doc["hit_count"].toInt(), 3);   // "Cat." is left out with case on
+    for (const QJsonValue &line : doc["lines"].toArray())
+        EXPECT_TRUE(line.toObject()["hit"].toString().startsWith("cat"));
+}
+
+TEST_F(KwicCommandTest, BadInputGivesAMessageAndAnExitCode)
+{
+    struct Case {
+        QStringList args;
+        int code;
+        const char *message;
+    };
+    const QList<Case> cases{
+        {{db, "(", "--regex"}, 1, "Check that your search query is valid"},
+        {{db, "[ca"}, 1, "Check that your search query is valid"},
+        {{db, "the cat sat", "--context", "2"}, 1, "The number of search terms exceeds the span size setting."},
+        {{db, "  "}, 1, "No search term has been entered."},
+        {{db, "zebra"}, 0, "No hits found!"},
+        {{dir.filePath("none.db"), "cat"}, 1, "no database file"},
+        {{db, "cat", "--context", "26"}, 2, "--context"},
+        {{db, "cat", "--sort", "1R,2R"}, 2, "three levels"},
+        {{db, "cat", "--list-type", "pos"}, 2, "list types"},
+        {{db}, 2, "expected a database path"},
+    };
+    for (const Case &c : cases) {
+        const CliRun run = runKwicCli(c.args);
+        EXPECT_EQ(run.code, c.code) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+    }
+}
+
+} // namespace

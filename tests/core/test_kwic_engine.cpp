@@ -1,0 +1,403 @@
+// The KWIC engine on corpora built by the corpus creator: lines, borders, list types, samples, sort, cache.
+#include "db/database.h"
+#include "db/sql_functions.h"
+#include "engines/database_errors.h"
+#include "engines/kwic/kwic_sql.h"
+#include "kwic_fixture.h"
+#include "query/query_processor.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <set>
+#include <tuple>
+
+using namespace kwic_fixture;
+
+namespace {
+
+struct LineText {
+    qint64 doc;
+    qint64 pos;
+    QString left, hit, right;
+    bool operator==(const LineText &) const = default;
+};
+
+std::ostream &operator<<(std::ostream &os, const LineText &l)
+{
+    return os << l.doc << ":" << l.pos << " [" << l.left.toStdString() << "|" << l.hit.toStdString() << "|"
+              << l.right.toStdString() << "]";
+}
+
+std::vector<LineText> texts(const KwicLines &lines)
+{
+    std::vector<LineText> out;
+    for (int i = 0; i < lines.hit_count(); ++i)
+        out.push_back({lines.lines[size_t(i)].doc_id, lines.lines[size_t(i)].doc_token_id, lines.left_text(i),
+                       lines.hit_text(i), lines.right_text(i)});
+    return out;
+}
+
+QString scalarText(const QString &db, const char *sql)
+{
+    auto d = Database::open(db, OpenMode::ReadOnly);
+    auto v = d->scalar(sql);
+    return v ? v->toString() : QStringLiteral("<error>");
+}
+
+class KwicEngineTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
+    {
+        const QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
+        EXPECT_FALSE(db.isEmpty());
+        return db;
+    }
+
+private:
+    int m_count = 0;
+};
+
+// Context never reaches into another document or the filler rows, at both ends of the corpus and between
+// documents; the empty first row of a document belongs to it.
+TEST_F(KwicEngineTest, ContextStopsAtDocumentBordersAndCorpusEnds)
+{
+    const QString db = corpus({{"a.txt", "one two three"}, {"b.txt", "four five six"}});
+    KwicParams p = kwicParams(db, "one||three||four||six", 3);
+    p.sort_option = kNoSort;
+    const KwicRun run = runKwic(p);
+    ASSERT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+    const std::vector<LineText> expected{
+        {0, 1, "", "one ", "two three"},
+        {0, 3, "one two ", "three", ""},
+        {1, 1, "", "four ", "five six"},
+        {1, 3, "four five ", "six", ""},
+    };
+    EXPECT_EQ(texts(run.lines), expected);
+    EXPECT_EQ(run.lines.file_name(0), "a.txt");
+    EXPECT_EQ(run.lines.file_name(2), "b.txt");
+    EXPECT_EQ(run.lines.value(0, "token_count").toInt(), 3);
+}
+
+// Optional gaps give two query strings with their own hit sizes; alternatives are searched one after another;
+// a two-token hit with S = 2 leaves no right context; a phrase never runs over into the next document.
+TEST_F(KwicEngineTest, GapsAlternativesAndHitSizes)
+{
+    const QString db = corpus({{"a.txt", "a b a x b z"}, {"b.txt", "b a"}});
+    KwicParams p = kwicParams(db, "a * b", 4);
+    p.sort_option = kNoSort;
+    KwicRun run = runKwic(p);
+    std::vector<LineText> expected{
+        {0, 1, "", "a b ", "a x "},
+        {0, 3, "a b ", "a x b ", "z"},
+    };
+    EXPECT_EQ(texts(run.lines), expected);
+    EXPECT_EQ(run.lines.lines[0].hit_size, 2);
+    EXPECT_EQ(run.lines.lines[1].hit_size, 3);
+
+    p.search_query = "z||b a";
+    p.span_size = 2;
+    run = runKwic(p);
+    expected = {{0, 6, "x b ", "z", ""}, {0, 2, "a ", "b a ", ""}, {1, 1, "", "b a", ""}};
+    EXPECT_EQ(texts(run.lines), expected);
+
+    p.search_query = "z + a";   // z ends a.txt; "a" after the first row of b.txt is another document
+    run = runKwic(p);
+    EXPECT_EQ(run.lines.hit_count(), 0);
+}
+
+TEST_F(KwicEngineTest, TaggedCorpusShowsEachListType)
+{
+    const QString db =
+        corpus({{"t.txt", "The_DT_the cats_NNS_cat ran_VBD_run"}}, kSimpleWordPosHeadwordIndexer);
+    const QList<QPair<QString, QString>> cases{
+        {"type", "cats "},           {"pos", "NNS "},           {"headword", "cat "},
+        {"type+pos", "cats_NNS "},   {"type+headword", "cats_cat "}, {"headword+pos", "cat_NNS "},
+        {"type+pos+headword", "cats_NNS_cat "},
+    };
+    for (const auto &[listType, hit] : cases) {
+        KwicParams p = kwicParams(db, "cats", 3);
+        p.list_type = listType;
+        const KwicRun run = runKwic(p);
+        ASSERT_EQ(run.lines.hit_count(), 1) << listType.toStdString();
+        EXPECT_EQ(run.lines.hit_text(0), hit) << listType.toStdString();
+        const QString expectedRight = listType == "type" ? "ran" : listType == "pos" ? "VBD" : QString();
+        if (!expectedRight.isEmpty()) {
+            EXPECT_TRUE(run.lines.right_text(0).startsWith(expectedRight)) << listType.toStdString();
+        }
+    }
+}
+
+// A sample of N is drawn per query string, never taken from the cache.
+TEST_F(KwicEngineTest, RandomSamplePerQueryString)
+{
+    const QString db = corpus({{"a.txt", QString("x y ").repeated(30)}});
+    KwicParams p = kwicParams(db, "x||y");
+    p.results_set = 10;
+    KwicRun run = runKwic(p);
+    EXPECT_EQ(run.lines.hit_count(), 20);
+    run = runKwic(p);
+    EXPECT_FALSE(run.usedCache());
+    EXPECT_EQ(run.lines.hit_count(), 20);
+    p.results_set = 50;
+    EXPECT_EQ(runKwic(p).lines.hit_count(), 60);
+    std::set<qint64> positions;
+    p.search_query = "x";
+    p.results_set = 10;
+    for (const KwicLine &l : runKwic(p).lines.lines)
+        positions.insert(l.doc_token_id);
+    EXPECT_EQ(positions.size(), 10u);
+}
+
+TEST_F(KwicEngineTest, NoSortKeepsInsertionOrderAndStoresEmptySortValues)
+{
+    const QString db = corpus({{"a.txt", "b z a z c z a"}});
+    KwicParams p = kwicParams(db, "z||a");
+    p.sort_option = kNoSort;
+    const KwicRun run = runKwic(p);
+    std::vector<qint64> order;
+    for (const KwicLine &l : run.lines.lines)
+        order.push_back(l.doc_token_id);
+    EXPECT_EQ(order, (std::vector<qint64>{2, 4, 6, 3, 7}));
+    EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"), "");
+    EXPECT_EQ(scalarText(db, "SELECT COUNT(*) FROM kwic WHERE S1 IS NOT NULL"), "0");
+}
+
+// Order by frequency: the most frequent right neighbour first; ties alphabetical, ignoring ASCII case with
+// case off, in code-point order (every capital before every small letter) with case on.
+TEST_F(KwicEngineTest, FrequencySortWithAndWithoutCase)
+{
+    const QString db = corpus({{"a.txt", "x Dog x Dog x dog x cat x cat x cat x Apple x Zebra x bee x"}});
+    KwicParams p = kwicParams(db, "x", 3);
+    auto rightNeighbours = [](const KwicLines &lines) {
+        QStringList out;
+        for (int i = 0; i < lines.hit_count(); ++i)
+            out << lines.cell_text(i, lines.token_column("R1", 3)).trimmed()
+                       + QString::number(lines.lines[size_t(i)].scores[0]);
+        return out;
+    };
+    KwicRun run = runKwic(p);
+    EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"),
+              "S1 DESC,LOWER(R1) ASC,S2 DESC,LOWER(R2) ASC");   // no R3 with a context of 3
+    EXPECT_EQ(rightNeighbours(run.lines),
+              QStringList({"cat3", "cat3", "cat3", "Dog3", "Dog3", "dog3", "1", "Apple1", "bee1", "Zebra1"}));
+
+    p.search_with_case = true;
+    run = runKwic(p);
+    EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"), "S1 DESC,R1 ASC,S2 DESC,R2 ASC");
+    EXPECT_EQ(rightNeighbours(run.lines),
+              QStringList({"cat3", "cat3", "cat3", "Dog2", "Dog2", "1", "Apple1", "Zebra1", "bee1", "dog1"}));
+}
+
+TEST_F(KwicEngineTest, CacheReusedOnlyWithIdenticalSettings)
+{
+    const QString db = corpus({{"a.txt", "the cat saw the dog"}});
+    KwicParams p = kwicParams(db, "the");
+    KwicRun first = runKwic(p);
+    EXPECT_EQ(first.statuses, QStringList({"Creating new KWIC tables", ""}));
+    KwicRun again = runKwic(p);
+    EXPECT_TRUE(again.usedCache());
+    EXPECT_EQ(texts(again.lines), texts(first.lines));
+
+    p.hide_search_query = true;
+    EXPECT_FALSE(runKwic(p).usedCache());
+    EXPECT_TRUE(runKwic(p).usedCache());
+    p.sort_option = kCustomSort;   // the option label is part of the key even with the same sort list
+    EXPECT_FALSE(runKwic(p).usedCache());
+    p.sort_1 = "L1";
+    EXPECT_FALSE(runKwic(p).usedCache());
+    ContextParams c;
+    c.search_query = "dog";
+    EXPECT_TRUE(runKwic(p, c).usedCache());   // context fields count only with the context search on
+}
+
+TEST_F(KwicEngineTest, BadInputWarnsAndIsNeverReused)
+{
+    const QString db = corpus({{"a.txt", "the cat [sat] on the mat"}});
+    struct Case {
+        const char *query;
+        bool regex;
+        int span;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"(", true, 5, DatabaseErrors::kQuery},
+        {"[ca", false, 5, DatabaseErrors::kQuery},
+        {"the cat sat", false, 2, kKwicSpanWarning},
+        {"the", false, 0, kKwicSpanWarning},
+    };
+    for (const Case &c : cases) {
+        KwicParams p = kwicParams(db, c.query, c.span);
+        p.search_with_regex = c.regex;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            const KwicRun run = runKwic(p);
+            ASSERT_EQ(run.warnings.size(), 1) << c.query;
+            EXPECT_TRUE(run.warnings[0].startsWith(c.warning)) << run.warnings[0].toStdString();
+            EXPECT_EQ(run.lines.hit_count(), 0);
+        }
+    }
+}
+
+// Rows stored out of id order are read by id: the lines stay the same.
+TEST_F(KwicEngineTest, CorpusStoredOutOfIdOrderGivesTheSameLines)
+{
+    const QString db = corpus({{"a.txt", "x a b x c d x e"}, {"b.txt", "f x g"}});
+    KwicParams p = kwicParams(db, "x", 3);
+    p.sort_option = kNoSort;
+    const KwicRun before = runKwic(p);
+    ASSERT_EQ(before.lines.hit_count(), 4);
+    ASSERT_TRUE(Database::open(db, OpenMode::ReadWrite)
+                    ->exec("CREATE TABLE shuffled AS SELECT * FROM corpus ORDER BY id DESC; DROP TABLE corpus;"
+                           "ALTER TABLE shuffled RENAME TO corpus; CREATE INDEX corpus_id_index ON corpus(id);"
+                           "CREATE INDEX corpus_type_id_index ON corpus(type_id); DROP TABLE kwic;"));
+    const KwicRun after = runKwic(p);
+    EXPECT_FALSE(after.usedCache());
+    std::vector<LineText> a = texts(before.lines), b = texts(after.lines);
+    auto byPosition = [](const LineText &l, const LineText &r) { return std::tie(l.doc, l.pos) < std::tie(r.doc, r.pos); };
+    std::sort(a.begin(), a.end(), byPosition);
+    std::sort(b.begin(), b.end(), byPosition);
+    EXPECT_EQ(a, b);
+}
+
+TEST_F(KwicEngineTest, EmptyCorpusGivesNoLines)
+{
+    QFile::remove(dir.filePath("none.txt"));
+    const CorpusCreatorParams params = CorpusCreatorParams::corpusManager(
+        CorpusManagerInfo::forCorpus("empty", kSimpleWordIndexer), {dir.filePath("none.txt")}, dir.path());
+    Progress progress;
+    ASSERT_TRUE(run_corpus_creator(params, progress));
+    const KwicRun run = runKwic(kwicParams(params.dbPath(), "the"));
+    EXPECT_TRUE(run.warnings.isEmpty());
+    EXPECT_EQ(run.lines.hit_count(), 0);
+}
+
+TEST_F(KwicEngineTest, ContextConditionLimitsHits)
+{
+    const QString db = corpus({{"a.txt", "cat dog x x x cat x x x x dog cat"}});
+    KwicParams p = kwicParams(db, "cat", 3);
+    p.use_context = true;
+    ContextParams c;
+    c.search_query = "dog";
+    c.span_left = 1;
+    c.span_right = 1;
+    std::vector<qint64> positions;
+    for (const KwicLine &l : runKwic(p, c).lines.lines)
+        positions.push_back(l.doc_token_id);
+    std::sort(positions.begin(), positions.end());
+    EXPECT_EQ(positions, (std::vector<qint64>{1, 12}));
+}
+
+TEST_F(KwicEngineTest, CollocateViewAndFileHits)
+{
+    const QString db = corpus({{"a.txt", "a b c a"}, {"b.txt", "c b"}});
+    // Rows: 50 empty, 51 a, 52 b, 53 c, 54 a, 55 empty, 56 c, 57 b.
+    KwicCollocateParams cp;
+    cp.corpus_path = db;
+    cp.list_type = "type";
+    cp.span_size = 2;
+    cp.sort_option = kNoSort;
+    KwicCollocateView view("b", "52,57", cp);
+    RunContext ctx;
+    QStringList warnings;
+    ctx.onWarning = [&](const QString &t) { warnings << t; };
+    run_search(view, ctx);
+    EXPECT_TRUE(warnings.isEmpty());
+    const std::vector<LineText> expected{{0, 2, "a ", "b ", "c "}, {1, 2, "c ", "b", ""}};
+    EXPECT_EQ(texts(view.lines()), expected);
+    EXPECT_EQ(scalarText(db, "SELECT COUNT(*) FROM kwic_info"), "0");
+
+    KwicParams p = kwicParams(db, "b c||c", 3);
+    p.sort_option = kNoSort;
+    ASSERT_EQ(runKwic(p).lines.hit_count(), 3);   // a.txt: "b c" at 2, "c" at 3; b.txt: "c" at 1
+    const GetFileKWICHits::Hits hits = GetFileKWICHits(db, 0, {3}).get_hits();
+    EXPECT_EQ(hits.ranges, (QList<QList<qint64>>{{2, 3}, {3}}));
+    EXPECT_EQ(hits.position, 1);
+    EXPECT_EQ(GetFileKWICHits(db, 0, {2, 3}).get_hits().position, 0);
+    EXPECT_EQ(GetFileKWICHits(db, 0, {2}).get_hits().position, -1);
+}
+
+// The engine's rows equal those of one self-join per context column, on a random corpus, for words,
+// wildcards, phrases, gaps and alternatives; the in-memory order equals SQLite's ORDER BY on the table.
+TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
+{
+    const QStringList vocabulary{"the", "The", "a", "cat", "Cat", "dog", "Äpfel", "äpfel", "ran", "is", "zebra"};
+    QRandomGenerator rng(42);
+    QList<QPair<QString, QString>> files;
+    for (int f = 0; f < 6; ++f) {
+        QStringList words;
+        const int n = 1 + int(rng.bounded(60));
+        for (int i = 0; i < n; ++i)
+            words << vocabulary[int(rng.bounded(vocabulary.size()))];
+        files << qMakePair(QStringLiteral("f%1.txt").arg(f), words.join(rng.bounded(3) ? " " : ", "));
+    }
+    const QString db = corpus(files);
+
+    auto rowKey = [](const KwicLines &lines, int i) {
+        QStringList cells;
+        for (int c = 0; c < lines.token_columns(); ++c)
+            cells << lines.cell_text(i, c);
+        const KwicLine &l = lines.lines[size_t(i)];
+        return std::make_tuple(l.doc_id, l.doc_token_id, l.hit_size, lines.file_name(i), l.token_count,
+                               cells.join(QChar(1)));
+    };
+    for (const char *query : {"the", "cat", "ca*", "the * cat", "a cat||dog", "* ran", "ä*"}) {
+        for (const bool withCase : {false, true}) {
+            KwicParams p = kwicParams(db, query, 4);
+            p.search_with_case = withCase;
+            p.sort_1 = "R1";
+            p.sort_2 = "L1";
+            p.sort_3 = "doc_file_name";
+            const KwicRun run = runKwic(p);
+            ASSERT_TRUE(run.warnings.isEmpty());
+
+            auto d = Database::open(db, OpenMode::ReadWrite);
+            ASSERT_TRUE(register_sql_functions(*d, withCase));
+            const QueryProcessor processor(p);
+            KwicLines reference(p.span_size);
+            const QStringList queryStrings = processor.get_query_strings().value();
+            for (const QString &qs : queryStrings) {
+                const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(qs, "LEX", "R");
+                QVariantList binds;
+                for (const QString &b : terms.bind_values)
+                    binds << b;
+                ASSERT_TRUE(kwic_selfjoin_lines(*d, kwic_selfjoin_sql(qs, terms.terms, {}, "type", 4, -1), binds,
+                                                reference));
+            }
+            std::multiset<decltype(rowKey(reference, 0))> mine, theirs;
+            for (int i = 0; i < run.lines.hit_count(); ++i)
+                mine.insert(rowKey(run.lines, i));
+            for (int i = 0; i < reference.hit_count(); ++i)
+                theirs.insert(rowKey(reference, i));
+            EXPECT_EQ(mine, theirs) << query;
+            EXPECT_GT(mine.size(), 0u) << query;
+
+            // The same keys, position by position, as SQLite orders the stored table.
+            auto ordered = d->prepare(("SELECT S1, S2, S3, " + QString(withCase ? "R1, L1" : "LOWER(R1), LOWER(L1)")
+                                       + ", doc_file_name FROM kwic ORDER BY "
+                                       + scalarText(db, "SELECT sort_values FROM kwic_info"))
+                                          .toStdString());
+            ASSERT_TRUE(ordered);
+            auto lowerAscii = [&](QString s) {
+                if (withCase)
+                    return s;
+                for (QChar &ch : s)
+                    if (ch >= 'A' && ch <= 'Z')
+                        ch = ch.toLower();
+                return s;
+            };
+            for (int i = 0; i < run.lines.hit_count(); ++i) {
+                ASSERT_TRUE(ordered->step());
+                const KwicLine &l = run.lines.lines[size_t(i)];
+                EXPECT_EQ(ordered->columnInt(0), l.scores[0]);
+                EXPECT_EQ(ordered->columnInt(1), l.scores[1]);
+                EXPECT_EQ(ordered->columnInt(2), l.scores[2]);
+                EXPECT_EQ(ordered->columnText(3), lowerAscii(run.lines.cell_text(i, run.lines.token_column("R1", 4))));
+                EXPECT_EQ(ordered->columnText(4), lowerAscii(run.lines.cell_text(i, run.lines.token_column("L1", 4))));
+                EXPECT_EQ(ordered->columnText(5), run.lines.file_name(i));
+            }
+        }
+    }
+}
+
+} // namespace
