@@ -2,7 +2,6 @@
 #include "engines/kwic/kwic_engine.h"
 
 #include "db/database.h"
-#include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/kwic/kwic_sql.h"
 #include "query/query_processor.h"
@@ -139,10 +138,6 @@ void KwicSearch::search(Database &db, RunContext &ctx)
 {
     if (!kwic_query_fits_span(m_params, m_params.span_size)) {
         ctx.warn(kKwicSpanWarning);
-        return;
-    }
-    if (Status st = register_sql_functions(db, m_params.search_with_case); !st) {
-        ctx.warn(DatabaseErrors::kSelect, st.errorText());
         return;
     }
     relaxDeletes(db);
