@@ -105,6 +105,21 @@ void sortByKwicId(KwicLines &lines)
                          [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; });
 }
 
+std::vector<LevelCompare> levelCompares(const KwicLines &lines, const KwicSortPlan &plan)
+{
+    std::vector<LevelCompare> compares;
+    for (const KwicSortLevel &level : plan.levels)
+        compares.emplace_back(lines, level, plan.case_sensitive);
+    return compares;
+}
+
+std::vector<size_t> identityOrder(const KwicLines &lines)
+{
+    std::vector<size_t> order(lines.lines.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    return order;
+}
+
 } // namespace
 
 KwicSortPlan KwicSortPlan::make(const QString &sort1, const QString &sort2, const QString &sort3,
@@ -159,12 +174,8 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
         line.scores = {};
     if (plan.levels.empty() || lines.lines.empty())
         return;
-    std::vector<LevelCompare> compares;
-    for (const KwicSortLevel &level : plan.levels)
-        compares.emplace_back(lines, level, plan.case_sensitive);
-
-    std::vector<size_t> order(lines.lines.size());
-    std::iota(order.begin(), order.end(), size_t(0));
+    const std::vector<LevelCompare> compares = levelCompares(lines, plan);
+    std::vector<size_t> order = identityOrder(lines);
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         for (const LevelCompare &compare : compares) {
             if (const int c = compare(a, b))
@@ -195,11 +206,8 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan)
     sortByKwicId(lines);
     if (plan.no_sort || plan.levels.empty())
         return;
-    std::vector<LevelCompare> compares;
-    for (const KwicSortLevel &level : plan.levels)
-        compares.emplace_back(lines, level, plan.case_sensitive);
-    std::vector<size_t> order(lines.lines.size());
-    std::iota(order.begin(), order.end(), size_t(0));
+    const std::vector<LevelCompare> compares = levelCompares(lines, plan);
+    std::vector<size_t> order = identityOrder(lines);
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         for (size_t j = 0; j < compares.size(); ++j) {
             if (plan.by_freq) {
