@@ -260,7 +260,7 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
         if (progress.cancelled())
             return cancelledError();
         const QString &path = params.corpus_files[i];
-        SourceText source = read_source_text(path, params.infoValue(QStringLiteral("encoding")), params.strict_decoding);
+        SourceText source = read_source_text(path, params.encoding(), params.strict_decoding);
         if (!source.error.isEmpty()) {
             report.file_errors.append({path, source.error});
             continue;
@@ -352,7 +352,7 @@ std::optional<HeadwordGrouper> readGrouper(const CorpusCreatorParams &params, co
 {
     if (params.grouping_list_file.isEmpty())
         return std::nullopt;
-    const SourceText list = read_source_text(params.grouping_list_file, params.infoValue(QStringLiteral("encoding")),
+    const SourceText list = read_source_text(params.grouping_list_file, params.encoding(),
                                              params.strict_decoding);
     if (!list.error.isEmpty() && events.onWarningScroll) {
         events.onWarningScroll(

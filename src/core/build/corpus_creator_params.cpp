@@ -56,6 +56,12 @@ QString CorpusCreatorParams::infoValue(const QString &key) const
     return QString();
 }
 
+QString CorpusCreatorParams::encoding() const
+{
+    const QString value = infoValue(QStringLiteral("encoding"));
+    return value.isEmpty() ? QStringLiteral("utf_8_sig") : value;
+}
+
 CorpusCreatorParams CorpusCreatorParams::quickCorpus(const QStringList &files, const QString &saveToPath,
                                                      const QString &tokenDefinition)
 {

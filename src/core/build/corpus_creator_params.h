@@ -82,6 +82,8 @@ struct CorpusCreatorParams {
     QString dbPath() const;
     // The value of an information key, or a null text when the record has no such key.
     QString infoValue(const QString &key) const;
+    // The record's codec name for reading the files ("utf_8_sig" when it has none).
+    QString encoding() const;
 
     // The record of the quick corpus: "temp.db" in `saveToPath` built from `files`.
     static CorpusCreatorParams quickCorpus(const QStringList &files, const QString &saveToPath,

@@ -1,0 +1,110 @@
+// lexoria-cli build and info: the real binary, its output streams and its exit codes.
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliRun cli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LEXORIA_CLI_PATH), args);
+    p.waitForFinished(60000);
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return f.fileName();
+}
+
+} // namespace
+
+TEST(CliBuild, BuildsPrintsThePathAndInfoPrintsTheRowAsTsv)
+{
+    QTemporaryDir dir;
+    const QString a = writeFile(dir, "a.txt", "one two two");
+    const QString bad = writeFile(dir, "bad.txt", "caf\xE9");
+    const CliRun run = cli({"build", "--name", "demo corpus with a long name", "--out", dir.filePath("lib"), a, bad,
+                            dir.filePath("missing.txt")});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QString db = QFileInfo(dir.filePath("lib/demo corpus with a long name.db")).absoluteFilePath();
+    EXPECT_EQ(run.out, db + "\n");
+    // Per-file problems are listed on stderr; the build goes on.
+    EXPECT_TRUE(run.err.contains("The following user files could not be read."));
+    EXPECT_TRUE(run.err.contains(bad + "\nUnicodeDecodeError: "));
+    EXPECT_TRUE(run.err.contains(dir.filePath("missing.txt") + "\nException: "));
+
+    const CliRun info = cli({"info", db});
+    ASSERT_EQ(info.code, 0) << info.err.toStdString();
+    EXPECT_EQ(info.out.toStdString(),
+              "full_name\tshort_name\tfile_count\ttoken_count\ttype_count\tencoding\ttoken_definition\tignore_header\t"
+              "ignore_items\tnumber_replace\tformat\tindexer_type\tindexer\n"
+              "demo corpus with a long name\tdemo corpus with\t1\t3\t2\tutf_8_sig\t[\\p{L}]+\tFalse\tFalse\tFalse\t"
+              "raw_files\ttype\tsimple_word_indexer\n");
+}
+
+TEST(CliBuild, OptionsChooseIndexerRowProcessorAndHeadwords)
+{
+    QTemporaryDir dir;
+    const QString tagged = writeFile(dir, "t.txt", "goes_VBZ_go\nwent_VBD_x\n");
+    const QString list = writeFile(dir, "hw.txt", "go\tgoes\twent\n");
+    const CliRun run = cli({"build", "--name", "tg", "--out", dir.path(), "--indexer",
+                            "simple_word_pos_headword_indexer", "--per-line", "--headwords", list, tagged});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const CliRun info = cli({"info", run.out.trimmed()});
+    const QStringList header = info.out.split('\n')[0].split('\t');
+    const QStringList row = info.out.split('\n')[1].split('\t');
+    ASSERT_EQ(header.size(), row.size());
+    EXPECT_EQ(row[header.indexOf("file_count")], "2");
+    EXPECT_EQ(row[header.indexOf("indexer_type")], "type_pos_headword");
+    EXPECT_EQ(row[header.indexOf("token_definition")], "\\s+");
+}
+
+TEST(CliBuild, ExitCodes)
+{
+    QTemporaryDir dir;
+    const QString a = writeFile(dir, "a.txt", "word");
+    const QString notADb = writeFile(dir, "x.db", "not a database at all, just text");
+    struct Case {
+        QStringList args;
+        int code;
+    };
+    const QList<Case> cases{
+        {{}, 2},
+        {{"--help"}, 0},
+        {{"frobnicate"}, 2},
+        {{"build", "--help"}, 0},
+        {{"build", "--out", dir.path(), a}, 2},                                    // no --name
+        {{"build", "--name", "n", a}, 2},                                          // no --out
+        {{"build", "--name", "n", "--out", dir.path()}, 2},                        // no FILE
+        {{"build", "--name", "n", "--out", dir.path(), "--indexer", "nope", a}, 2},
+        {{"build", "--name", "n", "--out", dir.path(), "--bogus", a}, 2},
+        {{"build", "--name", "n", "--out", a + "/sub", a}, 1},                     // folder cannot be created
+        {{"info", "--help"}, 0},
+        {{"info"}, 2},
+        {{"info", dir.filePath("missing.db")}, 1},
+        {{"info", notADb}, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = cli(c.args);
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+        if (c.code == 0)
+            EXPECT_TRUE(run.out.startsWith("usage: lexoria-cli"));
+        else
+            EXPECT_FALSE(run.err.isEmpty());
+    }
+}
