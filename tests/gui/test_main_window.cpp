@@ -15,6 +15,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +78,7 @@ private Q_SLOTS:
     void saveDataTablesWithoutCorpusWarns();
     void wordListCorpusShowsOneRowAndOnlyWordAndKeywordTabs();
     void corpusWithoutInfoTableWarnsAndKeepsPath();
+    void referenceCorpusFillsOnlyItsPaneAndPanesKeepProportionsWhenBothEmpty();
     void exitWithoutRestoreDeletesCustomSettings();
     void quickCorpusOfTwoFilesFillsTargetPane();
     void startFailsWhenUserCorporaCannotBeCreated();
@@ -180,16 +182,22 @@ void TestMainWindow::saveDataTablesWithoutCorpusWarns()
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No corpus has been loaded."}));
 }
 
+// A word-list corpus: corpus_info only, format "word_list".
+static QString makeWordListCorpus(const QString &path)
+{
+    auto db = Database::open(path, OpenMode::Create);
+    if (!db || !db->exec("CREATE TABLE IF NOT EXISTS corpus_info (full_name TEXT, short_name TEXT, format TEXT,"
+                         " indexer_type TEXT, type_count INTEGER, token_count INTEGER, file_count INTEGER);"
+                         "DELETE FROM corpus_info;"
+                         "INSERT INTO corpus_info VALUES ('words', 'words', 'word_list', 'type_pos', 3, 120, 0);"))
+        return QString();
+    return path;
+}
+
 void TestMainWindow::wordListCorpusShowsOneRowAndOnlyWordAndKeywordTabs()
 {
-    const QString path = m_resources.filePath(QStringLiteral("words.db"));
-    {
-        auto db = Database::open(path, OpenMode::Create);
-        QVERIFY(db);
-        QVERIFY(db->exec("CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, format TEXT, indexer_type TEXT,"
-                         " type_count INTEGER, token_count INTEGER, file_count INTEGER);"
-                         "INSERT INTO corpus_info VALUES ('words', 'words', 'word_list', 'type_pos', 3, 120, 0);"));
-    }
+    const QString path = makeWordListCorpus(m_resources.filePath(QStringLiteral("words.db")));
+    QVERIFY(!path.isEmpty());
     m_window->update_tar_corpus(path);
     CorpusListViewer *pane = m_window->tarCorpusViewer();
     QCOMPARE(pane->corpusName(), QStringLiteral("words"));
@@ -223,6 +231,28 @@ void TestMainWindow::corpusWithoutInfoTableWarnsAndKeepsPath()
     QVERIFY(m_window->settings().tags.comboBoxListTypes.isEmpty());
     QCOMPARE(m_window->tool(QStringLiteral("KWIC"))->corpusPath(), path);
     QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));   // labels kept
+}
+
+void TestMainWindow::referenceCorpusFillsOnlyItsPaneAndPanesKeepProportionsWhenBothEmpty()
+{
+    const QString path = makeWordListCorpus(m_resources.filePath(QStringLiteral("words.db")));
+    QVERIFY(!path.isEmpty());
+    auto *panes = m_window->findChild<QSplitter *>(QStringLiteral("splitterCorpora"));
+    QVERIFY(panes);
+    m_window->update_ref_corpus(path);
+    QCOMPARE(m_window->refCorpusViewer()->corpusName(), QStringLiteral("words"));
+    QCOMPARE(m_window->tarCorpusViewer()->corpusName(), QString());
+    // Reference only: 0:1 (the target pane cannot collapse, so it keeps its minimum height).
+    QVERIFY(panes->sizes().value(1) > panes->sizes().value(0));
+    // The reference does not switch tabs and reaches no tool but Keyword.
+    for (int i = 0; i < m_window->tabWidgetTools()->count(); ++i)
+        QVERIFY(m_window->tabWidgetTools()->isTabEnabled(i));
+    QCOMPARE(m_window->tool(QStringLiteral("KWIC"))->corpusPath(), QString());
+
+    const QList<int> before = panes->sizes();
+    m_window->update_ref_corpus(QString());
+    QCOMPARE(m_window->refCorpusViewer()->corpusName(), QString());
+    QCOMPARE(panes->sizes(), before);
 }
 
 void TestMainWindow::exitWithoutRestoreDeletesCustomSettings()

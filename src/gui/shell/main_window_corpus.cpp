@@ -102,12 +102,15 @@ void MainWindow::reproportionPanes()
 {
     const bool tar = !m_tarCorpusPath.isEmpty();
     const bool ref = !m_refCorpusPath.isEmpty();
+    // In pixels: a splitter spreads tiny proportions such as {0, 1} evenly over a pane that cannot collapse.
+    const QList<int> sizes = m_splitterCorpora->sizes();
+    const int total = std::max(1, sizes.value(0) + sizes.value(1));
     if (tar && ref)
-        m_splitterCorpora->setSizes({1, 1});
+        m_splitterCorpora->setSizes({total / 2, total - total / 2});
     else if (tar)
-        m_splitterCorpora->setSizes({1, 0});
+        m_splitterCorpora->setSizes({total, 0});
     else if (ref)
-        m_splitterCorpora->setSizes({0, 1});
+        m_splitterCorpora->setSizes({0, total});
     // Both empty: the proportions stay as they were.
 }
 
