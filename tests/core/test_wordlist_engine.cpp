@@ -299,6 +299,9 @@ TEST_F(WordListEngine, CompetitionRanksAndCachedResort)
     p.invert_order = true;
     const ListRun resorted = runList(path, p);
     EXPECT_EQ(resorted.statuses, QStringList({WordListTexts::kUsingCache}));
+    EXPECT_EQ(resorted.result.corpus_type_count, 6);   // the counts stored with the reused list
+    EXPECT_EQ(resorted.result.corpus_token_count, 11);
+    EXPECT_EQ(resorted.result.corpus_file_count, 3);
     ASSERT_EQ(resorted.result.rows.size(), 6u);
     EXPECT_EQ(resorted.result.rows.front().values[0], "the");
     EXPECT_EQ(resorted.result.rows.back().values[0], "a");

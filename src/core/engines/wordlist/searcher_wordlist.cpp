@@ -98,10 +98,6 @@ public:
             ctx.warn(DatabaseErrors::kSelect, st.errorText());
             return;
         }
-        if (Status st = readCorpusCounts(db); !st) {
-            ctx.warn(DatabaseErrors::kSelect, st.errorText());
-            return;
-        }
         CachedSearch::search(db, ctx);
     }
 
@@ -143,17 +139,40 @@ public:
                               "\"range\" INTEGER)");
     }
 
-    void fill(Database &db, RunContext &ctx) override;
+    // Fills the list, then counts the corpus for the info row (after the list: the full list of
+    // forms gives the type count for free).
+    void fill(Database &db, RunContext &ctx) override
+    {
+        fillList(db, ctx);
+        if (ctx.cancelled())
+            return;
+        if (Status st = readCorpusCounts(db); !st)
+            ctx.warn(DatabaseErrors::kSelect, st.errorText());
+    }
 
     void read(Database &db, RunContext &ctx) override
     {
+        if (!m_countsKnown) {
+            // A reused list: the corpus counts stored with it.
+            auto info = db.prepare("SELECT type_count, token_count, file_count FROM wordlist_info LIMIT 1");
+            if (info && info->step()) {
+                m_result.corpus_type_count = info->columnInt(0);
+                m_result.corpus_token_count = info->columnInt(1);
+                m_result.corpus_file_count = info->columnInt(2);
+            } else if (Status st = readCorpusCounts(db); !st) {
+                ctx.warn(DatabaseErrors::kSelect, st.errorText());
+            }
+        }
         readList(db, m_listType, m_params.sort_by, m_params.invert_order, m_result, ctx);
     }
 
 private:
+    void fillList(Database &db, RunContext &ctx);
+
     // file_count of corpus_info; type and token counts of the list type from the lexicon.
     Status readCorpusCounts(Database &db)
     {
+        m_countsKnown = true;
         auto files = db.scalar("SELECT file_count FROM corpus_info LIMIT 1");
         if (!files)
             return files.status();
@@ -161,11 +180,15 @@ private:
         QStringList groupColumns;
         for (const QString &part : m_listType.keys)
             groupColumns << corpusColumn(part, m_params.search_with_case);
-        auto types = db.scalar(("SELECT COUNT(*) FROM (SELECT 1 FROM lexicon GROUP BY " + groupColumns.join(", ") + ")")
-                                   .toStdString());
-        if (!types)
-            return types.status();
-        m_result.corpus_type_count = types->toLongLong();
+        if (m_everyFormRows >= 0) {
+            m_result.corpus_type_count = m_everyFormRows;
+        } else {
+            auto types = db.scalar(
+                ("SELECT COUNT(*) FROM (SELECT 1 FROM lexicon GROUP BY " + groupColumns.join(", ") + ")").toStdString());
+            if (!types)
+                return types.status();
+            m_result.corpus_type_count = types->toLongLong();
+        }
         auto tokens = db.scalar("SELECT COALESCE(SUM(freq), 0) FROM lexicon");
         if (!tokens)
             return tokens.status();
@@ -197,10 +220,12 @@ private:
     SQLParams m_sql;
     WordListListType m_listType;
     std::unique_ptr<WordListLexicon> m_lexicon;   // loaded on first use
+    qint64 m_everyFormRows = -1;                  // rows of an unrestricted "type" list without minimums
+    bool m_countsKnown = false;                   // corpus counts of m_result computed in this run
     WordListResult m_result;
 };
 
-void WordListSearch::fill(Database &db, RunContext &ctx)
+void WordListSearch::fillList(Database &db, RunContext &ctx)
 {
     const QueryProcessor processor(static_cast<const Params &>(m_params));
     auto strings = processor.get_query_strings();
@@ -320,9 +345,11 @@ Result<bool> WordListSearch::insertFromLexicon(Database &db, const QString &quer
         // Every row of one lower-cased form carries that form's range_lc: one grouped statement.
         QString sql = QStringLiteral("INSERT INTO wordlist (type, freq, \"range\") SELECT type_lc, SUM(freq) AS "
                                      "word_freq, MAX(range_lc) AS word_range FROM lexicon GROUP BY type_lc");
-        sql += havingClause();
-        if (Status st = db.exec(sql.toStdString()); !st)
+        const QString having = havingClause();
+        if (Status st = db.exec((sql + having).toStdString()); !st)
             return st.error();
+        if (having.isEmpty() && m_everyFormRows < 0)
+            m_everyFormRows = db.changes();
         return true;
     }
     if (!everyForm) {

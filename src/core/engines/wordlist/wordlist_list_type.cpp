@@ -80,7 +80,8 @@ QString wordlist_order_by(const QString &sortBy, bool invertOrder)
 QString wordlist_read_sql(const WordListListType &listType, const QString &sortBy, bool invertOrder)
 {
     const QString order = wordlist_order_by(sortBy, invertOrder);
+    // The outer ORDER BY repeats the window's, so SQLite sorts once.
     return QStringLiteral("SELECT %1, RANK () OVER (ORDER BY %2) AS rank, freq, \"range\" FROM wordlist "
-                          "ORDER BY %2, rowid")
+                          "ORDER BY %2")
         .arg(listType.columns.join(QStringLiteral(", ")), order);
 }

@@ -37,5 +37,5 @@ inline const QString kFeatureDelimiter = QStringLiteral("<DELIM>");
 QString wordlist_order_by(const QString &sortBy, bool invertOrder);
 
 // SELECT over `wordlist` that reads a list: the list type's columns, RANK () OVER the sort condition
-// AS rank, freq and range, in the order of the sort condition (ties by rowid).
+// AS rank, freq and range, in the order of the sort condition (ties in the order SQLite's sort leaves them).
 QString wordlist_read_sql(const WordListListType &listType, const QString &sortBy, bool invertOrder);
