@@ -11,18 +11,12 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <cmath>
-#include <deque>
 #include <optional>
-#include <unordered_map>
 
 namespace {
 
 const QString kNoData = QStringLiteral("The file contains no data.");
 const QString kNoTokens = QStringLiteral("The file contains no tokens.");
-
-struct ViewHash {
-    size_t operator()(QStringView v) const noexcept { return qHash(v); }
-};
 
 // One (type, pos, headword) triple of the lexicon with its counts.
 struct LexEntry {
@@ -97,12 +91,12 @@ public:
             return m_writer.insertCorpusRow(id, m_doc, docTokenId, -1, {}, {}, m_ws.view(), m_pos.view(),
                                             m_headword.view());
         }
-        auto it = m_raw.find(e.raw);
-        if (it == m_raw.end()) {
-            m_rawKeys.push_back(e.raw.toString());
-            it = m_raw.emplace(QStringView(m_rawKeys.back()), RawEntry{lexiconEntry(e), -1}).first;
-        }
-        RawEntry &raw = it->second;
+        // Looked up through a view of the text itself: no copy unless the string is new.
+        const QString probe = QString::fromRawData(e.raw.data(), e.raw.size());
+        auto it = m_raw.find(probe);
+        if (it == m_raw.end())
+            it = m_raw.insert(e.raw.toString(), RawEntry{lexiconEntry(e), -1});
+        RawEntry &raw = it.value();
         if (raw.lastDoc != m_doc) {
             raw.lastDoc = m_doc;
             ++m_docTypes;
@@ -188,8 +182,7 @@ private:
     std::vector<LcEntry> m_lc;
     QHash<QString, int> m_triples;
     QHash<QString, int> m_lcIndex;
-    std::deque<QString> m_rawKeys;   // owns the keys of m_raw
-    std::unordered_map<QStringView, RawEntry, ViewHash> m_raw;
+    QHash<QString, RawEntry> m_raw;
 
     Utf8Buffer m_ws, m_pos, m_headword;
 };
