@@ -33,6 +33,7 @@ Q_SIGNALS:
     void signalResult(const QVariant &result);            // the engine's result record
     void signalTime(const QString &label, double seconds);
     void signalStatus(const QString &text);
+    void signalCancelled();                               // the run was cancelled (before signalFinished)
     void signalFinished();
 
 private:

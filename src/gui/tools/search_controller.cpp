@@ -1,0 +1,134 @@
+// Implements the shared search bar and its binding to the tool's Controllers group.
+#include "tools/search_controller.h"
+
+#include "settings/adv_settings.h"
+#include "shell/settings_io.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+
+SearchController::SearchController(SettingsGroup &controllers, QWidget *parent)
+    : QWidget(parent), m_settings(controllers)
+{
+    comboBoxSearchTerm = new QComboBox(this);
+    comboBoxSearchTerm->setObjectName(QStringLiteral("comboBoxSearchTerm"));
+    comboBoxSearchTerm->setEditable(true);
+    comboBoxSearchTerm->setInsertPolicy(QComboBox::NoInsert);
+    comboBoxSearchTerm->setDuplicatesEnabled(true);
+    comboBoxSearchTerm->setCompleter(nullptr);
+    comboBoxSearchTerm->setMinimumWidth(250);
+    comboBoxSearchTerm->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+
+    pushButtonStart = new QPushButton(QStringLiteral("Start"), this);
+    pushButtonStart->setObjectName(QStringLiteral("pushButtonStart"));
+    pushButtonStop = new QPushButton(QStringLiteral("Stop"), this);
+    pushButtonStop->setObjectName(QStringLiteral("pushButtonStop"));
+    pushButtonStop->setToolTip(QStringLiteral("Stop the running search (Esc)"));
+    pushButtonStop->setEnabled(false);
+
+    auto box = [this](const char *name, const char *text) {
+        auto *b = new QCheckBox(QString::fromLatin1(text), this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    checkBoxWords = box("checkBoxWords", "Words");
+    checkBoxCase = box("checkBoxCase", "Case");
+    checkBoxRegex = box("checkBoxRegex", "Regex");
+    checkBoxAdvSearch = box("checkBoxAdvSearch", "Adv Search");
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(comboBoxSearchTerm, 1);
+    layout->addWidget(pushButtonStart);
+    layout->addWidget(pushButtonStop);
+    for (QCheckBox *b : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch})
+        layout->addWidget(b);
+    m_toolControls = new QGridLayout;
+    m_toolControls->setContentsMargins(8, 0, 0, 0);
+    layout->addLayout(m_toolControls);
+
+    connect(pushButtonStart, &QPushButton::clicked, this, &SearchController::signalStart);
+    connect(pushButtonStop, &QPushButton::clicked, this, &SearchController::signalStop);
+    connect(comboBoxSearchTerm->lineEdit(), &QLineEdit::returnPressed, this, &SearchController::returnPressed);
+}
+
+SearchController::~SearchController() = default;
+
+void SearchController::bindSettings()
+{
+    if (m_settingsIO)
+        return;
+    m_settingsIO = new SettingsIO(this, m_settings);
+    // The binder re-emits valueChanged(QWidget*) on this widget itself; the rules follow the boxes.
+    connect(checkBoxRegex, &QCheckBox::clicked, this, &SearchController::toggleRegex);
+    connect(checkBoxAdvSearch, &QCheckBox::clicked, this, [this](bool on) {
+        toggleAdvancedSearch(on);
+    });
+}
+
+void SearchController::setupInterface()
+{
+    if (m_settingsIO)
+        m_settingsIO->setValues();
+    toggleRegex();
+    toggleAdvancedSearch(false);
+}
+
+void SearchController::clear_search()
+{
+    comboBoxSearchTerm->setEditText(QString());
+}
+
+void SearchController::toggleRegex()
+{
+    checkBoxWords->setEnabled(!checkBoxRegex->isChecked());
+}
+
+void SearchController::toggleAdvancedSearch(bool show)
+{
+    const bool adv = checkBoxAdvSearch->isChecked();
+    comboBoxSearchTerm->setEnabled(!(adv && adv_settings().groupBoxListSearch));
+    if (show && adv) {
+        // The dialog edits the shared group; it starts from this tool's Words, Case and Regex.
+        AdvSettings &a = adv_settings();
+        a.checkBoxWords = checkBoxWords->isChecked();
+        a.checkBoxCase = checkBoxCase->isChecked();
+        a.checkBoxRegex = checkBoxRegex->isChecked();
+        Q_EMIT signalOpenAdvancedSearch();
+    }
+}
+
+void SearchController::updateSizing()
+{
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w)) {
+            area->setMinimumHeight(sizeHint().height() + area->horizontalScrollBar()->sizeHint().height() + 6);
+            return;
+        }
+    }
+}
+
+void SearchController::setSearching(bool searching)
+{
+    pushButtonStart->setEnabled(!searching);
+    pushButtonStop->setEnabled(searching);
+}
+
+void SearchController::returnPressed()
+{
+    const QString text = comboBoxSearchTerm->currentText();
+    {
+        QSignalBlocker block(comboBoxSearchTerm);
+        comboBoxSearchTerm->insertItem(0, text);
+        comboBoxSearchTerm->setCurrentIndex(0);
+        comboBoxSearchTerm->setEditText(text);
+    }
+    Q_EMIT signalStart();
+}

@@ -1,0 +1,67 @@
+// The search bar every searching tool shares: search box, Start and Stop, Words, Case, Regex, Adv Search.
+#pragma once
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QGridLayout;
+class QPushButton;
+class SettingsGroup;
+class SettingsIO;
+
+// Lives on the GUI thread, owned by its tool. Bound by object name to the tool's Controllers group
+// (not owned): a tool adds its own controls to toolControls() and then calls bindSettings(), after
+// which every named control edits the setting of its name.
+class SearchController : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchController(SettingsGroup &controllers, QWidget *parent = nullptr);
+    ~SearchController() override;
+
+    // The grid right of the standard controls, for the tool's own controls.
+    QGridLayout *toolControls() const { return m_toolControls; }
+    // Binds every named child to the Controllers group; call once, after adding the tool's controls.
+    void bindSettings();
+    SettingsIO *settingsIO() const { return m_settingsIO; }
+    SettingsGroup &settings() const { return m_settings; }
+
+    // Widgets from the settings, then the Regex and Adv Search rules.
+    void setupInterface();
+    // Clears only the edit text of the search box.
+    void clear_search();
+    // While Regex is on, Words is disabled.
+    void toggleRegex();
+    // With Adv Search and the advanced list search on, the search box is disabled (the term list
+    // replaces it). show: open the advanced search dialog (when the tool has one).
+    void toggleAdvancedSearch(bool show);
+    // The scroll area around the bar gets the bar's preferred height plus a scroll bar and 6 pixels.
+    void updateSizing();
+    // Searching: Start disabled, Stop enabled; idle: the reverse.
+    void setSearching(bool searching);
+
+    QComboBox *comboBoxSearchTerm = nullptr;
+    QPushButton *pushButtonStart = nullptr;
+    QPushButton *pushButtonStop = nullptr;
+    QCheckBox *checkBoxWords = nullptr;
+    QCheckBox *checkBoxCase = nullptr;
+    QCheckBox *checkBoxRegex = nullptr;
+    QCheckBox *checkBoxAdvSearch = nullptr;
+
+Q_SIGNALS:
+    // Start clicked or Return pressed in the search box.
+    void signalStart();
+    // Stop clicked.
+    void signalStop();
+    // A bound widget changed and its setting was updated.
+    void valueChanged(QWidget *widget);
+    // Adv Search was switched on: the tool opens its advanced search dialog.
+    void signalOpenAdvancedSearch();
+
+private:
+    void returnPressed();
+
+    SettingsGroup &m_settings;
+    SettingsIO *m_settingsIO = nullptr;
+    QGridLayout *m_toolControls = nullptr;
+};
