@@ -2,7 +2,7 @@
 #include "tools/search_controller.h"
 
 #include "settings/adv_settings.h"
-#include "shell/settings_io.h"
+#include "settings/settings_group.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,20 +63,38 @@ SearchController::~SearchController() = default;
 
 void SearchController::bindSettings()
 {
-    if (m_settingsIO)
+    if (m_bound)
         return;
-    m_settingsIO = new SettingsIO(this, m_settings);
-    // The binder re-emits valueChanged(QWidget*) on this widget itself; the rules follow the boxes.
-    connect(checkBoxRegex, &QCheckBox::clicked, this, &SearchController::toggleRegex);
-    connect(checkBoxAdvSearch, &QCheckBox::clicked, this, [this](bool on) {
-        toggleAdvancedSearch(on);
+    m_bound = true;
+    connect(comboBoxSearchTerm, &QComboBox::currentTextChanged, this, [this](const QString &text) {
+        m_settings.assign(comboBoxSearchTerm->objectName(), text);
+        Q_EMIT valueChanged(comboBoxSearchTerm);
     });
+    for (QCheckBox *box : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch}) {
+        connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
+            m_settings.assign(box->objectName(), on);
+            Q_EMIT valueChanged(box);
+        });
+    }
+    connect(checkBoxRegex, &QCheckBox::clicked, this, &SearchController::toggleRegex);
+    connect(checkBoxAdvSearch, &QCheckBox::clicked, this, [this](bool on) { toggleAdvancedSearch(on); });
 }
 
 void SearchController::setupInterface()
 {
-    if (m_settingsIO)
-        m_settingsIO->setValues();
+    // The store to the widgets, without feeding back.
+    {
+        QSignalBlocker block(comboBoxSearchTerm);
+        const auto text = m_settings.value(comboBoxSearchTerm->objectName());
+        comboBoxSearchTerm->setEditText(text ? settingToText(*text) : QString());
+    }
+    for (QCheckBox *box : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch}) {
+        const auto value = m_settings.value(box->objectName());
+        if (value && std::holds_alternative<bool>(*value)) {
+            QSignalBlocker block(box);
+            box->setChecked(std::get<bool>(*value));
+        }
+    }
     toggleRegex();
     toggleAdvancedSearch(false);
 }

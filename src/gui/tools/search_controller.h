@@ -8,11 +8,10 @@ class QComboBox;
 class QGridLayout;
 class QPushButton;
 class SettingsGroup;
-class SettingsIO;
 
-// Lives on the GUI thread, owned by its tool. Bound by object name to the tool's Controllers group
-// (not owned): a tool adds its own controls to toolControls() and then calls bindSettings(), after
-// which every named control edits the setting of its name.
+// Lives on the GUI thread, owned by its tool. The search box and the four boxes are bound by object name
+// to the tool's Controllers group (not owned): each edit updates the setting and emits valueChanged.
+// The tool's own controls go into toolControls().
 class SearchController : public QWidget {
     Q_OBJECT
 public:
@@ -21,9 +20,8 @@ public:
 
     // The grid right of the standard controls, for the tool's own controls.
     QGridLayout *toolControls() const { return m_toolControls; }
-    // Binds every named child to the Controllers group; call once, after adding the tool's controls.
+    // Connects the standard controls to the Controllers group; once, from the tool's setupInterface.
     void bindSettings();
-    SettingsIO *settingsIO() const { return m_settingsIO; }
     SettingsGroup &settings() const { return m_settings; }
 
     // Widgets from the settings, then the Regex and Adv Search rules.
@@ -62,6 +60,6 @@ private:
     void returnPressed();
 
     SettingsGroup &m_settings;
-    SettingsIO *m_settingsIO = nullptr;
+    bool m_bound = false;
     QGridLayout *m_toolControls = nullptr;
 };

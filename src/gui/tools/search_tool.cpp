@@ -7,7 +7,6 @@
 #include "engines/search_run.h"
 #include "settings/adv_settings.h"
 #include "settings/settings_store.h"
-#include "shell/settings_io.h"
 #include "tools/search_controller.h"
 #include "tools/searcher.h"
 #include "widgets/paged_table_viewer.h"
