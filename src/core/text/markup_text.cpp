@@ -12,6 +12,7 @@
 namespace {
 
 struct XmlDocFree { void operator()(xmlDoc *d) const { xmlFreeDoc(d); } };
+struct HtmlCtxtFree { void operator()(htmlParserCtxt *c) const { htmlFreeParserCtxt(c); } };
 
 bool isSkipped(const xmlNode *n)
 {
@@ -43,9 +44,18 @@ Result<QString> htmlToText(const QString &html)
     const QByteArray utf8 = html.toUtf8();
     const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
                         | HTML_PARSE_IGNORE_ENC;
-    std::unique_ptr<xmlDoc, XmlDocFree> doc(htmlReadMemory(utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options));
-    if (!doc)
-        return Error{1, QStringLiteral("Exception: the HTML document could not be parsed")};
+    std::unique_ptr<htmlParserCtxt, HtmlCtxtFree> ctxt(htmlNewParserCtxt());
+    if (!ctxt)
+        return Error{1, QStringLiteral("Exception: out of memory")};
+    std::unique_ptr<xmlDoc, XmlDocFree> doc(
+        htmlCtxtReadMemory(ctxt.get(), utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options));
+    // Markup errors are recovered from; the parser's own limits (nesting depth, memory) are not, and
+    // the text after them would be lost silently.
+    if (!doc || ctxt->errNo == XML_ERR_INTERNAL_ERROR || ctxt->errNo == XML_ERR_NO_MEMORY) {
+        const QString detail = ctxt->lastError.message ? QString::fromUtf8(ctxt->lastError.message).trimmed() : QString();
+        return Error{1, QStringLiteral("Exception: the HTML document could not be parsed")
+                            + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)};
+    }
 
     // Iterative depth-first walk: deep nesting cannot exhaust the stack.
     QByteArray out;

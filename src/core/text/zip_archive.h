@@ -15,7 +15,7 @@ class QuaZip;
 class ZipArchive {
 public:
     static constexpr qint64 kMaxMemberBytes = 64LL * 1024 * 1024;
-    static constexpr qint64 kMaxTotalBytes = 256LL * 1024 * 1024;
+    static constexpr qint64 kMaxTotalBytes = 128LL * 1024 * 1024;
 
     // Fails with an "Exception: " text when the file is not a readable ZIP archive.
     static Result<ZipArchive> open(const QString &path);
