@@ -2,6 +2,9 @@
 #include "cli_command.h"
 
 #include "build/corpus_creator_engine.h"
+#include "text/encodings.h"
+#include "tokens/get_regex.h"
+#include "tokens/token_definition_filters.h"
 
 #include <QCommandLineParser>
 
@@ -9,7 +12,10 @@ namespace {
 
 const char *kHelp =
     "usage: lexoria-cli build --name NAME --out DIR [--indexer INDEXER] [--per-line]\n"
-    "                         [--headwords FILE] FILE...\n"
+    "                         [--headwords FILE] [--encoding CODEC] [--token-definition REGEX]\n"
+    "                         [--ignore-header START END] [--ignore-footer START]\n"
+    "                         [--ignore-tags START END] [--ignore-embedded MARKER]\n"
+    "                         [--replace-numbers each|all CHAR] FILE...\n"
     "\n"
     "Builds the corpus database DIR/NAME.db from the FILEs (in the given order) and prints its path.\n"
     "An existing database of that name is replaced only when the build succeeds.\n"
@@ -20,12 +26,79 @@ const char *kHelp =
     "                      or simple_word_bibertag_indexer\n"
     "  --per-line          one document per line instead of one per file\n"
     "  --headwords FILE    headword list: word forms separated by tabs, the headword first\n"
+    "  --encoding CODEC    codec of text files (default utf_8_sig); one of the codec names of\n"
+    "                      `lexoria-cli build --list-encodings`\n"
+    "  --token-definition REGEX\n"
+    "                      regular expression of one token (simple_word_indexer only;\n"
+    "                      default [\\p{L}]+, or [\\p{L}\\p{N}]+ with --replace-numbers)\n"
+    "  --ignore-header START END   remove the first START...END block (regex source, across lines)\n"
+    "  --ignore-footer START       remove everything from the first START on\n"
+    "  --ignore-tags START END     remove every START...END within a line (e.g. \"<\" \">\")\n"
+    "  --ignore-embedded MARKER    remove MARKER and the non-blank characters after it (e.g. _NN)\n"
+    "  --replace-numbers each|all CHAR\n"
+    "                      replace every digit (each) or every run of digits (all) by CHAR (0-9)\n"
+    "  --list-encodings    print the encoding list (label, tab, codec) and exit\n"
     "\n"
     "Files that cannot be read or hold no tokens are listed on stderr and left out.\n"
     "Exit status: 0 built, 1 build failed, 2 usage error.\n";
 
-int run(const QStringList &args)
+// The filter options take one or two values each; they are taken out of the arguments before the
+// parser sees the rest. Problems go to `problems`.
+QStringList takeFilterOptions(const QStringList &args, Tokens &tokens, QStringList &problems)
 {
+    QStringList rest;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args[i];
+        const int arity = (a == QLatin1String("--ignore-header") || a == QLatin1String("--ignore-tags")
+                           || a == QLatin1String("--replace-numbers")) ? 2
+                          : (a == QLatin1String("--ignore-footer") || a == QLatin1String("--ignore-embedded")) ? 1 : 0;
+        if (arity == 0) {
+            rest << a;
+            continue;
+        }
+        if (i + arity >= args.size()) {
+            problems << QStringLiteral("%1 needs %2 value(s)").arg(a).arg(arity);
+            break;
+        }
+        const QString v1 = args[i + 1];
+        const QString v2 = arity == 2 ? args[i + 2] : QString();
+        i += arity;
+        if (a == QLatin1String("--ignore-header")) {
+            tokens.groupBoxIgnoreHeader = true;
+            tokens.lineEditHeaderStartTag = v1;
+            tokens.lineEditHeaderEndTag = v2;
+        } else if (a == QLatin1String("--ignore-footer")) {
+            tokens.groupBoxIgnoreFooter = true;
+            tokens.lineEditFooterStartTag = v1;
+        } else if (a == QLatin1String("--ignore-tags")) {
+            tokens.groupBoxIgnoreNonEmbedTags = true;
+            tokens.lineEditNonEmbedStartTag = v1;
+            tokens.lineEditNonEmbedEndTag = v2;
+        } else if (a == QLatin1String("--ignore-embedded")) {
+            tokens.groupBoxIgnoreEmbedTags = true;
+            tokens.lineEditEmbedTag = v1;
+        } else {
+            // Number replacement needs the "Numbers" class group, which also adds numbers to the tokens.
+            if (v1 != QLatin1String("each") && v1 != QLatin1String("all"))
+                problems << QStringLiteral("--replace-numbers takes 'each' or 'all', not '%1'").arg(v1);
+            if (v2.size() != 1 || v2.at(0) < QLatin1Char('0') || v2.at(0) > QLatin1Char('9'))
+                problems << QStringLiteral("--replace-numbers takes a digit 0-9 as replacement, not '%1'").arg(v2);
+            tokens.groupBoxNumbers = true;
+            tokens.groupBoxReplaceNumbers = true;
+            tokens.radioButtonNumEachDigit = v1 == QLatin1String("each");
+            tokens.radioButtonNumAllDigits = v1 == QLatin1String("all");
+            tokens.comboBoxNumRepChar = v2;
+        }
+    }
+    return rest;
+}
+
+int run(const QStringList &allArgs)
+{
+    Tokens tokens;
+    QStringList problems;
+    const QStringList args = takeFilterOptions(allArgs, tokens, problems);
+
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
@@ -35,7 +108,11 @@ int run(const QStringList &args)
                                      kSimpleWordIndexer);
     const QCommandLineOption perLine(QStringLiteral("per-line"));
     const QCommandLineOption headwords(QStringLiteral("headwords"), QString(), QStringLiteral("FILE"));
-    parser.addOptions({help, name, outDir, indexer, perLine, headwords});
+    const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("CODEC"),
+                                      QStringLiteral("utf_8_sig"));
+    const QCommandLineOption tokenDefinition(QStringLiteral("token-definition"), QString(), QStringLiteral("REGEX"));
+    const QCommandLineOption listEncodings(QStringLiteral("list-encodings"));
+    parser.addOptions({help, name, outDir, indexer, perLine, headwords, encoding, tokenDefinition, listEncodings});
 
     if (!parser.parse(QStringList{QStringLiteral("build")} + args)) {
         cli::err(QStringLiteral("lexoria-cli build: %1\n\n").arg(parser.errorText()) + QLatin1String(kHelp));
@@ -45,7 +122,13 @@ int run(const QStringList &args)
         cli::out(QLatin1String(kHelp));
         return cli::kExitOk;
     }
-    QStringList problems;
+    if (parser.isSet(listEncodings)) {
+        QString list;
+        for (const EncodingEntry &e : encodingList())
+            list += e.label() + QLatin1Char('\t') + e.codec + QLatin1Char('\n');
+        cli::out(list);
+        return cli::kExitOk;
+    }
     if (parser.value(name).isEmpty())
         problems << QStringLiteral("--name is required");
     if (parser.value(outDir).isEmpty())
@@ -56,15 +139,32 @@ int run(const QStringList &args)
         problems << QStringLiteral("unknown indexer '%1'").arg(indexerName);
     if (parser.positionalArguments().isEmpty())
         problems << QStringLiteral("no input FILE given");
+    const QString codec = normalizeCodecName(codecFromLabel(parser.value(encoding)));
+    if (!isKnownCodec(codec))
+        problems << QStringLiteral("unknown encoding '%1' (see --list-encodings)").arg(parser.value(encoding));
+    else if (!hasConverter(codec))
+        problems << QStringLiteral("the encoding '%1' has no converter on this system").arg(codec);
+    if (parser.isSet(tokenDefinition)) {
+        if (indexerName != kSimpleWordIndexer)
+            problems << QStringLiteral("--token-definition applies to simple_word_indexer only");
+        tokens.radioButtonTypeCharacterClasses = false;
+        tokens.radioButtonTypeRegex = true;
+        tokens.plainTextEditRegex = parser.value(tokenDefinition);
+    }
     if (!problems.isEmpty()) {
         cli::err(QStringLiteral("lexoria-cli build: %1\n\n").arg(problems.join(QStringLiteral("; ")))
                  + QLatin1String(kHelp));
         return cli::kExitUsage;
     }
 
-    const CorpusManagerInfo info = CorpusManagerInfo::forCorpus(parser.value(name), indexerName);
+    tokens = updateValues(tokens);
+    CorpusManagerInfo info = CorpusManagerInfo::forCorpus(parser.value(name), indexerName, codec, tokens.tokenDefinition);
+    info.ignore_header = tokens.groupBoxIgnoreHeader;
+    info.ignore_items = tokens.groupBoxIgnoreNonEmbedTags;
+    info.number_replace = tokens.groupBoxReplaceNumbers;
     CorpusCreatorParams params = CorpusCreatorParams::corpusManager(info, parser.positionalArguments(),
                                                                     parser.value(outDir));
+    params.filter_text = makeTextFilter(tokens);
     params.row_processor = parser.isSet(perLine);
     params.grouping_list_file = parser.value(headwords);
 

@@ -345,8 +345,7 @@ std::optional<HeadwordGrouper> readGrouper(const CorpusCreatorParams &params, co
 {
     if (params.grouping_list_file.isEmpty())
         return std::nullopt;
-    const SourceText list = read_source_text(params.grouping_list_file, params.encoding(),
-                                             params.strict_decoding);
+    const SourceText list = read_plain_text(params.grouping_list_file, params.encoding(), params.strict_decoding);
     if (!list.error.isEmpty() && events.onWarningScroll) {
         events.onWarningScroll(
             QStringLiteral("The following headword/grouper file could not be read.\nSee the error report below."),

@@ -35,8 +35,9 @@ bool isHex(QChar c)
            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-// \uXXXX (backslash, "u", four hex digits) as \x{XXXX}, which the engine understands; other escapes kept.
-QString rewriteUnicodeEscapes(const QString &pattern)
+} // namespace
+
+QString toEnginePattern(const QString &pattern)
 {
     if (!pattern.contains(QLatin1String("\\u")))
         return pattern;
@@ -63,8 +64,6 @@ QString rewriteUnicodeEscapes(const QString &pattern)
     }
     return out;
 }
-
-} // namespace
 
 QString GetRegex::get_letter_regex(const Tokens &t)
 {
@@ -153,7 +152,7 @@ Tokens updateValues(Tokens t)
 
 Result<QRegularExpression> compileTokenPattern(const QString &pattern, QRegularExpression::PatternOptions extra)
 {
-    QRegularExpression re(rewriteUnicodeEscapes(pattern), QRegularExpression::UseUnicodePropertiesOption | extra);
+    QRegularExpression re(toEnginePattern(pattern), QRegularExpression::UseUnicodePropertiesOption | extra);
     if (!re.isValid())
         return Error{1, QStringLiteral("%1 at position %2 of the pattern \"%3\"")
                             .arg(re.errorString()).arg(re.patternErrorOffset()).arg(pattern)};

@@ -31,6 +31,10 @@ Tokens updateValues(Tokens t);
 inline constexpr const char *kTokenDefinitionError =
     "The token definition could not be processed. Please check the settings.";
 
+// The pattern with \uXXXX escapes (backslash, "u", four hex digits) rewritten as \x{XXXX}, the form
+// the engine (PCRE2) understands; every other escape is kept.
+QString toEnginePattern(const QString &pattern);
+
 // Compiles a token definition or a filter pattern: Unicode properties on (so \w, \b and \S are not
 // ASCII-only), and \uXXXX escapes rewritten for the engine as \x{XXXX}. Fails with the engine's
 // message and the offset in the pattern.

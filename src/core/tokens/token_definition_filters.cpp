@@ -92,6 +92,17 @@ Result<QString> applyTokenFilters(const QString &text, const Tokens &t)
     return current;
 }
 
+std::function<QString(QString &text)> makeTextFilter(const Tokens &t)
+{
+    return [t](QString &text) {
+        Result<QString> filtered = applyTokenFilters(text, t);
+        if (!filtered)
+            return filtered.errorText();
+        text = std::move(filtered.value());
+        return QString();
+    };
+}
+
 Result<QStringList> testTokenDefinition(const QString &text, const Tokens &t)
 {
     Result<QString> filtered = applyTokenFilters(text, t);

@@ -5,6 +5,7 @@
 #include "tokens/tokens.h"
 
 #include <QString>
+#include <functional>
 
 // What one filter returns: the new text, or the text unchanged and the engine's error.
 struct FilterResult {
@@ -33,6 +34,10 @@ public:
 // The five filters in their fixed order. A failing filter stops the chain with its user message
 // ("The ignore header setting could not be processed. Please check the setting." and its siblings).
 Result<QString> applyTokenFilters(const QString &text, const Tokens &t);
+
+// The corpus creator's text filter for a copy of the record: runs the five filters on the text in
+// place and returns the failing filter's message, or an empty text (the text is then filtered).
+std::function<QString(QString &text)> makeTextFilter(const Tokens &t);
 
 // The "Token Testing Area": filters the text, then counts every match of the token definition.
 // Rows are "match<TAB>count", by descending count, then by match text ascending.
