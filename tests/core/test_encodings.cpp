@@ -90,7 +90,7 @@ TEST(Encodings, StrictModeNamesTheBytePositionAndIgnoreModeDropsTheBytes)
     const QByteArray latin1("caf\xE9 au lait \xFF!", 15);
     Result<QString> strict = decodeText(latin1, "utf_8", DecodeErrors::Strict);
     ASSERT_FALSE(strict);
-    EXPECT_EQ(strict.errorText().left(60), QString("UnicodeDecodeError: 'utf_8' codec can't decode byte 0xe9 in position 3").left(60));
+    EXPECT_EQ(strict.errorText().left(60), QString("UnicodeDecodeError: 'utf-8' codec can't decode byte 0xe9 in position 3").left(60));
     EXPECT_TRUE(strict.errorText().contains("in position 3:"));
     EXPECT_EQ(decodeText(latin1, "utf_8", DecodeErrors::Ignore).value(), "caf au lait !");
 

@@ -137,17 +137,28 @@ QString hexByte(unsigned char b)
     return QStringLiteral("0x%1").arg(uint(b), 2, 16, QLatin1Char('0'));
 }
 
+// The codec as decoder messages name it: the Unicode codecs in their usual spelling ("utf-8"), others as listed.
+QString messageName(const QString &codec)
+{
+    if (!codec.startsWith(QLatin1String("utf_")))
+        return codec;
+    QString name = codec;
+    if (name.endsWith(QLatin1String("_sig")))
+        name.chop(4);
+    return name.replace(QLatin1Char('_'), QLatin1Char('-'));
+}
+
 Error decodeError(const QString &codec, qsizetype position, unsigned char byte)
 {
     return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode byte %2 in position %3: "
                                    "invalid or unmapped byte sequence")
-                        .arg(codec, hexByte(byte)).arg(position)};
+                        .arg(messageName(codec), hexByte(byte)).arg(position)};
 }
 
 Error truncatedError(const QString &codec, qsizetype from, qsizetype to)
 {
     return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
-                                   "unexpected end of data").arg(codec).arg(from).arg(to)};
+                                   "unexpected end of data").arg(messageName(codec)).arg(from).arg(to)};
 }
 
 Error noConverterError(const QString &codec)
