@@ -133,8 +133,6 @@ std::optional<SettingValue> convertSetting(const SettingValue &value, SettingKin
     case SettingKind::List:
         if (from == SettingKind::Set)
             return sortedSet(std::get<TextSet>(value));
-        if (from == SettingKind::Text)
-            return QStringList{std::get<QString>(value)};
         return std::nullopt;
     case SettingKind::Set:
         if (from == SettingKind::List) {

@@ -52,5 +52,5 @@ QString kindName(SettingKind kind);
 QString settingToText(const SettingValue &value);
 
 // Converts a value to another kind where that keeps its meaning (int <-> real, number <-> text,
-// list <-> set, text -> list of one). Returns nothing when it does not (e.g. "abc" to int).
+// list <-> set). Returns nothing when it does not (e.g. "abc" to int, a text to a list).
 std::optional<SettingValue> convertSetting(const SettingValue &value, SettingKind to);
