@@ -111,8 +111,8 @@ private:
     void showChatAINotice(int index);
     void reproportionPanes();
     void loadPane(CorpusListViewer *pane, const QString &corpus_path);
-    // Settings file hooks for the settings store: load a file into the store / write the
-    // store into a file. Until the store exists they report that nothing was read or written.
+    // Load a settings file into the settings store / write the store into a file; each returns
+    // the error text, empty on success. A failed load keeps the values read before the failure.
     QString loadSettingsFile(const QString &path);
     QString writeSettingsFile(const QString &path);
     void quickCorpusFinished();

@@ -3,6 +3,7 @@
 
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
+#include "settings/settings_stream.h"
 #include "shell/connections.h"
 #include "tools/tool.h"
 
@@ -58,16 +59,12 @@ void MainWindow::applyToolSettings()
 
 QString MainWindow::loadSettingsFile(const QString &path)
 {
-    // The settings store reads the file here and returns its error text (empty on success).
-    Q_UNUSED(path);
-    return QStringLiteral("Settings files cannot be read by this build.");
+    return init_load_settings(settings_store(), path).errorText();
 }
 
 QString MainWindow::writeSettingsFile(const QString &path)
 {
-    // The settings store writes the file here and returns its error text (empty on success).
-    Q_UNUSED(path);
-    return QStringLiteral("Settings files cannot be written by this build.");
+    return init_save_settings(settings_store(), path).errorText();
 }
 
 void MainWindow::restoreSettings(const QString &relative_path, const QString &notice)

@@ -1,0 +1,295 @@
+// Settings files in the main window: restore at start and its fall-backs, restore defaults, import, export, exit.
+#include "settings/get_base_names.h"
+#include "settings/settings_store.h"
+#include "settings/settings_stream.h"
+#include "shell/application_setup.h"
+#include "shell/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Answers the dialogs that open: message boxes are recorded ("Title: text") and closed, file
+// dialogs are given `nextFile` (or cancelled when it is empty).
+class DialogAnswerer {
+public:
+    DialogAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->done(QMessageBox::Ok);
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (nextFile.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->selectFile(nextFile);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    // Lets the event loop run, then records and closes the non-modal boxes too.
+    QStringList settle()
+    {
+        QTest::qWait(60);
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            auto *box = qobject_cast<QMessageBox *>(widget);
+            if (box && box->isVisible()) {
+                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->done(QMessageBox::Ok);
+            }
+        }
+        QCoreApplication::processEvents();
+        return std::exchange(messages, {});
+    }
+    QStringList messages;
+    QString nextFile;
+
+private:
+    QTimer m_timer;
+};
+
+const QString kCustomFailure = QStringLiteral(
+    "Warning: The custom settings file could not be loaded. The default settings will now be used. "
+    "See the error below.\n\n");
+const QString kDefaultFailure = QStringLiteral(
+    "Warning: The default settings file could not be loaded. The internal settings will now be used. "
+    "See the error below.\n\n");
+
+} // namespace
+
+class TestSettingsFlows : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        setupApplication(*qApp);
+        QVERIFY(m_resources.isValid());
+        QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
+        GetBaseNames::set_resource_root(m_resources.path());
+    }
+
+    void init()
+    {
+        settings_store().resetToDefaults();
+        QFile::remove(path(QStringLiteral("custom_settings_420.ini")));
+        QFile::remove(path(QStringLiteral("default_settings.ini")));
+    }
+
+    void cleanup()
+    {
+        m_answerer.settle();
+        if (m_window) {
+            settings_store().global.restore.radioButtonRestoreYes = false; // leave without writing
+            m_window->close_app();
+            delete m_window;
+        }
+        m_answerer.settle();
+    }
+
+    void startWithoutCustomFileAppliesDefaultsSilently()
+    {
+        writeFactoryFile(777);
+        start();
+        QCOMPARE(m_answerer.settle(), QStringList());
+        QCOMPARE(settings_store().global.statistics.spinBoxNormFreq, 1000000); // the factory file is not read
+    }
+
+    void startWithReadableCustomFileRestoresIt()
+    {
+        SettingsStore previous;
+        previous.kwic.controllers.spinBoxContextSize = 4;
+        previous.global.general.confirmClose = false;
+        QVERIFY(init_save_settings(previous, path(QStringLiteral("custom_settings_420.ini"))));
+        start();
+        QCOMPARE(m_answerer.settle(), QStringList({"Information: The previous settings have been restored."}));
+        QCOMPARE(settings_store().kwic.controllers.spinBoxContextSize, 4);
+    }
+
+    void startWithUnreadableCustomFileWarnsAndLoadsTheFactoryFile()
+    {
+        writeFactoryFile(777);
+        writeFile(QStringLiteral("custom_settings_420.ini"), QByteArray("\x01garbage", 8));
+        start();
+        const QStringList messages = m_answerer.settle();
+        QCOMPARE(messages.size(), 1); // the factory file is loaded silently
+        QVERIFY2(messages[0].startsWith(kCustomFailure + QStringLiteral("The settings file is damaged")),
+                 qPrintable(messages[0]));
+        QCOMPARE(settings_store().global.statistics.spinBoxNormFreq, 777);
+    }
+
+    void unreadableCustomAndFactoryFilesLeaveTheBuiltInValues()
+    {
+        writeFile(QStringLiteral("custom_settings_420.ini"), QByteArray());
+        start();
+        const QStringList messages = m_answerer.settle();
+        QCOMPARE(messages.size(), 2);
+        QVERIFY(messages[0].startsWith(kCustomFailure + QStringLiteral("The settings file ends before value 1 ")));
+        QVERIFY2(messages[1].startsWith(kDefaultFailure + QStringLiteral("The file \"")), qPrintable(messages[1]));
+        QCOMPARE(settings_store().global.statistics.spinBoxNormFreq, 1000000);
+    }
+
+    void restoreDefaultSettingsReadsTheFactoryFile()
+    {
+        writeFactoryFile(1000000);
+        start();
+        m_answerer.settle();
+        settings_store().cluster.controllers.spinBoxClusterMinSize = 9;
+        action("actionRestore_Default_Settings")->trigger();
+        QCOMPARE(m_answerer.settle(), QStringList({"Information: The default settings have been restored."}));
+        QCOMPARE(settings_store().cluster.controllers.spinBoxClusterMinSize, 2);
+    }
+
+    void exitWritesTheCustomFileOnlyWhenRestoreIsChosen()
+    {
+        const QString custom = path(QStringLiteral("custom_settings_420.ini"));
+        start();
+        m_answerer.settle();
+        settings_store().global.restore.radioButtonRestoreYes = true;
+        settings_store().global.restore.radioButtonRestoreNo = false;
+        settings_store().word.controllers.spinBoxWordMinFreq = 5;
+        m_window->close_app();
+        QCOMPARE(m_answerer.settle(), QStringList({"Information: The settings have been saved."}));
+        QVERIFY(QFile::exists(custom));
+        SettingsStore next;
+        QVERIFY(init_load_settings(next, custom));
+        QCOMPARE(next.word.controllers.spinBoxWordMinFreq, 5);
+        QVERIFY(next.global.restore.radioButtonRestoreYes);
+        delete m_window;
+
+        start(); // restores the file just written, then exits with "No"
+        m_answerer.settle();
+        QCOMPARE(settings_store().word.controllers.spinBoxWordMinFreq, 5);
+        settings_store().global.restore.radioButtonRestoreYes = false;
+        settings_store().global.restore.radioButtonRestoreNo = true;
+        m_window->close_app();
+        QCOMPARE(m_answerer.settle(), QStringList());
+        QVERIFY(!QFile::exists(custom));
+    }
+
+    void importAppliesAGoodFileAndRejectsBadOnesKeepingWhatWasRead()
+    {
+        start();
+        m_answerer.settle();
+        SettingsStore exported;
+        exported.global.restore.radioButtonRestoreYes = true;
+        exported.global.restore.radioButtonRestoreNo = false;
+        exported.ngram.controllers.spinBoxNgramSize = 4;
+        exported.chatai.controllers.comboBoxCustomPrompt = QStringLiteral("Summ"); // near the stream's end
+        const QString good = path(QStringLiteral("good.ini"));
+        QVERIFY(init_save_settings(exported, good));
+        QFile goodFile(good);
+        QVERIFY(goodFile.open(QIODevice::ReadOnly));
+        const QByteArray bytes = goodFile.readAll();
+
+        const struct {
+            const char *name;
+            QByteArray bytes;
+        } bad[] = {
+            {"empty.ini", QByteArray()},
+            {"truncated.ini", bytes.left(bytes.size() / 2)},
+            {"random.ini", QByteArray::fromHex("9c3a77e1d2004bff18a6")},
+            {"huge-length.ini", bytes.left(4) + QByteArray("t\xf0\xff\xff\x7f", 5)},
+        };
+        for (const auto &file : bad) {
+            writeFile(QLatin1String(file.name), file.bytes);
+            m_answerer.nextFile = path(QLatin1String(file.name));
+            action("actionImport_Settings_from_File")->trigger();
+            QCOMPARE(m_answerer.settle(), QStringList({"Warning: The settings file could not be loaded."}));
+        }
+        // The truncated and huge-length files began with the Restore group: its values were taken over.
+        QVERIFY(settings_store().global.restore.radioButtonRestoreYes);
+        QCOMPARE(settings_store().chatai.controllers.comboBoxCustomPrompt, QStringLiteral("None"));
+
+        m_answerer.nextFile = good;
+        action("actionImport_Settings_from_File")->trigger();
+        QCOMPARE(m_answerer.settle(), QStringList({"Information: The settings have been imported."}));
+        QCOMPARE(settings_store().ngram.controllers.spinBoxNgramSize, 4);
+        QCOMPARE(settings_store().chatai.controllers.comboBoxCustomPrompt, QStringLiteral("Summ"));
+        settings_store().global.restore.radioButtonRestoreYes = false;
+    }
+
+    void exportWritesTheStoreWithoutTheKey()
+    {
+        start();
+        m_answerer.settle();
+        settings_store().chatai.preferences.lineEditOpenAIKey = QStringLiteral("sk-live-0123456789abcdef");
+        settings_store().keyword.controllers.spinBoxKeywordMinRange = 3;
+        const QString exported = path(QStringLiteral("lexoria_settings.ini"));
+        m_answerer.nextFile = exported;
+        action("actionExport_Settings_to_File")->trigger();
+        QCOMPARE(m_answerer.settle(), QStringList({"Information: The settings have been saved."}));
+        QFile file(exported);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(!file.readAll().contains("0123456789abcdef"));
+        SettingsStore read;
+        QVERIFY(init_load_settings(read, exported));
+        QCOMPARE(read.keyword.controllers.spinBoxKeywordMinRange, 3);
+        settings_store().chatai.preferences.lineEditOpenAIKey.clear();
+    }
+
+    void theShippedFactoryFileHoldsTheBuiltInDefaults()
+    {
+        const QString shipped =
+            QCoreApplication::applicationDirPath() + QStringLiteral("/app_resources/default_settings.ini");
+        SettingsStore read;
+        for (SettingsGroup *group : read.streamGroups())
+            for (int i = 0; i < group->count(); ++i)
+                if (kindOf(group->valueAt(i)) == SettingKind::Bool)
+                    group->setValueAt(i, !std::get<bool>(group->valueAt(i)));
+        const Status status = init_load_settings(read, shipped);
+        QVERIFY2(status, qPrintable(status.errorText()));
+        const SettingsStore defaults;
+        const auto expected = defaults.streamGroups();
+        const auto actual = read.streamGroups();
+        for (size_t g = 0; g < expected.size(); ++g)
+            for (int i = 0; i < expected[g]->count(); ++i)
+                QVERIFY2(actual[g]->valueAt(i) == expected[g]->valueAt(i), qPrintable(expected[g]->nameAt(i)));
+    }
+
+private:
+    QString path(const QString &relative) const { return m_resources.filePath(relative); }
+
+    void writeFile(const QString &relative, const QByteArray &bytes)
+    {
+        QFile file(path(relative));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // A factory file whose normalising base shows that it was read.
+    void writeFactoryFile(int normFreq)
+    {
+        SettingsStore factory;
+        factory.global.statistics.spinBoxNormFreq = normFreq;
+        QVERIFY(init_save_settings(factory, path(QStringLiteral("default_settings.ini"))));
+    }
+
+    void start()
+    {
+        m_window = new MainWindow;
+        m_window->show();
+        QVERIFY(m_window->showPostViewActions());
+    }
+
+    QAction *action(const char *name) const { return m_window->findChild<QAction *>(QLatin1String(name)); }
+
+    QTemporaryDir m_resources;
+    QPointer<MainWindow> m_window;
+    DialogAnswerer m_answerer;
+};
+
+QTEST_MAIN(TestSettingsFlows)
+#include "test_settings_flows.moc"
