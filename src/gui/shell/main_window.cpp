@@ -3,7 +3,6 @@
 
 #include "settings/get_base_names.h"
 #include "settings/global_settings.h"
-#include "corpus_manager/corpus_creator.h"
 #include "shell/connections.h"
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
@@ -56,13 +55,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 
 MainWindow::~MainWindow()
 {
-    // A quick-corpus build still running is cancelled (the old "temp.db" stays as it was);
-    // wait so that no thread outlives the window.
-    if (m_quickThread) {
-        if (m_quickCreator)
-            m_quickCreator->cancel();
-        m_quickThread->wait();
-    }
+    // The corpus manager (a child) cancels and waits for a quick-corpus build still running.
 }
 
 void MainWindow::buildForm()
@@ -243,6 +236,7 @@ bool MainWindow::showPostViewActions()
         return false;
     }
 
+    createCorpusManager();
     connect(m_tabWidgetTools->tabBar(), &QTabBar::tabBarClicked, this, &MainWindow::showChatAINotice);
     return true;
 }

@@ -8,7 +8,6 @@
 
 class Connections;
 struct GlobalSettings;
-class CorpusCreator;
 class CorpusListViewer;
 class QAction;
 class QLabel;
@@ -17,9 +16,10 @@ class QSplitter;
 class QTabWidget;
 class QThread;
 class Tool;
+class WidgetManager;
 
-// Lives on the GUI thread for the whole run and owns the tools, the panes and the quick-corpus
-// build thread. Workers reach it only through queued signals. Start-up is split in two: the
+// Lives on the GUI thread for the whole run and owns the tools, the panes and the corpus
+// manager (which runs the quick-corpus build). Workers reach it only through queued signals. Start-up is split in two: the
 // constructor builds the form, showPostViewActions() (after show()) creates the tools, wires
 // them and ensures the user-corpora folder.
 class MainWindow : public QMainWindow {
@@ -48,7 +48,9 @@ public:
     // Path of the active target / reference corpus (empty: none).
     QString targetCorpusPath() const { return m_tarCorpusPath; }
     QString referenceCorpusPath() const { return m_refCorpusPath; }
-    bool isBuildingQuickCorpus() const { return !m_quickThread.isNull(); }
+    bool isBuildingQuickCorpus() const { return m_buildingQuickCorpus; }
+    // The corpus manager dialog (created by showPostViewActions, kept for the run).
+    WidgetManager *corpusManager() const { return m_corpusManager; }
 
     // "font: [bold ]{size}pt '{family}'" from the Fonts settings.
     QString globalFontStyleSheet() const;
@@ -115,7 +117,8 @@ private:
     // the error text, empty on success. A failed load keeps the values read before the failure.
     QString loadSettingsFile(const QString &path);
     QString writeSettingsFile(const QString &path);
-    void quickCorpusFinished();
+    void quickCorpusFinished(const QString &path);
+    void createCorpusManager();
 
     QList<Tool *> m_tools;
     QTabWidget *m_tabWidgetTools = nullptr;
@@ -137,7 +140,6 @@ private:
     bool m_cleanClose = false;
     QString m_releaseDate;
     QString m_description;
-    QPointer<QThread> m_quickThread;      // the running quick-corpus build, or null
-    QPointer<CorpusCreator> m_quickCreator;   // its worker (lives on m_quickThread)
-    QString m_quickResult;                // the database path the build reported
+    WidgetManager *m_corpusManager = nullptr;
+    bool m_buildingQuickCorpus = false;
 };

@@ -2,7 +2,9 @@
 #include "shell/main_window.h"
 
 #include "build/corpus_creator_params.h"
-#include "corpus_manager/corpus_creator.h"
+#include "corpus_manager/widget_active_corpus_viewer.h"
+#include "corpus_manager/widget_manager.h"
+#include "corpus_manager/widget_raw_files_corpus_builder.h"
 #include "db/database.h"
 #include "db/list_types.h"
 #include "settings/get_base_names.h"
@@ -129,27 +131,44 @@ void MainWindow::clear_all_tools()
 
 void MainWindow::clear_all_tools_and_files()
 {
-    // Deactivates both corpora, as the corpus manager's clear_corpora does through its signals.
-    update_tar_corpus(QString());
-    update_ref_corpus(QString());
+    // The viewers announce the empty paths, which deactivate both corpora here.
+    if (m_corpusManager)
+        m_corpusManager->clear_corpora();
     clear_all_tools();
 }
 
 void MainWindow::swap_corpora()
 {
-    const QString target = m_tarCorpusPath;
-    const QString reference = m_refCorpusPath;
-    update_tar_corpus(reference);
-    update_ref_corpus(target);
-    if (!reference.isEmpty())
-        m_tarCorpusViewer->addMetaData();
+    // The library swaps the roles and announces both; the viewers activate them here.
+    if (m_corpusManager)
+        m_corpusManager->swap_corpora();
+}
+
+void MainWindow::createCorpusManager()
+{
+    m_corpusManager = new WidgetManager(this);
+    m_corpusManager->set_valid_extensions(settings().files.validExtensions);
+    connect(m_corpusManager->widgetActiveCorpusViewerTar, &WidgetActiveCorpusViewer::signal_corpus_activated, this,
+            &MainWindow::update_tar_corpus);
+    connect(m_corpusManager->widgetActiveCorpusViewerRef, &WidgetActiveCorpusViewer::signal_corpus_activated, this,
+            &MainWindow::update_ref_corpus);
+    connect(m_corpusManager, &WidgetManager::quickCorpusProg, this, &MainWindow::setProgress);
+    connect(m_corpusManager, &WidgetManager::signalCloseDialog, this, [this](const QSize &size) { m_corpusManagerSize = size; });
+    connect(m_corpusManager->widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::signalBuildFinished, this,
+            [this](bool quick, const QString &path) {
+                if (quick)
+                    quickCorpusFinished(path);
+            });
 }
 
 void MainWindow::open_corpus_manager()
 {
-    // The corpus manager dialog (built, kept in a library and activated there) opens here,
-    // modal, sized m_corpusManagerSize and centred; its activation signals lead to
-    // update_tar_corpus and update_ref_corpus.
+    if (!m_corpusManager)
+        return;
+    m_corpusManager->setStyleSheet(globalFontStyleSheet());
+    m_corpusManager->resize(m_corpusManagerSize);
+    center(this, m_corpusManager);
+    m_corpusManager->exec();
 }
 
 void MainWindow::update_tool_list_type(const QString &value)
@@ -176,52 +195,26 @@ void MainWindow::quick_corpus()
 
 void MainWindow::create_quick_corpus(const QStringList &file_paths)
 {
-    if (m_quickThread) {
+    if (m_buildingQuickCorpus || !m_corpusManager) {
         showErrorWarning(QStringLiteral("Wait for the previous action to finish."));
         return;
     }
     setProgress(0);
-    m_quickResult.clear();
-    const QString userFolder = GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
-    auto *creator = new CorpusCreator(
-        CorpusCreatorParams::quickCorpus(file_paths, userFolder));
-    auto *thread = new QThread;
-    creator->moveToThread(thread);
-    connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
-    connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
-    connect(thread, &QThread::finished, creator, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-
-    connect(creator, &CorpusCreator::signalProgress, this, &MainWindow::setProgress, Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarning, this, &MainWindow::showErrorWarning, Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarningNoFiles, this,
-            [this] { showErrorWarning(QStringLiteral("No file have been chosen")); }, Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarningScroll, this, &MainWindow::showScrollWarning, Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalResult, this, [this](const QString &path) { m_quickResult = path; },
-            Qt::QueuedConnection);
-    // Queued after the result, since the thread ends only after the worker's last signal.
-    connect(thread, &QThread::finished, this, &MainWindow::quickCorpusFinished, Qt::QueuedConnection);
-
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The manager's raw-files builder writes "temp.db"; its library then activates it, which
+    // reaches update_tar_corpus (or update_ref_corpus) through the viewers.
+    if (!m_corpusManager->create_quick_corpus(file_paths))
+        return;
+    m_buildingQuickCorpus = true;
     m_actionQuickCorpus->setEnabled(false);
-    m_quickCreator = creator;
-    m_quickThread = thread;
-    thread->start();
 }
 
-void MainWindow::quickCorpusFinished()
+void MainWindow::quickCorpusFinished(const QString &path)
 {
-    m_quickThread = nullptr;
-    m_quickCreator = nullptr;
-    QApplication::restoreOverrideCursor();
+    m_buildingQuickCorpus = false;
     m_actionQuickCorpus->setEnabled(true);
-    const QString path = m_quickResult;
-    if (!path.isEmpty()) {
-        update_tar_corpus(path);
+    // Activation cleared the tools and their progress; the finished build shows 100.
+    if (!path.isEmpty())
         setProgress(100);
-        showInfoMessage(QStringLiteral("A temporary corpus (\"temp.db\") has been created. "
-                                       "The corpus can be saved via the Corpus Manager"));
-    }
     Q_EMIT signalQuickCorpusFinished(path);
 }
 

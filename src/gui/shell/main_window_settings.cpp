@@ -1,6 +1,11 @@
 // The main window's settings commands: applying global and tool settings, restore, import and export.
 #include "shell/main_window.h"
 
+#include "corpus_manager/tree_widget_corpus_library.h"
+#include "corpus_manager/widget_manager.h"
+#include "corpus_manager/widget_pre_built_corpus_builder.h"
+#include "corpus_manager/widget_raw_files_corpus_builder.h"
+
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
 #include "settings/settings_stream.h"
@@ -40,8 +45,13 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
         QTimer::singleShot(0, t, &Tool::updateSizing);
     }
     m_tabWidgetTools->setCurrentIndex(current);
-    // The corpus manager takes the style sheet here once it exists (update_corpus_manager).
-    Q_UNUSED(update_corpus_manager);
+    if (update_corpus_manager && m_corpusManager) {
+        m_corpusManager->setStyleSheet(globalFontStyleSheet());
+        m_corpusManager->set_valid_extensions(settings().files.validExtensions);
+        m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_colors(settings().colors);
+        m_corpusManager->widgetRawFilesCorpusBuilder->set_show_full_path(settings().files.radioButtonFullPath);
+        m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(settings().files.radioButtonShowEncodingErrors);
+    }
 }
 
 void MainWindow::applyToolSettings()

@@ -1,0 +1,120 @@
+// Scans the corpus library folder, formats corpus sizes, orders paths naturally and checks corpus names.
+#include "library/corpus_library.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+const QCollator &naturalCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c{QLocale(QLocale::English)};
+        c.setNumericMode(true);
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// True when `path` (canonical) is `root` (canonical) or lies below it.
+bool isInside(const QString &path, const QString &root)
+{
+    return path == root || path.startsWith(root + QLatin1Char('/'));
+}
+
+void scanFolder(const QString &folder, const QString &root, QList<InstalledCorpus> &out, int depth)
+{
+    if (depth > 64)
+        return;
+    const QFileInfoList entries = QDir(folder).entryInfoList(
+        QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QFileInfo &info : entries) {
+        if (info.isSymLink()) {
+            const QString target = info.canonicalFilePath();
+            if (target.isEmpty() || !isInside(target, root))
+                continue;
+            // A link to a folder inside the library would list its corpora twice (or loop).
+            if (info.isDir())
+                continue;
+        }
+        if (info.isDir()) {
+            scanFolder(info.filePath(), root, out, depth + 1);
+        } else if (info.isFile() && info.fileName().endsWith(QLatin1String(".db"))) {
+            const QString rel = QDir(root).relativeFilePath(info.absoluteFilePath());
+            out.append({QDir::fromNativeSeparators(rel), info.size()});
+        }
+    }
+}
+
+} // namespace
+
+QList<InstalledCorpus> scan_installed_corpora(const QString &library_folder)
+{
+    QList<InstalledCorpus> out;
+    const QString root = QFileInfo(library_folder).canonicalFilePath();
+    if (root.isEmpty() || !QFileInfo(root).isDir())
+        return out;
+    scanFolder(root, root, out, 0);
+    std::stable_sort(out.begin(), out.end(), [](const InstalledCorpus &a, const InstalledCorpus &b) {
+        return natural_less(a.relative_path, b.relative_path);
+    });
+    return out;
+}
+
+QString corpus_size_text(qint64 bytes)
+{
+    if (double(bytes) / 1048576.0 > 1.0)
+        return QString::number(bytes / 1048576) + QStringLiteral(" MB");
+    if (double(bytes) / 1024.0 > 1.0)
+        return QString::number(bytes / 1024) + QStringLiteral(" KB");
+    return QString::number(bytes) + QStringLiteral(" B");
+}
+
+bool natural_less(const QString &a, const QString &b)
+{
+    const int c = naturalCollator().compare(a, b);
+    if (c != 0)
+        return c < 0;
+    return a < b;   // a total order for texts that collate equal
+}
+
+void natural_sort(QStringList &texts)
+{
+    std::stable_sort(texts.begin(), texts.end(), natural_less);
+}
+
+Status validate_corpus_name(const QString &name)
+{
+    const auto refuse = [&name](const QString &why) {
+        return Status(Error{1, QStringLiteral("The corpus name \"%1\" cannot be used: %2\n\n"
+                                              "Choose a name without path separators, control characters "
+                                              "or the characters < > : \" | ? *.")
+                                   .arg(name, why)});
+    };
+    if (name.trimmed().isEmpty())
+        return Status(Error{1, QStringLiteral("Enter a name for the corpus.")});
+    if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1String("..")))
+        return refuse(QStringLiteral("it may not contain \"..\"."));
+    for (const QChar ch : name) {
+        if (ch == QLatin1Char('/') || ch == QLatin1Char('\\'))
+            return refuse(QStringLiteral("it may not contain a path separator."));
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format
+            || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+            return refuse(QStringLiteral("it may not contain control characters."));
+        if (QStringLiteral("<>:\"|?*").contains(ch))
+            return refuse(QStringLiteral("it may not contain the character %1.").arg(ch));
+    }
+    if (name.endsWith(QLatin1Char('.')) || name.endsWith(QLatin1Char(' ')) || name.startsWith(QLatin1Char(' ')))
+        return refuse(QStringLiteral("it may not begin or end with a blank or end with a dot."));
+    static const QRegularExpression reserved(QStringLiteral("^(CON|PRN|AUX|NUL|COM[1-9]|LPT[1-9])(\\..*)?$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    if (reserved.match(name).hasMatch())
+        return refuse(QStringLiteral("it is a reserved device name."));
+    return Status::ok();
+}

@@ -1,0 +1,36 @@
+// Scans the corpus library folder, formats corpus sizes, orders paths naturally and checks corpus names.
+#pragma once
+
+#include "result.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One installed corpus database.
+struct InstalledCorpus {
+    QString relative_path;   // below the library folder, "/" separators (user/my_corpus.db)
+    qint64 size = 0;         // bytes
+    bool operator==(const InstalledCorpus &) const = default;
+};
+
+// Every "*.db" file at any depth below `library_folder`, keyed by its path relative to the
+// folder, in natural order. Symbolic links are never followed out of the library folder: a
+// link (to a file or a folder) whose target lies outside it is skipped. A missing folder gives
+// an empty list.
+QList<InstalledCorpus> scan_installed_corpora(const QString &library_folder);
+
+// The size text of a corpus: whole megabytes when bytes / 1048576 > 1 ("3 MB"), else whole
+// kilobytes when bytes / 1024 > 1 ("2 KB", 1048576 bytes is "1024 KB"), else "500 B".
+QString corpus_size_text(qint64 bytes);
+
+// Natural order as file browsers use it: runs of digits compare as numbers, other runs
+// case-insensitively (English collation, independent of the process locale).
+bool natural_less(const QString &a, const QString &b);
+void natural_sort(QStringList &texts);
+
+// Checks a corpus name typed by the user before it becomes "<name>.db" in the user folder.
+// Refused: the empty name, path separators, "." and "..", control characters, characters that
+// file systems reject (<>:"|?*), names ending in a dot or blank, and reserved device names
+// (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an extension).
+Status validate_corpus_name(const QString &name);

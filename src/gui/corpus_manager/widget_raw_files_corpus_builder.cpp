@@ -1,0 +1,361 @@
+// The raw-files corpus builder panel: layout, the creator record, the build thread and its reports.
+#include "corpus_manager/widget_raw_files_corpus_builder.h"
+
+#include "corpus_manager/corpus_creator.h"
+#include "library/corpus_library.h"
+#include "settings/get_base_names.h"
+#include "widgets/list_widget_drag_drop.h"
+#include "widgets/message_box.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+// Encodings offered under "Other": group and codec name.
+const QList<QPair<QString, QString>> &encodings()
+{
+    static const QList<QPair<QString, QString>> list = {
+        {QStringLiteral("Western Europe"), QStringLiteral("latin_1")},
+        {QStringLiteral("Western Europe"), QStringLiteral("cp1252")},
+        {QStringLiteral("Central and Eastern Europe"), QStringLiteral("cp1250")},
+        {QStringLiteral("Cyrillic"), QStringLiteral("cp1251")},
+        {QStringLiteral("Cyrillic"), QStringLiteral("koi8_r")},
+        {QStringLiteral("Greek"), QStringLiteral("cp1253")},
+        {QStringLiteral("Japanese"), QStringLiteral("shift_jis")},
+        {QStringLiteral("Simplified Chinese"), QStringLiteral("gb2312")},
+        {QStringLiteral("Unicode"), QStringLiteral("utf_16")},
+    };
+    return list;
+}
+
+QPushButton *button(const QString &text, const char *name, QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    if (name)
+        b->setObjectName(QString::fromLatin1(name));
+    return b;
+}
+
+} // namespace
+
+WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWidget(parent)
+{
+    auto *layout = new QVBoxLayout(this);
+
+    auto *nameGroup = new QGroupBox(QStringLiteral("Raw Files Corpus Builder"), this);
+    auto *nameLayout = new QFormLayout(nameGroup);
+    lineEditCorpusName = new QLineEdit(QStringLiteral("my_corpus"), nameGroup);
+    lineEditCorpusName->setObjectName(QStringLiteral("lineEditCorpusName"));
+    nameLayout->addRow(QStringLiteral("Corpus name"), lineEditCorpusName);
+    layout->addWidget(nameGroup);
+
+    auto *filesGroup = new QGroupBox(QStringLiteral("Corpus files"), this);
+    auto *filesLayout = new QVBoxLayout(filesGroup);
+    auto *filesButtons = new QHBoxLayout;
+    pushButtonFilesAddFiles = button(QStringLiteral("Add File(s)"), "pushButtonFilesAddFiles", filesGroup);
+    pushButtonFilesAddDir = button(QStringLiteral("Add Directory"), "pushButtonFilesAddDir", filesGroup);
+    pushButtonFilesClear = button(QStringLiteral("Clear"), "pushButtonFilesClear", filesGroup);
+    labelFilesCount = new QLabel(QStringLiteral("0"), filesGroup);
+    labelFilesCount->setObjectName(QStringLiteral("labelFilesCount"));
+    filesButtons->addWidget(pushButtonFilesAddFiles);
+    filesButtons->addWidget(pushButtonFilesAddDir);
+    filesButtons->addWidget(pushButtonFilesClear);
+    filesButtons->addStretch();
+    filesButtons->addWidget(new QLabel(QStringLiteral("No. of files"), filesGroup));
+    filesButtons->addWidget(labelFilesCount);
+    listWidgetFilesList = new ListWidgetDragDrop(filesGroup);
+    listWidgetFilesList->setObjectName(QStringLiteral("listWidgetFilesList"));
+    listWidgetFilesList->set_valid_extensions({".txt", ".pdf", ".doc", ".docx", ".html", ".xhtml", ".xml", ".srt",
+                                               ".sub", ".tsv", ".csv", ".epub"});
+    filesLayout->addLayout(filesButtons);
+    filesLayout->addWidget(listWidgetFilesList);
+    layout->addWidget(filesGroup, 1);
+
+    auto *basic = new QGroupBox(QStringLiteral("Basic Settings: Indexer, Encoding, Token Definition, Row Processor"), this);
+    basic->setCheckable(true);
+    basic->setChecked(false);
+    auto *basicBody = new QWidget(basic);
+    auto *basicLayout = new QFormLayout(basicBody);
+    comboBoxIndexer = new QComboBox(basicBody);
+    comboBoxIndexer->setObjectName(QStringLiteral("comboBoxIndexer"));
+    comboBoxIndexer->addItems({kSimpleWordIndexer, kSimpleWordPosHeadwordIndexer, kSimpleWordBibertagIndexer});
+    basicLayout->addRow(QStringLiteral("Indexer"), comboBoxIndexer);
+    auto *encodingRow = new QHBoxLayout;
+    radioButtonEncodingUTF8 = new QRadioButton(QStringLiteral("UTF-8"), basicBody);
+    radioButtonEncodingUTF8->setObjectName(QStringLiteral("radioButtonEncodingUTF8"));
+    radioButtonEncodingUTF8->setChecked(true);
+    radioButtonEncodingOther = new QRadioButton(QStringLiteral("Other"), basicBody);
+    radioButtonEncodingOther->setObjectName(QStringLiteral("radioButtonEncodingOther"));
+    comboBoxEncodingOtherName = new QComboBox(basicBody);
+    comboBoxEncodingOtherName->setObjectName(QStringLiteral("comboBoxEncodingOtherName"));
+    for (const auto &[group, codec] : encodings())
+        comboBoxEncodingOtherName->addItem(group + QStringLiteral(" [") + codec + QLatin1Char(']'), codec);
+    comboBoxEncodingOtherName->setEnabled(false);
+    encodingRow->addWidget(radioButtonEncodingUTF8);
+    encodingRow->addWidget(radioButtonEncodingOther);
+    encodingRow->addWidget(comboBoxEncodingOtherName, 1);
+    basicLayout->addRow(QStringLiteral("Encoding"), encodingRow);
+    pushButtonTokenDefinition = button(QStringLiteral("Show Token Definition Settings"), "pushButtonTokenDefinition", basicBody);
+    basicLayout->addRow(QStringLiteral("Token Definition"), pushButtonTokenDefinition);
+    auto *rowProcessor = new QWidget(basicBody);
+    auto *rowLayout = new QHBoxLayout(rowProcessor);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    radioButtonTextPerFile = new QRadioButton(QStringLiteral("One text per file"), rowProcessor);
+    radioButtonTextPerFile->setObjectName(QStringLiteral("radioButtonTextPerFile"));
+    radioButtonTextPerFile->setChecked(true);
+    radioButtonTextPerRow = new QRadioButton(QStringLiteral("One text per row"), rowProcessor);
+    radioButtonTextPerRow->setObjectName(QStringLiteral("radioButtonTextPerRow"));
+    rowLayout->addWidget(radioButtonTextPerFile);
+    rowLayout->addWidget(radioButtonTextPerRow);
+    basicLayout->addRow(QStringLiteral("Row Processor"), rowProcessor);
+    auto *basicOuter = new QVBoxLayout(basic);
+    basicOuter->addWidget(basicBody);
+    basicBody->setVisible(false);
+    connect(basic, &QGroupBox::toggled, basicBody, &QWidget::setVisible);
+    layout->addWidget(basic);
+
+    // Advanced options: two expanders, opening one closes the other.
+    groupBoxMetadata = new QGroupBox(QStringLiteral("Metatable Tables(s)"), this);
+    groupBoxMetadata->setCheckable(true);
+    groupBoxMetadata->setChecked(false);
+    auto *metaBody = new QWidget(groupBoxMetadata);
+    auto *metaLayout = new QVBoxLayout(metaBody);
+    auto *metaButtons = new QHBoxLayout;
+    auto *metaAdd = button(QStringLiteral("Add File(s)"), "pushButtonMetadataAddFiles", metaBody);
+    auto *metaDir = button(QStringLiteral("Add Directory"), "pushButtonMetadataAddDir", metaBody);
+    auto *metaClear = button(QStringLiteral("Clear"), "pushButtonMetadataClear", metaBody);
+    labelFilesMetadataCount = new QLabel(QStringLiteral("0"), metaBody);
+    labelFilesMetadataCount->setObjectName(QStringLiteral("labelFilesMetadataCount"));
+    metaButtons->addWidget(metaAdd);
+    metaButtons->addWidget(metaDir);
+    metaButtons->addWidget(metaClear);
+    metaButtons->addStretch();
+    metaButtons->addWidget(new QLabel(QStringLiteral("No. of files"), metaBody));
+    metaButtons->addWidget(labelFilesMetadataCount);
+    listWidgetFilesMetadataList = new ListWidgetDragDrop(metaBody);
+    listWidgetFilesMetadataList->setObjectName(QStringLiteral("listWidgetFilesMetadataList"));
+    listWidgetFilesMetadataList->set_valid_extensions({QStringLiteral(".tsv"), QStringLiteral(".csv")});
+    metaLayout->addLayout(metaButtons);
+    metaLayout->addWidget(listWidgetFilesMetadataList);
+    (new QVBoxLayout(groupBoxMetadata))->addWidget(metaBody);
+    metaBody->setVisible(false);
+    connect(groupBoxMetadata, &QGroupBox::toggled, metaBody, &QWidget::setVisible);
+
+    groupBoxHeadword = new QGroupBox(QStringLiteral("Headword/Lemma/Grouping List"), this);
+    groupBoxHeadword->setCheckable(true);
+    groupBoxHeadword->setChecked(false);
+    auto *headBody = new QWidget(groupBoxHeadword);
+    auto *headLayout = new QHBoxLayout(headBody);
+    lineEditHeadwordPath = new QLineEdit(headBody);
+    lineEditHeadwordPath->setObjectName(QStringLiteral("lineEditHeadwordPath"));
+    lineEditHeadwordPath->setReadOnly(true);
+    auto *headAdd = button(QStringLiteral("Add File"), "pushButtonHeadwordAdd", headBody);
+    auto *headClear = button(QStringLiteral("Clear"), "pushButtonHeadwordClear", headBody);
+    headLayout->addWidget(new QLabel(QStringLiteral("File name"), headBody));
+    headLayout->addWidget(lineEditHeadwordPath, 1);
+    headLayout->addWidget(headAdd);
+    headLayout->addWidget(headClear);
+    (new QVBoxLayout(groupBoxHeadword))->addWidget(headBody);
+    headBody->setVisible(false);
+    connect(groupBoxHeadword, &QGroupBox::toggled, headBody, &QWidget::setVisible);
+    connect(groupBoxMetadata, &QGroupBox::toggled, this, [this](bool on) { if (on) groupBoxHeadword->setChecked(false); });
+    connect(groupBoxHeadword, &QGroupBox::toggled, this, [this](bool on) { if (on) groupBoxMetadata->setChecked(false); });
+    auto *advanced = new QGroupBox(QStringLiteral("Advanced Options"), this);
+    auto *advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->addWidget(groupBoxMetadata);
+    advancedLayout->addWidget(groupBoxHeadword);
+    layout->addWidget(advanced);
+
+    auto *createRow = new QHBoxLayout;
+    pushButtonCorpusCreate = button(QStringLiteral("Create"), "pushButtonCorpusCreate", this);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setValue(0);
+    createRow->addWidget(pushButtonCorpusCreate);
+    createRow->addWidget(progressBar, 1);
+    layout->addLayout(createRow);
+
+    connect(pushButtonFilesAddFiles, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesList); });
+    connect(pushButtonFilesAddDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesList); });
+    connect(pushButtonFilesClear, &QPushButton::clicked, listWidgetFilesList, &ListWidgetDragDrop::clear_files);
+    connect(listWidgetFilesList, &ListWidgetDragDrop::signalCountChanged, this, [this](int n) {
+        labelFilesCount->setText(QString::number(n));
+        Q_EMIT settingsChanged();
+    });
+    connect(metaAdd, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesMetadataList); });
+    connect(metaDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesMetadataList); });
+    connect(metaClear, &QPushButton::clicked, listWidgetFilesMetadataList, &ListWidgetDragDrop::clear_files);
+    connect(listWidgetFilesMetadataList, &ListWidgetDragDrop::signalCountChanged, this,
+            [this](int n) { labelFilesMetadataCount->setText(QString::number(n)); });
+    connect(headAdd, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose a headword list"), QString(),
+                                                          QStringLiteral("Headword list (*.txt *.TXT)"));
+        if (!path.isEmpty())
+            lineEditHeadwordPath->setText(path);
+    });
+    connect(headClear, &QPushButton::clicked, lineEditHeadwordPath, &QLineEdit::clear);
+    connect(lineEditCorpusName, &QLineEdit::textEdited, this, &WidgetRawFilesCorpusBuilder::settingsChanged);
+    connect(radioButtonEncodingOther, &QRadioButton::toggled, comboBoxEncodingOtherName, &QWidget::setEnabled);
+    connect(radioButtonEncodingOther, &QRadioButton::toggled, this, &WidgetRawFilesCorpusBuilder::settingsChanged);
+    connect(comboBoxIndexer, &QComboBox::currentIndexChanged, this, [this] {
+        updateIndexerControls();
+        Q_EMIT settingsChanged();
+    });
+    connect(pushButtonTokenDefinition, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::settingsChanged);
+    connect(this, &WidgetRawFilesCorpusBuilder::settingsChanged, this, [this] { progressBar->setValue(0); });
+    connect(pushButtonCorpusCreate, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::create_corpus);
+    updateIndexerControls();
+}
+
+WidgetRawFilesCorpusBuilder::~WidgetRawFilesCorpusBuilder()
+{
+    if (m_thread) {
+        if (m_creator)
+            m_creator->cancel();
+        m_thread->wait();
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+QString WidgetRawFilesCorpusBuilder::user_folder()
+{
+    return GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
+}
+
+void WidgetRawFilesCorpusBuilder::set_show_full_path(bool full)
+{
+    listWidgetFilesList->set_show_full_path(full);
+    listWidgetFilesMetadataList->set_show_full_path(full);
+}
+
+void WidgetRawFilesCorpusBuilder::updateIndexerControls()
+{
+    pushButtonTokenDefinition->setEnabled(comboBoxIndexer->currentText() == kSimpleWordIndexer);
+}
+
+void WidgetRawFilesCorpusBuilder::addFiles(ListWidgetDragDrop *list)
+{
+    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Choose files"), QString(),
+                                                            QStringLiteral("Files (%1)").arg(list->name_filter()));
+    list->add_files(files);
+}
+
+void WidgetRawFilesCorpusBuilder::addFolder(ListWidgetDragDrop *list)
+{
+    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a folder"));
+    if (!folder.isEmpty())
+        list->add_folder(folder);
+}
+
+CorpusManagerInfo WidgetRawFilesCorpusBuilder::current_info() const
+{
+    const QString encoding = radioButtonEncodingUTF8->isChecked() ? QStringLiteral("utf_8_sig")
+                                                                  : comboBoxEncodingOtherName->currentData().toString();
+    return CorpusManagerInfo::forCorpus(lineEditCorpusName->text(), comboBoxIndexer->currentText(), encoding,
+                                        m_tokenDefinition);
+}
+
+void WidgetRawFilesCorpusBuilder::create_corpus()
+{
+    if (is_building()) {
+        open_warning(this, QStringLiteral("Wait for the previous action to finish."));
+        return;
+    }
+    const QStringList files = listWidgetFilesList->full_paths();
+    if (files.isEmpty()) {
+        open_warning(this, QStringLiteral("No corpus files have been selected"));
+        return;
+    }
+    const QString name = lineEditCorpusName->text();
+    if (const Status valid = validate_corpus_name(name); !valid) {
+        open_warning(this, valid.errorText());
+        return;
+    }
+    CorpusCreatorParams params = CorpusCreatorParams::corpusManager(current_info(), files, user_folder());
+    if (QFile::exists(params.dbPath())
+        && QMessageBox::warning(this, QStringLiteral("The corpus already exits"),
+                                QStringLiteral("Do you want to overwrite the existing corpus?"),
+                                QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+               != QMessageBox::Yes)
+        return;
+    params.metadata_files = listWidgetFilesMetadataList->full_paths();
+    params.grouping_list_file = lineEditHeadwordPath->text();
+    params.row_processor = radioButtonTextPerRow->isChecked();
+    start(std::move(params), false);
+}
+
+bool WidgetRawFilesCorpusBuilder::create_quick_corpus(const QStringList &file_paths)
+{
+    if (is_building()) {
+        open_warning(this, QStringLiteral("Wait for the previous action to finish."));
+        return false;
+    }
+    start(CorpusCreatorParams::quickCorpus(file_paths, user_folder(), m_tokenDefinition), true);
+    return true;
+}
+
+void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
+{
+    params.strict_decoding = m_strictDecoding;
+    QDir().mkpath(params.save_to_path);
+    auto *creator = new CorpusCreator(std::move(params));
+    if (quick)
+        connect(creator, &CorpusCreator::signalProgress, this, &WidgetRawFilesCorpusBuilder::quickCorpusProg,
+                Qt::QueuedConnection);
+    else
+        connect(creator, &CorpusCreator::signalProgress, progressBar, &QProgressBar::setValue, Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarning, this,
+            [this](const QString &message) { open_warning(this, message); },
+            Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarningNoFiles, this,
+            [this] { open_warning(this, QStringLiteral("No corpus files have been selected")); },
+            Qt::QueuedConnection);
+    connect(creator, &CorpusCreator::signalWarningScroll, this, [this](const QString &message, const QString &details) {
+        open_warning(this, message, details);
+    }, Qt::QueuedConnection);
+    m_result.clear();
+    connect(creator, &CorpusCreator::signalResult, this, [this](const QString &path) {
+        m_result = path;
+        Q_EMIT corpusCreated(path);
+    }, Qt::QueuedConnection);
+    auto *thread = new QThread;
+    creator->moveToThread(thread);
+    connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
+    connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
+    connect(thread, &QThread::finished, creator, &QObject::deleteLater);
+    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+    // Queued after the result, since the thread ends only after the worker's last signal.
+    connect(thread, &QThread::finished, this, [this, quick] { finished(quick); }, Qt::QueuedConnection);
+    m_thread = thread;
+    m_creator = creator;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    thread->start();
+}
+
+void WidgetRawFilesCorpusBuilder::finished(bool quick)
+{
+    m_thread = nullptr;
+    m_creator = nullptr;
+    QApplication::restoreOverrideCursor();
+    // A build that wrote nothing has shown its warnings already and claims no success.
+    if (!m_result.isEmpty())
+        open_information(this, quick ? QStringLiteral("A temporary corpus (\"temp.db\") has been created. "
+                                                      "The corpus can be saved via the Corpus Manager")
+                                     : QStringLiteral("The corpus has been created."));
+    Q_EMIT signalBuildFinished(quick, m_result);
+}

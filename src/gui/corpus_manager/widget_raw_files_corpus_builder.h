@@ -1,0 +1,88 @@
+// The raw-files corpus builder panel: names a corpus, collects files and options, runs the creator.
+#pragma once
+
+#include "build/corpus_creator_params.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class CorpusCreator;
+class ListWidgetDragDrop;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QThread;
+
+// Page 1 of the corpus manager's source stack, on the GUI thread. One build at a time: the
+// worker and thread of the current build are the panel's only references to them; the worker
+// reports through queued signals. A refused or failed build leaves the user folder as it was.
+class WidgetRawFilesCorpusBuilder : public QWidget {
+    Q_OBJECT
+public:
+    explicit WidgetRawFilesCorpusBuilder(QWidget *parent = nullptr);
+    // A build still running is cancelled (an existing database stays as it was) and waited for.
+    ~WidgetRawFilesCorpusBuilder() override;
+
+    // The "Create" button.
+    void create_corpus();
+    // The main window's quick corpus: "temp.db" from `file_paths`, overwritten without asking.
+    // Returns false (after a warning) while another build runs.
+    bool create_quick_corpus(const QStringList &file_paths);
+    bool is_building() const { return !m_thread.isNull(); }
+
+    // The information record the panel would hand to the creator now.
+    CorpusManagerInfo current_info() const;
+    // The token definition used by the simple word indexer (the Tokens group's tokenDefinition).
+    void set_token_definition(const QString &definition) { m_tokenDefinition = definition; }
+    // The Files group's decoding mode and path display.
+    void set_strict_decoding(bool strict) { m_strictDecoding = strict; }
+    void set_show_full_path(bool full);
+    // The folder the databases go to (the resource folder's "corpora/user").
+    static QString user_folder();
+
+    QLineEdit *lineEditCorpusName = nullptr;
+    QPushButton *pushButtonFilesAddFiles = nullptr;
+    QPushButton *pushButtonFilesAddDir = nullptr;
+    QPushButton *pushButtonFilesClear = nullptr;
+    QLabel *labelFilesCount = nullptr;
+    ListWidgetDragDrop *listWidgetFilesList = nullptr;
+    QComboBox *comboBoxIndexer = nullptr;
+    QRadioButton *radioButtonEncodingUTF8 = nullptr;
+    QRadioButton *radioButtonEncodingOther = nullptr;
+    QComboBox *comboBoxEncodingOtherName = nullptr;
+    QPushButton *pushButtonTokenDefinition = nullptr;
+    QRadioButton *radioButtonTextPerFile = nullptr;
+    QRadioButton *radioButtonTextPerRow = nullptr;
+    QGroupBox *groupBoxMetadata = nullptr;
+    ListWidgetDragDrop *listWidgetFilesMetadataList = nullptr;
+    QLabel *labelFilesMetadataCount = nullptr;
+    QGroupBox *groupBoxHeadword = nullptr;
+    QLineEdit *lineEditHeadwordPath = nullptr;
+    QPushButton *pushButtonCorpusCreate = nullptr;
+    QProgressBar *progressBar = nullptr;
+
+Q_SIGNALS:
+    void corpusCreated(const QString &path);
+    void quickCorpusProg(int value);
+    void settingsChanged();
+    // A build ended (after its end message): whether it was the quick corpus, and the database
+    // path it wrote, or empty when nothing was written.
+    void signalBuildFinished(bool quick, const QString &path);
+
+private:
+    void start(CorpusCreatorParams params, bool quick);
+    void finished(bool quick);
+    void addFiles(ListWidgetDragDrop *list);
+    void addFolder(ListWidgetDragDrop *list);
+    void updateIndexerControls();
+
+    QString m_tokenDefinition = kDefaultTokenDefinition;
+    bool m_strictDecoding = true;
+    QPointer<QThread> m_thread;
+    QPointer<CorpusCreator> m_creator;   // the worker of m_thread (lives on that thread)
+    QString m_result;   // the database path the current build reported
+};

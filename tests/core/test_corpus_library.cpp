@@ -1,0 +1,79 @@
+// Tests the corpus library scan, size texts, natural order and corpus-name checks.
+#include "library/corpus_library.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path, qint64 size)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(size, 'x'));
+}
+
+} // namespace
+
+TEST(CorpusLibrary, SizeTexts)
+{
+    const struct { qint64 bytes; const char *text; } cases[] = {
+        {0, "0 B"}, {500, "500 B"}, {1024, "1024 B"}, {1025, "1 KB"}, {2048, "2 KB"},
+        {1048576, "1024 KB"}, {1048577, "1 MB"}, {3 * 1048576, "3 MB"}, {3 * 1048576 + 1048575, "3 MB"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(corpus_size_text(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
+}
+
+TEST(CorpusLibrary, NaturalOrderComparesDigitRunsAsNumbersAndIgnoresCase)
+{
+    QStringList texts = {"file10.db", "File2.db", "file1.db", "b.db", "A.db"};
+    natural_sort(texts);
+    EXPECT_EQ(texts, QStringList({"A.db", "b.db", "file1.db", "File2.db", "file10.db"}));
+}
+
+TEST(CorpusLibrary, ScanFindsDatabasesAtAnyDepthInNaturalOrder)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/corpora";
+    writeFile(root + "/user/c10.db", 500);
+    writeFile(root + "/user/c2.db", 2048);
+    writeFile(root + "/default/sub/deep/x.db", 10);
+    writeFile(root + "/default/notes.txt", 10);
+    writeFile(root + "/default/available_corpora.json", 10);
+    const QList<InstalledCorpus> found = scan_installed_corpora(root);
+    EXPECT_EQ(found, (QList<InstalledCorpus>{{"default/sub/deep/x.db", 10}, {"user/c2.db", 2048}, {"user/c10.db", 500}}));
+    EXPECT_TRUE(scan_installed_corpora(dir.path() + "/missing").isEmpty());
+}
+
+TEST(CorpusLibrary, ScanNeverFollowsLinksOutOfTheLibrary)
+{
+    QTemporaryDir dir;
+    const QString root = dir.path() + "/corpora";
+    writeFile(root + "/user/mine.db", 5);
+    writeFile(dir.path() + "/outside/secret.db", 5);
+    writeFile(dir.path() + "/outside/folder/other.db", 5);
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside/secret.db", root + "/user/linked.db"));
+    ASSERT_TRUE(QFile::link(dir.path() + "/outside/folder", root + "/default"));
+    // A link inside the library to a folder inside it would list the corpus twice or loop.
+    ASSERT_TRUE(QFile::link(root + "/user", root + "/user/loop"));
+    // A link to a database inside the library is an installed corpus.
+    ASSERT_TRUE(QFile::link(root + "/user/mine.db", root + "/user/alias.db"));
+    const QList<InstalledCorpus> found = scan_installed_corpora(root);
+    EXPECT_EQ(found, (QList<InstalledCorpus>{{"user/alias.db", 5}, {"user/mine.db", 5}}));
+}
+
+TEST(CorpusLibrary, CorpusNamesThatWouldLeaveTheUserFolderOrFailAreRefused)
+{
+    for (const char *bad : {"", "   ", "../x", "a/b", "a\\b", "..", ".", "x..y", "tab\there", "nl\nx", "CON", "nul.txt",
+                            "com1", "LPT9", "a:b", "a?", "what*", "pipe|", "end.", " lead", "trail "}) {
+        const Status s = validate_corpus_name(QString::fromUtf8(bad));
+        EXPECT_FALSE(s) << bad;
+        EXPECT_FALSE(s.errorText().isEmpty()) << bad;
+    }
+    for (const char *good : {"my_corpus", "Corpus 2", "a.b", "CONSOLE", "com10", "Übersetzung", "京都"})
+        EXPECT_TRUE(validate_corpus_name(QString::fromUtf8(good))) << good;
+}
