@@ -299,6 +299,33 @@ TEST(CorpusCreator, AnInvalidTokenDefinitionFailsBeforeTouchingTheTarget)
     EXPECT_FALSE(QFileInfo::exists(p.dbPath()));
 }
 
+TEST(CorpusCreator, LargeDocumentsKeepEveryRowInOrder)
+{
+    // Enough rows for many blocks of the background writer, with documents ending mid-block.
+    QTemporaryDir dir;
+    QStringList files;
+    QList<QByteArray> texts;
+    for (int f = 0; f < 3; ++f) {
+        QByteArray text = " ";
+        for (int t = 0; t < 30000 + 7 * f; ++t)
+            text += "w" + QByteArray::number((t * 7919 + f) % 5000) + (t % 13 == 0 ? ",\n" : " ");
+        texts << text;
+        files << writeFile(dir, QStringLiteral("big%1.txt").arg(f), text);
+    }
+    const BuildRun run = build(params(dir, files));
+    ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
+    const QString db = run.report->db_path;
+    EXPECT_EQ(run.report->token_count, 30000 + 30007 + 30014);
+    EXPECT_EQ(lines(rows(db, "SELECT count(*) FROM corpus WHERE id != rowid - 1")), "0");
+    EXPECT_EQ(lines(rows(db, "SELECT doc_id, token_count, corpus_id_from, corpus_id_to FROM docs ORDER BY rowid")),
+              "0|30000|50|30050\n1|30007|30051|60058\n2|30014|60059|90073");
+    for (int f = 0; f < 3; ++f) {
+        const std::string sql = "SELECT group_concat(type || type_ws, '') FROM (SELECT type, type_ws FROM corpus "
+                                "WHERE doc_id = " + std::to_string(f) + " ORDER BY id)";
+        EXPECT_EQ(lines(rows(db, sql.c_str())).append("\n"), texts[f].toStdString() + "\n") << f;
+    }
+}
+
 TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
 {
     QTemporaryDir dir;

@@ -39,6 +39,16 @@ struct RawEntry {
     qint64 lastDoc = -1;
 };
 
+// A raw token string with its hash kept beside it: a lookup then compares the strings of a slot
+// only when the hashes agree, instead of the string of every slot it probes.
+struct RawKey {
+    size_t hash;
+    QString text;
+    explicit RawKey(QString s) : hash(qHash(s)), text(std::move(s)) {}
+    bool operator==(const RawKey &other) const { return hash == other.hash && text == other.text; }
+};
+size_t qHash(const RawKey &key, size_t seed = 0) noexcept { return key.hash ^ seed; }
+
 // The build's state: numbering, the in-memory lexicon and the row stream into the writer.
 // Memory grows with the number of distinct token strings, never with the number of tokens.
 class CorpusBuild final : public TokenSink {
@@ -92,10 +102,10 @@ public:
                                             m_headword.view());
         }
         // Looked up through a view of the text itself: no copy unless the string is new.
-        const QString probe = QString::fromRawData(e.raw.data(), e.raw.size());
+        const RawKey probe(QString::fromRawData(e.raw.data(), e.raw.size()));
         auto it = m_raw.find(probe);
         if (it == m_raw.end())
-            it = m_raw.insert(e.raw.toString(), RawEntry{lexiconEntry(e), -1});
+            it = m_raw.insert(RawKey(e.raw.toString()), RawEntry{lexiconEntry(e), -1});
         RawEntry &raw = it.value();
         if (raw.lastDoc != m_doc) {
             raw.lastDoc = m_doc;
@@ -182,7 +192,7 @@ private:
     std::vector<LcEntry> m_lc;
     QHash<QString, int> m_triples;
     QHash<QString, int> m_lcIndex;
-    QHash<QString, RawEntry> m_raw;
+    QHash<RawKey, RawEntry> m_raw;
 
     Utf8Buffer m_ws, m_pos, m_headword;
 };
@@ -244,9 +254,13 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
     CorpusBuild build(writer, grouper, progress);
     FileProgress fileProgress(params.corpus_files.size(), progress);
     QString detectedType;
+    // A refused row; SQLite also refuses rows once a cancellation has interrupted it.
+    const auto writeFailed = [&] {
+        return build.cancelled() || progress.cancelled() ? cancelledError() : databaseError(writer.errorText());
+    };
 
     if (!build.addFillerRows())
-        return databaseError(writer.errorText());
+        return writeFailed();
 
     for (qsizetype i = 0; i < params.corpus_files.size(); ++i) {
         fileProgress.beforeFile(i);
@@ -273,7 +287,7 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
         const auto addDoc = [&](QStringView text) -> Status {
             detectedType = indexer.detectedIndexerType(text);
             if (!build.addDocument(documentName(file, build.docCount(), params.row_processor), text, indexer))
-                return build.cancelled() ? Status(cancelledError()) : Status(databaseError(writer.errorText()));
+                return writeFailed();
             if (events.onProcessedPath)
                 events.onProcessedPath(path);
             return {};
@@ -307,7 +321,7 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
     }
 
     if (!build.addFillerRows())
-        return databaseError(writer.errorText());
+        return writeFailed();
 
     // The record's own indexer_type is stored when it has one; the detected one otherwise.
     QList<QVariant> infoValues;
@@ -327,7 +341,7 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
             infoValues << (detectedType.isEmpty() ? QStringLiteral("type") : detectedType);
     }
     if (!writer.insertInfoRow(infoValues) || !build.writeLexicon())
-        return databaseError(writer.errorText());
+        return writeFailed();
 
     if (!report.file_errors.isEmpty() && events.onWarningScroll)
         events.onWarningScroll(corpus_file_errors_message(report.file_errors),

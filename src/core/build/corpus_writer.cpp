@@ -24,7 +24,46 @@ inline void bindText(sqlite3_stmt *stmt, int index, std::string_view text)
 
 int cancelHandler(void *progress) { return static_cast<const Progress *>(progress)->cancelled() ? 1 : 0; }
 
+// A block is handed over when it holds this many rows or bytes of text; this many blocks may wait.
+constexpr size_t kBlockRows = 16384;
+constexpr size_t kBlockBytes = size_t(4) << 20;
+constexpr size_t kQueuedBlocks = 4;
+
 } // namespace
+
+// Corpus and document rows copied out of the build's buffers; their texts live in `bytes`.
+struct RowBlock {
+    struct Text {
+        size_t offset = 0, size = 0;
+    };
+    struct CorpusRow {
+        qint64 id, docId, docTokenId, typeId;
+        Text type, typeLc, typeWs, pos, headword;
+    };
+    struct DocRow {
+        qint64 docId, typeCount, tokenCount, from, to;
+        Text name;
+    };
+    std::vector<CorpusRow> corpus;
+    std::vector<DocRow> docs;
+    std::string bytes;
+
+    Text add(std::string_view text)
+    {
+        const Text t{bytes.size(), text.size()};
+        bytes.append(text);
+        return t;
+    }
+    std::string_view view(Text t) const { return {bytes.data() + t.offset, t.size}; }
+    bool empty() const { return corpus.empty() && docs.empty(); }
+    bool full() const { return corpus.size() >= kBlockRows || bytes.size() >= kBlockBytes; }
+    void clear()
+    {
+        corpus.clear();
+        docs.clear();
+        bytes.clear();
+    }
+};
 
 void Utf8Buffer::assign(QStringView text)
 {
@@ -62,7 +101,7 @@ CorpusWriter::CorpusWriter(QString target, const Progress &progress)
 {
 }
 
-CorpusWriter::~CorpusWriter() = default;
+CorpusWriter::~CorpusWriter() { stopWriterThread(); }
 
 Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target, const InfoRecord &info,
                                                            const Progress &progress)
@@ -85,9 +124,11 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
     w->m_db.emplace(std::move(db).value());
     Database &d = *w->m_db;
     // The file is private until it is renamed over the target after a successful commit, so
-    // neither a journal nor syncing per transaction is needed.
+    // neither a journal nor syncing per transaction is needed. Rows are appended in rowid order,
+    // which touches only the right edge of each b-tree: a small page cache suffices and keeps the
+    // build's memory independent of the corpus size.
     if (Status st = d.exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
-                           "PRAGMA cache_size = -65536; PRAGMA threads = 2; BEGIN");
+                           "PRAGMA cache_size = -8192; PRAGMA threads = 2; BEGIN");
         !st)
         return st.error();
     sqlite3_progress_handler(d.handle(), 100000, cancelHandler, const_cast<Progress *>(&progress));
@@ -114,6 +155,8 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
     w->m_docInsert = std::move(docs).value();
     w->m_lexiconInsert = std::move(lexicon).value();
     w->m_infoInsert = std::move(infoRow).value();
+    w->m_block = std::make_unique<RowBlock>();
+    w->m_thread = std::thread([raw = w.get()] { raw->writeBlocks(); });
     return w;
 }
 
@@ -129,34 +172,136 @@ bool CorpusWriter::insertCorpusRow(qint64 id, qint64 docId, qint64 docTokenId, q
                                    std::string_view typeLc, std::string_view typeWs, std::string_view pos,
                                    std::string_view headword)
 {
-    sqlite3_stmt *s = m_corpusInsert.handle();
-    sqlite3_bind_int64(s, 1, id);
-    sqlite3_bind_int64(s, 2, docId);
-    sqlite3_bind_int64(s, 3, docTokenId);
-    sqlite3_bind_int64(s, 4, typeId);
-    bindText(s, 5, type);
-    bindText(s, 6, typeLc);
-    bindText(s, 7, typeWs);
-    bindText(s, 8, pos);
-    bindText(s, 9, headword);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    return rc == SQLITE_DONE || fail(rc);
+    if (m_failed.load(std::memory_order_acquire))
+        return false;
+    RowBlock &b = *m_block;
+    b.corpus.push_back({id, docId, docTokenId, typeId, b.add(type), b.add(typeLc), b.add(typeWs), b.add(pos),
+                        b.add(headword)});
+    return !b.full() || submit();
 }
 
 bool CorpusWriter::insertDoc(qint64 docId, const QString &name, qint64 typeCount, qint64 tokenCount, qint64 from,
                              qint64 to)
 {
-    m_docInsert.bind(1, docId).bind(2, name).bind(3, typeCount).bind(4, tokenCount).bind(5, from).bind(6, to);
-    const int rc = sqlite3_step(m_docInsert.handle());
-    sqlite3_reset(m_docInsert.handle());
-    return rc == SQLITE_DONE || fail(rc);
+    if (m_failed.load(std::memory_order_acquire))
+        return false;
+    RowBlock &b = *m_block;
+    const QByteArray utf8 = name.toUtf8();
+    b.docs.push_back({docId, typeCount, tokenCount, from, to, b.add({utf8.constData(), size_t(utf8.size())})});
+    return !b.full() || submit();
+}
+
+bool CorpusWriter::writeBlock(const RowBlock &block)
+{
+    sqlite3_stmt *s = m_corpusInsert.handle();
+    for (const RowBlock::CorpusRow &r : block.corpus) {
+        sqlite3_bind_int64(s, 1, r.id);
+        sqlite3_bind_int64(s, 2, r.docId);
+        sqlite3_bind_int64(s, 3, r.docTokenId);
+        sqlite3_bind_int64(s, 4, r.typeId);
+        bindText(s, 5, block.view(r.type));
+        bindText(s, 6, block.view(r.typeLc));
+        bindText(s, 7, block.view(r.typeWs));
+        bindText(s, 8, block.view(r.pos));
+        bindText(s, 9, block.view(r.headword));
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            return fail(rc);
+    }
+    s = m_docInsert.handle();
+    for (const RowBlock::DocRow &r : block.docs) {
+        sqlite3_bind_int64(s, 1, r.docId);
+        bindText(s, 2, block.view(r.name));
+        sqlite3_bind_int64(s, 3, r.typeCount);
+        sqlite3_bind_int64(s, 4, r.tokenCount);
+        sqlite3_bind_int64(s, 5, r.from);
+        sqlite3_bind_int64(s, 6, r.to);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            return fail(rc);
+    }
+    return true;
+}
+
+void CorpusWriter::writeBlocks()
+{
+    std::unique_lock lock(m_mutex);
+    while (true) {
+        m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
+        if (m_stop)
+            return;
+        std::unique_ptr<RowBlock> block = std::move(m_queue.front());
+        m_queue.pop_front();
+        m_busy = true;
+        lock.unlock();
+        m_changed.notify_all();
+        bool ok = false;
+        try {
+            ok = m_failed.load(std::memory_order_acquire) || writeBlock(*block);
+            block->clear();
+        } catch (...) {   // nothing may leave the thread: a failed allocation fails the build
+            m_error = QStringLiteral("out of memory");
+            ok = false;
+        }
+        lock.lock();
+        m_spare.push_back(std::move(block));
+        m_busy = false;
+        if (!ok)
+            m_failed.store(true, std::memory_order_release);
+        m_changed.notify_all();
+    }
+}
+
+bool CorpusWriter::submit()
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_queue.size() < kQueuedBlocks || m_failed.load(); });
+    if (m_failed.load())
+        return false;
+    m_queue.push_back(std::move(m_block));
+    if (m_spare.empty()) {
+        m_block = std::make_unique<RowBlock>();
+    } else {
+        m_block = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    lock.unlock();
+    m_changed.notify_all();
+    return true;
+}
+
+bool CorpusWriter::drain()
+{
+    if (!m_thread.joinable())
+        return !m_failed.load();
+    if (!m_block->empty() && !submit())
+        return false;
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return (m_queue.empty() && !m_busy) || m_failed.load(); });
+    return !m_failed.load();
+}
+
+void CorpusWriter::stopWriterThread()
+{
+    if (!m_thread.joinable())
+        return;
+    {
+        const std::lock_guard lock(m_mutex);
+        m_stop = true;
+        m_queue.clear();
+    }
+    m_changed.notify_all();
+    m_thread.join();
 }
 
 bool CorpusWriter::insertLexiconRow(qint64 typeId, std::string_view type, std::string_view typeLc,
                                     std::string_view pos, std::string_view headword, qint64 freq, qint64 range,
                                     qint64 rangeLc)
 {
+    if (!drain())
+        return false;
     sqlite3_stmt *s = m_lexiconInsert.handle();
     sqlite3_bind_int64(s, 1, typeId);
     bindText(s, 2, type);
@@ -173,6 +318,8 @@ bool CorpusWriter::insertLexiconRow(qint64 typeId, std::string_view type, std::s
 
 bool CorpusWriter::insertInfoRow(const QVariantList &values)
 {
+    if (!drain())
+        return false;
     for (qsizetype i = 0; i < values.size(); ++i)
         m_infoInsert.bind(int(i) + 1, values[i]);
     const int rc = sqlite3_step(m_infoInsert.handle());
@@ -188,6 +335,15 @@ Status CorpusWriter::finish()
             return Error{kCorpusCancelled, QStringLiteral("The corpus build has been cancelled.")};
         return st;
     };
+    const bool written = drain();
+    stopWriterThread();
+    if (!written)
+        return stopped(Error{1, m_error});
+    // SQLite sorts index keys in runs as large as the page cache; runs that fit the CPU caches
+    // sort several times faster than cache-sized ones, and the merge of the runs streams from
+    // temporary files. The index b-trees are written in key order, so a small cache suffices.
+    if (Status st = d.exec("PRAGMA cache_size = -1024; PRAGMA threads = 0"); !st)
+        return stopped(st);
     if (Status st = corpus_schema::create_raw_corpus_indexes(d); !st)
         return stopped(st);
     if (m_progress.cancelled())

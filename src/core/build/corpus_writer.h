@@ -7,10 +7,16 @@
 
 #include <QTemporaryFile>
 #include <QVariant>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 // A reusable UTF-8 conversion buffer (no allocation once it has grown).
 class Utf8Buffer {
@@ -22,8 +28,14 @@ private:
     std::string m_bytes;
 };
 
-// Owns the temporary database file and the one write transaction of a build. Used on the
-// build's thread only. Until finish() succeeds the target file is not touched; destroying an
+struct RowBlock;
+
+// Owns the temporary database file and the one write transaction of a build. Called from the
+// build's thread only. Corpus and document rows are written behind: they are copied into blocks
+// that a writer thread of its own inserts while the build reads and tokenizes the next text, so
+// the two overlap on separate cores; at most a few blocks wait, so memory stays bounded. A refused
+// row shows as a false return of a later insert (at the latest of the next lexicon or information
+// row, or of finish()). Until finish() succeeds the target file is not touched; destroying an
 // unfinished writer deletes the temporary file.
 class CorpusWriter {
 public:
@@ -35,7 +47,7 @@ public:
     CorpusWriter(const CorpusWriter &) = delete;
     CorpusWriter &operator=(const CorpusWriter &) = delete;
 
-    // Each insert returns false when SQLite refused it; errorText() then says why.
+    // Each insert returns false when SQLite refused it or an earlier row; errorText() then says why.
     bool insertCorpusRow(qint64 id, qint64 docId, qint64 docTokenId, qint64 typeId, std::string_view type,
                          std::string_view typeLc, std::string_view typeWs, std::string_view pos,
                          std::string_view headword);
@@ -52,6 +64,14 @@ public:
 private:
     CorpusWriter(QString target, const Progress &progress);
     bool fail(int rc);
+    // Writer thread: inserts the blocks handed over until told to stop.
+    void writeBlocks();
+    bool writeBlock(const RowBlock &block);
+    // Hands the current block over, waiting while the queue is full; false once writing failed.
+    bool submit();
+    // Hands the current block over and waits until every block has been written.
+    bool drain();
+    void stopWriterThread();
 
     QString m_target;
     const Progress &m_progress;
@@ -59,4 +79,13 @@ private:
     std::optional<Database> m_db;
     Statement m_corpusInsert, m_docInsert, m_lexiconInsert, m_infoInsert;
     QString m_error;
+
+    std::unique_ptr<RowBlock> m_block;   // being filled by the build's thread
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::unique_ptr<RowBlock>> m_queue, m_spare;
+    bool m_busy = false;                 // the writer thread holds a block
+    bool m_stop = false;
+    std::atomic_bool m_failed{false};    // m_error is set before this becomes true
+    std::thread m_thread;
 };
