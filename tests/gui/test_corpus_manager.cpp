@@ -6,8 +6,9 @@
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
 #include "db/database.h"
+#include "gui_test_support.h"
 #include "settings/get_base_names.h"
-#include "shell/application_setup.h"
+#include "settings/manager_settings.h"
 #include "shell/main_window.h"
 #include "widgets/list_widget_drag_drop.h"
 
@@ -31,28 +32,8 @@
 
 namespace {
 
-// Texts of the message boxes currently open, closing them all.
-QStringList takeMessageBoxes()
-{
-    QStringList texts;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->isVisible()) {
-            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
-            box->done(QMessageBox::Ok);
-        }
-    }
-    QCoreApplication::processEvents();
-    return texts;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
+using gui_test::takeMessageBoxes;
+using gui_test::writeFile;
 
 // A minimal database that passes validation: a corpus_info row with a format.
 void writeInfoOnlyCorpus(const QString &path, const QString &name)
@@ -125,9 +106,7 @@ private:
 
 void TestCorpusManager::initTestCase()
 {
-    setupApplication(*qApp);
-    QVERIFY(m_resources.isValid());
-    GetBaseNames::set_resource_root(m_resources.path());
+    gui_test::useResourceFolder(m_resources);
     writeFile(m_texts.filePath(QStringLiteral("one.txt")), "The cat sat on the mat.");
     writeFile(m_texts.filePath(QStringLiteral("two.txt")), "A dog ran home.");
     writeFile(m_texts.filePath(QStringLiteral("three.txt")), "Birds sing.");
@@ -135,13 +114,13 @@ void TestCorpusManager::initTestCase()
 
 void TestCorpusManager::init()
 {
+    for (SettingsGroup *group : manager_settings().groups())
+        group->resetToDefaults();
     QDir(m_resources.filePath(QStringLiteral("corpora"))).removeRecursively();
     QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
     QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/user")));
-    m_window = new MainWindow;
-    m_window->show();
-    QVERIFY(m_window->showPostViewActions());
-    QCoreApplication::processEvents();
+    m_window = gui_test::startMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestCorpusManager::cleanup()
@@ -245,7 +224,7 @@ void TestCorpusManager::newCorpusOnReferenceTabKeepsTargetAndCutsShortName()
 void TestCorpusManager::panelRecordsIndexerAndEncoding()
 {
     WidgetRawFilesCorpusBuilder *panel = m_window->corpusManager()->widgetRawFilesCorpusBuilder;
-    panel->set_token_definition(QStringLiteral("[a-z]+"));
+    manager_settings().tokens.tokenDefinition = QStringLiteral("[a-z]+");
     QCOMPARE(panel->current_info().encoding, QStringLiteral("utf_8_sig"));
     QCOMPARE(panel->current_info().token_definition, QStringLiteral("[a-z]+"));
     QVERIFY(!panel->comboBoxEncodingOtherName->isEnabledTo(panel->comboBoxEncodingOtherName->parentWidget()));
@@ -424,6 +403,9 @@ void TestCorpusManager::swapWithOnlyATargetAndUntickingReleases()
 
 void TestCorpusManager::treeFoldersSizesAndSizeSorting()
 {
+    // The painting delegate's images are installed in the resource folder.
+    for (const char *icon : {"available_with_border.png", "arrow_down.png", "cross.png"})
+        QVERIFY2(!QPixmap(GetBaseNames::get_resource_path(QStringLiteral("icons/") + icon)).isNull(), icon);
     writeFile(corpora("user/small.db"), QByteArray(900 * 1024 + 5, 'x'));
     writeFile(corpora("user/big.db"), QByteArray(2 * 1048576 + 5, 'x'));
     writeFile(corpora("default/books/novel.db"), QByteArray(500, 'x'));
@@ -485,9 +467,15 @@ void TestCorpusManager::screenshotsOfEachPage()
     writeInfoOnlyCorpus(corpora("user/shown.db"), "shown");
     writeFile(corpora("default/sample/a10.db"), QByteArray(3000, 'x'));
     writeFile(corpora("default/sample/a2.db"), QByteArray(3 * 1048576 + 1, 'x'));
+    writeFile(corpora("default/available_corpora.json"), "{\"sample/offered.db\": 2048}");
     WidgetManager *manager = m_window->corpusManager();
+    tree()->set_show_available_corpora(true);
     manager->widgetPreBuiltCorpusBuilder->build_tree();
     tree()->set_path_to_active_status("user/shown.db", "Target");
+    // One row of each overlay: marked for download (arrow) and for deletion (cross).
+    tree()->item_for_path("default/sample/offered.db")->setCheckState(0, Qt::Checked);
+    tree()->item_for_path("default/sample/a10.db")->setCheckState(0, Qt::Unchecked);
+    tree()->expandAll();
     manager->resize(1248, 702);
     manager->show();
     const QList<QRadioButton *> radios = {manager->radioButtonTypePrebuilt, manager->radioButtonTypeRawFiles,

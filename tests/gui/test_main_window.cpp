@@ -1,8 +1,8 @@
 // Starts the main window offscreen and checks its identity, tabs, menus, keys, corpus panes and quick corpus.
 #include "db/database.h"
+#include "gui_test_support.h"
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
-#include "shell/application_setup.h"
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
 #include "tools/tool.h"
@@ -21,47 +21,9 @@
 #include <QTimer>
 #include <QtTest>
 
-namespace {
-
-// Texts of the message boxes (modal or not) currently open, closing them all.
-QStringList takeMessageBoxes()
-{
-    QStringList texts;
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        auto *box = qobject_cast<QMessageBox *>(w);
-        if (box && box->isVisible()) {
-            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
-            box->done(QMessageBox::Ok);
-        }
-    }
-    return texts;
-}
-
-// Accepts every modal message box that opens while `action` runs and returns their texts.
-template <typename F>
-QStringList acceptModalBoxes(F action)
-{
-    QStringList texts;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&texts] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    timer.start(10);
-    action();
-    return texts;
-}
-
-void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(data);
-}
-
-} // namespace
+using gui_test::acceptModalBoxes;
+using gui_test::takeMessageBoxes;
+using gui_test::writeFile;
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -91,18 +53,13 @@ private:
 
 void TestMainWindow::initTestCase()
 {
-    setupApplication(*qApp);
-    QVERIFY(m_resources.isValid());
-    QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
-    GetBaseNames::set_resource_root(m_resources.path());
+    gui_test::useResourceFolder(m_resources);
 }
 
 void TestMainWindow::init()
 {
-    m_window = new MainWindow;
-    m_window->show();
-    QVERIFY(m_window->showPostViewActions());
-    QCoreApplication::processEvents();
+    m_window = gui_test::startMainWindow();
+    QVERIFY(m_window);
 }
 
 void TestMainWindow::cleanup()

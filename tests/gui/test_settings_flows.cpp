@@ -1,8 +1,8 @@
 // Settings files in the main window: restore at start and its fall-backs, restore defaults, import, export, exit.
+#include "gui_test_support.h"
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
 #include "settings/settings_stream.h"
-#include "shell/application_setup.h"
 #include "shell/main_window.h"
 
 #include <QAction>
@@ -43,14 +43,7 @@ public:
     QStringList settle()
     {
         QTest::qWait(60);
-        for (QWidget *widget : QApplication::topLevelWidgets()) {
-            auto *box = qobject_cast<QMessageBox *>(widget);
-            if (box && box->isVisible()) {
-                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->done(QMessageBox::Ok);
-            }
-        }
-        QCoreApplication::processEvents();
+        messages << gui_test::takeMessageBoxes();
         return std::exchange(messages, {});
     }
     QStringList messages;
@@ -75,10 +68,7 @@ class TestSettingsFlows : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        setupApplication(*qApp);
-        QVERIFY(m_resources.isValid());
-        QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
-        GetBaseNames::set_resource_root(m_resources.path());
+        gui_test::useResourceFolder(m_resources);
     }
 
     void init()

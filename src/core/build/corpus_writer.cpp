@@ -22,6 +22,17 @@ inline void bindText(sqlite3_stmt *stmt, int index, std::string_view text)
     sqlite3_bind_text(stmt, index, text.empty() ? "" : text.data(), int(text.size()), SQLITE_STATIC);
 }
 
+inline void bindOne(sqlite3_stmt *stmt, int index, qint64 value) { sqlite3_bind_int64(stmt, index, value); }
+inline void bindOne(sqlite3_stmt *stmt, int index, std::string_view text) { bindText(stmt, index, text); }
+
+// Binds the values to parameters 1, 2, ... in order.
+template <typename... Values>
+void bindAll(sqlite3_stmt *stmt, const Values &...values)
+{
+    int index = 0;
+    (bindOne(stmt, ++index, values), ...);
+}
+
 int cancelHandler(void *progress) { return static_cast<const Progress *>(progress)->cancelled() ? 1 : 0; }
 
 // A block is handed over when it holds this many rows or bytes of text; this many blocks may wait.
@@ -191,36 +202,27 @@ bool CorpusWriter::insertDoc(qint64 docId, const QString &name, qint64 typeCount
     return !b.full() || submit();
 }
 
+bool CorpusWriter::step(sqlite3_stmt *statement)
+{
+    const int rc = sqlite3_step(statement);
+    sqlite3_reset(statement);
+    return rc == SQLITE_DONE || fail(rc);
+}
+
 bool CorpusWriter::writeBlock(const RowBlock &block)
 {
     sqlite3_stmt *s = m_corpusInsert.handle();
     for (const RowBlock::CorpusRow &r : block.corpus) {
-        sqlite3_bind_int64(s, 1, r.id);
-        sqlite3_bind_int64(s, 2, r.docId);
-        sqlite3_bind_int64(s, 3, r.docTokenId);
-        sqlite3_bind_int64(s, 4, r.typeId);
-        bindText(s, 5, block.view(r.type));
-        bindText(s, 6, block.view(r.typeLc));
-        bindText(s, 7, block.view(r.typeWs));
-        bindText(s, 8, block.view(r.pos));
-        bindText(s, 9, block.view(r.headword));
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE)
-            return fail(rc);
+        bindAll(s, r.id, r.docId, r.docTokenId, r.typeId, block.view(r.type), block.view(r.typeLc),
+                block.view(r.typeWs), block.view(r.pos), block.view(r.headword));
+        if (!step(s))
+            return false;
     }
     s = m_docInsert.handle();
     for (const RowBlock::DocRow &r : block.docs) {
-        sqlite3_bind_int64(s, 1, r.docId);
-        bindText(s, 2, block.view(r.name));
-        sqlite3_bind_int64(s, 3, r.typeCount);
-        sqlite3_bind_int64(s, 4, r.tokenCount);
-        sqlite3_bind_int64(s, 5, r.from);
-        sqlite3_bind_int64(s, 6, r.to);
-        const int rc = sqlite3_step(s);
-        sqlite3_reset(s);
-        if (rc != SQLITE_DONE)
-            return fail(rc);
+        bindAll(s, r.docId, block.view(r.name), r.typeCount, r.tokenCount, r.from, r.to);
+        if (!step(s))
+            return false;
     }
     return true;
 }
@@ -303,17 +305,8 @@ bool CorpusWriter::insertLexiconRow(qint64 typeId, std::string_view type, std::s
     if (!drain())
         return false;
     sqlite3_stmt *s = m_lexiconInsert.handle();
-    sqlite3_bind_int64(s, 1, typeId);
-    bindText(s, 2, type);
-    bindText(s, 3, typeLc);
-    bindText(s, 4, pos);
-    bindText(s, 5, headword);
-    sqlite3_bind_int64(s, 6, freq);
-    sqlite3_bind_int64(s, 7, range);
-    sqlite3_bind_int64(s, 8, rangeLc);
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    return rc == SQLITE_DONE || fail(rc);
+    bindAll(s, typeId, type, typeLc, pos, headword, freq, range, rangeLc);
+    return step(s);
 }
 
 bool CorpusWriter::insertInfoRow(const QVariantList &values)
@@ -322,9 +315,7 @@ bool CorpusWriter::insertInfoRow(const QVariantList &values)
         return false;
     for (qsizetype i = 0; i < values.size(); ++i)
         m_infoInsert.bind(int(i) + 1, values[i]);
-    const int rc = sqlite3_step(m_infoInsert.handle());
-    sqlite3_reset(m_infoInsert.handle());
-    return rc == SQLITE_DONE || fail(rc);
+    return step(m_infoInsert.handle());
 }
 
 Status CorpusWriter::finish()

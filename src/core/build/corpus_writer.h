@@ -64,6 +64,8 @@ public:
 private:
     CorpusWriter(QString target, const Progress &progress);
     bool fail(int rc);
+    // Steps and resets a bound insert; false (with the error kept) unless SQLite finished it.
+    bool step(sqlite3_stmt *statement);
     // Writer thread: inserts the blocks handed over until told to stop.
     void writeBlocks();
     bool writeBlock(const RowBlock &block);

@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <iconv.h>
-#include <vector>
+#include <optional>
 
 namespace {
 
@@ -193,6 +193,32 @@ Result<QString> decodeWithTable(const QByteArray &bytes, qsizetype offset, const
     return out;
 }
 
+// Runs an open converter over [in, in + inLeft) into `out` from byte `used` on (growing `out` when
+// it is full), then flushes the converter's shift state. An input fault (EILSEQ, EINVAL) goes to
+// `onFault(errno)`, which either returns the error that ends the run or steps `in`/`inLeft` past
+// the fault and returns nothing to go on.
+template <typename OnFault>
+std::optional<Error> runIconv(iconv_t cd, char *&in, size_t &inLeft, QByteArray &out, qsizetype &used, OnFault onFault)
+{
+    bool flushing = false;
+    for (;;) {
+        char *o = out.data() + used;
+        size_t outLeft = size_t(out.size() - used);
+        const size_t outStart = outLeft;
+        const size_t rc = flushing ? iconv(cd, nullptr, nullptr, &o, &outLeft) : iconv(cd, &in, &inLeft, &o, &outLeft);
+        used += qsizetype(outStart - outLeft);
+        if (rc != size_t(-1)) {
+            if (flushing)
+                return std::nullopt;
+            flushing = true;
+        } else if (errno == E2BIG) {
+            out.resize(out.size() * 2);
+        } else if (std::optional<Error> error = onFault(errno)) {
+            return error;
+        }
+    }
+}
+
 // Runs the converter over bytes[offset..] into host-order UTF-16.
 Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const char *iconvName,
                                 const QString &codec, DecodeErrors mode, QString *partial)
@@ -204,52 +230,32 @@ Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const
     const char *const begin = bytes.constData();
     char *in = const_cast<char *>(begin) + offset;
     size_t inLeft = size_t(bytes.size() - offset);
-
-    std::vector<char16_t> buffer(inLeft + 64);
-    size_t used = 0;   // bytes of buffer already written
-    auto grow = [&] { buffer.resize(buffer.size() * 2); };
-
+    QByteArray buffer(qsizetype(inLeft + 64) * qsizetype(sizeof(char16_t)), Qt::Uninitialized);
+    qsizetype used = 0;   // bytes of buffer already written
     auto decodedSoFar = [&] {
-        return QString(reinterpret_cast<const QChar *>(buffer.data()), qsizetype(used / sizeof(char16_t)));
+        return QString(reinterpret_cast<const QChar *>(buffer.constData()), used / qsizetype(sizeof(char16_t)));
     };
-    bool flushing = false;
-    for (;;) {
-        char *out = reinterpret_cast<char *>(buffer.data()) + used;
-        size_t outLeft = buffer.size() * sizeof(char16_t) - used;
-        const size_t outStart = outLeft;
-        const size_t rc = flushing ? iconv(cd.get(), nullptr, nullptr, &out, &outLeft)
-                                   : iconv(cd.get(), &in, &inLeft, &out, &outLeft);
-        used += outStart - outLeft;
-        if (rc != size_t(-1)) {
-            if (flushing)
-                break;
-            flushing = true;
-            continue;
+    const std::optional<Error> error = runIconv(cd.get(), in, inLeft, buffer, used, [&](int fault) -> std::optional<Error> {
+        const qsizetype pos = in - begin;
+        if (fault != EILSEQ && fault != EINVAL)
+            return Error{1, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
+        if (mode == DecodeErrors::Strict) {
+            if (partial)
+                *partial = decodedSoFar();
+            // EINVAL: an incomplete sequence at the end of the input.
+            return fault == EILSEQ ? decodeError(codec, pos, static_cast<unsigned char>(*in))
+                                   : truncatedError(codec, pos, bytes.size() - 1);
         }
-        if (errno == E2BIG) {
-            grow();
-        } else if (errno == EILSEQ) {
-            const qsizetype pos = in - begin;
-            if (mode == DecodeErrors::Strict) {
-                if (partial)
-                    *partial = decodedSoFar();
-                return decodeError(codec, pos, static_cast<unsigned char>(*in));
-            }
+        if (fault == EILSEQ) {
             ++in;
             --inLeft;
-        } else if (errno == EINVAL) {
-            // An incomplete sequence at the end of the input.
-            const qsizetype pos = in - begin;
-            if (mode == DecodeErrors::Strict) {
-                if (partial)
-                    *partial = decodedSoFar();
-                return truncatedError(codec, pos, bytes.size() - 1);
-            }
-            inLeft = 0;
         } else {
-            return Error{1, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
+            inLeft = 0;
         }
-    }
+        return std::nullopt;
+    });
+    if (error)
+        return *error;
     return decodedSoFar();
 }
 
@@ -414,26 +420,12 @@ Result<QByteArray> encodeText(const QString &text, const QString &codec)
     char *in = begin;
     size_t inLeft = size_t(text.size()) * sizeof(QChar);
     QByteArray buffer(qsizetype(inLeft * 2 + 64), Qt::Uninitialized);
-    size_t used = 0;
-    bool flushing = false;
-    for (;;) {
-        char *o = buffer.data() + used;
-        size_t outLeft = size_t(buffer.size()) - used;
-        const size_t outStart = outLeft;
-        const size_t rc = flushing ? iconv(cd.get(), nullptr, nullptr, &o, &outLeft)
-                                   : iconv(cd.get(), &in, &inLeft, &o, &outLeft);
-        used += outStart - outLeft;
-        if (rc != size_t(-1)) {
-            if (flushing)
-                break;
-            flushing = true;
-            continue;
-        }
-        if (errno == E2BIG)
-            buffer.resize(buffer.size() * 2);
-        else
-            return unencodable(qsizetype((in - begin) / qsizetype(sizeof(QChar))));
-    }
-    out.append(buffer.constData(), qsizetype(used));
+    qsizetype used = 0;
+    const std::optional<Error> error = runIconv(cd.get(), in, inLeft, buffer, used, [&](int) -> std::optional<Error> {
+        return unencodable(qsizetype((in - begin) / qsizetype(sizeof(QChar))));
+    });
+    if (error)
+        return *error;
+    out.append(buffer.constData(), used);
     return out;
 }

@@ -1,13 +1,17 @@
 // The `Tokens` settings record: what a token is and which parts of a text are dropped before tokenising.
 #pragma once
 
+#include "settings/settings_group.h"
+
 #include <QString>
 #include <QStringList>
 
-// Plain values with the defaults every run starts from (the record is not saved in settings files).
-// Field names are the object names of the widgets of the "Token Definition Settings" dialog.
-// Copied by value into a build; read on the build's thread only.
-struct Tokens {
+// Plain values with the defaults every run starts from (the group is not saved in settings files).
+// Field names are the object names of the widgets of the "Token Definition Settings" dialog, which
+// binds the process's instance (manager_settings().tokens) on the GUI thread; a build gets a copy.
+struct Tokens : SettingsRecord<Tokens> {
+    static constexpr const char *kGroupName = "Tokens";
+
     QString tokenDefinition = QStringLiteral("[\\p{L}]+");   // rebuilt from the fields below on every change
 
     bool radioButtonTypeCharacterClasses = true;   // mode "Character-Classes"
@@ -78,4 +82,6 @@ struct Tokens {
         "Test the token definition by typing or copying in a phrase, sentence, or passage and seeing what "
         "tokens are generated.");
     QStringList listWidgetTestingResults;
+
+    static const FieldTable &fields();
 };

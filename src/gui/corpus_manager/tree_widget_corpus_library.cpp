@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QStringDecoder>
+#include <QPixmapCache>
 #include <QStyledItemDelegate>
 #include <variant>
 
@@ -103,6 +104,16 @@ private:
     }
 };
 
+// An icon of the resource folder, loaded once (null when the file is missing).
+QPixmap resourceIcon(const QString &relative)
+{
+    const QString path = GetBaseNames::get_resource_path(relative);
+    QPixmap pixmap;
+    if (!QPixmapCache::find(path, &pixmap) && pixmap.load(path))
+        QPixmapCache::insert(path, pixmap);
+    return pixmap;
+}
+
 // Draws the status circle (and the download or delete overlay) in place of the check box.
 class CorpusLibraryDelegate : public QStyledItemDelegate {
 public:
@@ -131,7 +142,7 @@ public:
         const QColor color = m_tree->status_color(item);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
-        const QPixmap border(GetBaseNames::get_resource_path(QStringLiteral("icons/available_with_border.png")));
+        const QPixmap border = resourceIcon(QStringLiteral("icons/available_with_border.png"));
         if (!border.isNull())
             painter->drawPixmap(QRect(check.left(), check.center().y() - check.height() / 2, check.width(), check.height()),
                                 border);
@@ -150,7 +161,7 @@ public:
 #endif
         }
         if (!overlay.isEmpty()) {
-            const QPixmap pix(GetBaseNames::get_resource_path(overlay));
+            const QPixmap pix = resourceIcon(overlay);
             if (!pix.isNull())
                 painter->drawPixmap(check.translated(-shift, 0), pix);
         }

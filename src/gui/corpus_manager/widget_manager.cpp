@@ -5,6 +5,8 @@
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
 #include "settings/get_base_names.h"
+#include "settings/manager_settings.h"
+#include "shell/settings_io.h"
 #include "widgets/list_widget_drag_drop.h"
 
 #include <QHBoxLayout>
@@ -45,7 +47,11 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     auto *left = new QWidget;
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->addWidget(new QLabel(QStringLiteral("Corpus Source")));
-    auto *radios = new QHBoxLayout;
+    // The source buttons sit in a widget of their own: auto-exclusive radio buttons form one group
+    // with every radio button below their parent, the builder pages' buttons included.
+    auto *sourceButtons = new QWidget;
+    auto *radios = new QHBoxLayout(sourceButtons);
+    radios->setContentsMargins(0, 0, 0, 0);
     radioButtonTypePrebuilt = new QRadioButton(QStringLiteral("Corpus Database"));
     radioButtonTypePrebuilt->setObjectName(QStringLiteral("radioButtonTypePrebuilt"));
     radioButtonTypePrebuilt->setChecked(true);
@@ -57,7 +63,7 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     radios->addWidget(radioButtonTypeRawFiles);
     radios->addWidget(radioButtonTypeWordList);
     radios->addStretch();
-    leftLayout->addLayout(radios);
+    leftLayout->addWidget(sourceButtons);
     leftLayout->addWidget(stackedWidgetSources, 1);
 
     auto *right = new QWidget;
@@ -77,6 +83,9 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     splitter->setHandleWidth(10);
     (new QVBoxLayout(this))->addWidget(splitter);
 
+    // The binder comes before the dialog's own connections to the radio buttons (it removes earlier ones).
+    m_binder = new SettingsIO(this, manager_settings().general);
+    m_binder->setValues();
     for (QRadioButton *r : {radioButtonTypePrebuilt, radioButtonTypeRawFiles, radioButtonTypeWordList})
         connect(r, &QRadioButton::toggled, this, &WidgetManager::on_source_toggled);
     connect(tabWidgetActiveCorpora, &QTabWidget::currentChanged, widgetPreBuiltCorpusBuilder,

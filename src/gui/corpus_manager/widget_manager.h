@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QRadioButton;
+class SettingsIO;
 class QSplitter;
 class QStackedWidget;
 class QTabWidget;
@@ -35,6 +36,8 @@ public:
     QRadioButton *radioButtonTypeWordList = nullptr;
     QStackedWidget *stackedWidgetSources = nullptr;
     QTabWidget *tabWidgetActiveCorpora = nullptr;
+    // Keeps the source buttons and the GeneralPreferences group equal (created once, with the dialog).
+    SettingsIO *settingsBinder() const { return m_binder; }
 
 Q_SIGNALS:
     void quickCorpusProg(int value);
@@ -49,4 +52,6 @@ private:
     void on_chosen_corpus(const QString &path, const QString &role);
     void on_corpus_created(const QString &path);
     void on_source_toggled();
+
+    SettingsIO *m_binder = nullptr;
 };

@@ -2,8 +2,14 @@
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
 
 #include "corpus_manager/corpus_creator.h"
+#include "corpus_manager/headword_preview_dialog.h"
+#include "corpus_manager/token_settings.h"
 #include "library/corpus_library.h"
 #include "settings/get_base_names.h"
+#include "settings/manager_settings.h"
+#include "shell/settings_io.h"
+#include "text/encodings.h"
+#include "tokens/token_definition_filters.h"
 #include "widgets/list_widget_drag_drop.h"
 #include "widgets/message_box.h"
 
@@ -26,21 +32,10 @@
 
 namespace {
 
-// Encodings offered under "Other": group and codec name.
-const QList<QPair<QString, QString>> &encodings()
+// The warning for an encoding of the list that this system cannot convert.
+QString noConverterMessage(const QString &codec)
 {
-    static const QList<QPair<QString, QString>> list = {
-        {QStringLiteral("Western Europe"), QStringLiteral("latin_1")},
-        {QStringLiteral("Western Europe"), QStringLiteral("cp1252")},
-        {QStringLiteral("Central and Eastern Europe"), QStringLiteral("cp1250")},
-        {QStringLiteral("Cyrillic"), QStringLiteral("cp1251")},
-        {QStringLiteral("Cyrillic"), QStringLiteral("koi8_r")},
-        {QStringLiteral("Greek"), QStringLiteral("cp1253")},
-        {QStringLiteral("Japanese"), QStringLiteral("shift_jis")},
-        {QStringLiteral("Simplified Chinese"), QStringLiteral("gb2312")},
-        {QStringLiteral("Unicode"), QStringLiteral("utf_16")},
-    };
-    return list;
+    return QStringLiteral("The encoding '%1' cannot be read on this system. Please choose another encoding.").arg(codec);
 }
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
@@ -53,7 +48,8 @@ QPushButton *button(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWidget(parent)
+WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
+    : QWidget(parent), m_prefs(manager_settings().rawFiles), m_tokens(manager_settings().tokens)
 {
     auto *layout = new QVBoxLayout(this);
 
@@ -86,7 +82,9 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     filesLayout->addWidget(listWidgetFilesList);
     layout->addWidget(filesGroup, 1);
 
-    auto *basic = new QGroupBox(QStringLiteral("Basic Settings: Indexer, Encoding, Token Definition, Row Processor"), this);
+    auto *basic = groupBoxBasicSettings =
+        new QGroupBox(QStringLiteral("Basic Settings: Indexer, Encoding, Token Definition, Row Processor"), this);
+    basic->setObjectName(QStringLiteral("groupBoxBasicSettings"));
     basic->setCheckable(true);
     basic->setChecked(false);
     auto *basicBody = new QWidget(basic);
@@ -95,21 +93,25 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     comboBoxIndexer->setObjectName(QStringLiteral("comboBoxIndexer"));
     comboBoxIndexer->addItems({kSimpleWordIndexer, kSimpleWordPosHeadwordIndexer, kSimpleWordBibertagIndexer});
     basicLayout->addRow(QStringLiteral("Indexer"), comboBoxIndexer);
-    auto *encodingRow = new QHBoxLayout;
-    radioButtonEncodingUTF8 = new QRadioButton(QStringLiteral("UTF-8"), basicBody);
+    // A widget of its own, so that the encoding buttons do not share an exclusive group with the
+    // row processor's buttons (auto-exclusive radio buttons group with all radio buttons below their parent).
+    auto *encoding = new QWidget(basicBody);
+    auto *encodingRow = new QHBoxLayout(encoding);
+    encodingRow->setContentsMargins(0, 0, 0, 0);
+    radioButtonEncodingUTF8 = new QRadioButton(QStringLiteral("UTF-8"), encoding);
     radioButtonEncodingUTF8->setObjectName(QStringLiteral("radioButtonEncodingUTF8"));
     radioButtonEncodingUTF8->setChecked(true);
-    radioButtonEncodingOther = new QRadioButton(QStringLiteral("Other"), basicBody);
+    radioButtonEncodingOther = new QRadioButton(QStringLiteral("Other"), encoding);
     radioButtonEncodingOther->setObjectName(QStringLiteral("radioButtonEncodingOther"));
-    comboBoxEncodingOtherName = new QComboBox(basicBody);
+    comboBoxEncodingOtherName = new QComboBox(encoding);
     comboBoxEncodingOtherName->setObjectName(QStringLiteral("comboBoxEncodingOtherName"));
-    for (const auto &[group, codec] : encodings())
-        comboBoxEncodingOtherName->addItem(group + QStringLiteral(" [") + codec + QLatin1Char(']'), codec);
+    for (const EncodingEntry &entry : encodingList())
+        comboBoxEncodingOtherName->addItem(entry.label(), entry.codec);
     comboBoxEncodingOtherName->setEnabled(false);
     encodingRow->addWidget(radioButtonEncodingUTF8);
     encodingRow->addWidget(radioButtonEncodingOther);
     encodingRow->addWidget(comboBoxEncodingOtherName, 1);
-    basicLayout->addRow(QStringLiteral("Encoding"), encodingRow);
+    basicLayout->addRow(QStringLiteral("Encoding"), encoding);
     pushButtonTokenDefinition = button(QStringLiteral("Show Token Definition Settings"), "pushButtonTokenDefinition", basicBody);
     basicLayout->addRow(QStringLiteral("Token Definition"), pushButtonTokenDefinition);
     auto *rowProcessor = new QWidget(basicBody);
@@ -149,7 +151,7 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     metaButtons->addWidget(labelFilesMetadataCount);
     listWidgetFilesMetadataList = new ListWidgetDragDrop(metaBody);
     listWidgetFilesMetadataList->setObjectName(QStringLiteral("listWidgetFilesMetadataList"));
-    listWidgetFilesMetadataList->set_valid_extensions({QStringLiteral(".tsv"), QStringLiteral(".csv")});
+    listWidgetFilesMetadataList->set_valid_extensions(m_prefs.validExtensionsMetadata);
     metaLayout->addLayout(metaButtons);
     metaLayout->addWidget(listWidgetFilesMetadataList);
     (new QVBoxLayout(groupBoxMetadata))->addWidget(metaBody);
@@ -165,10 +167,12 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     lineEditHeadwordPath->setObjectName(QStringLiteral("lineEditHeadwordPath"));
     lineEditHeadwordPath->setReadOnly(true);
     auto *headAdd = button(QStringLiteral("Add File"), "pushButtonHeadwordAdd", headBody);
+    auto *headPreview = button(QStringLiteral("Preview"), "pushButtonHeadwordPreview", headBody);
     auto *headClear = button(QStringLiteral("Clear"), "pushButtonHeadwordClear", headBody);
     headLayout->addWidget(new QLabel(QStringLiteral("File name"), headBody));
     headLayout->addWidget(lineEditHeadwordPath, 1);
     headLayout->addWidget(headAdd);
+    headLayout->addWidget(headPreview);
     headLayout->addWidget(headClear);
     (new QVBoxLayout(groupBoxHeadword))->addWidget(headBody);
     headBody->setVisible(false);
@@ -190,6 +194,11 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     createRow->addWidget(progressBar, 1);
     layout->addLayout(createRow);
 
+    // The binder comes first: it removes earlier connections of the signals it uses.
+    m_binder = new SettingsIO(this, m_prefs);
+    m_binder->setValues();
+    comboBoxEncodingOtherName->setEnabled(radioButtonEncodingOther->isChecked());
+
     connect(pushButtonFilesAddFiles, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesList); });
     connect(pushButtonFilesAddDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesList); });
     connect(pushButtonFilesClear, &QPushButton::clicked, listWidgetFilesList, &ListWidgetDragDrop::clear_files);
@@ -203,11 +212,15 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
     connect(listWidgetFilesMetadataList, &ListWidgetDragDrop::signalCountChanged, this,
             [this](int n) { labelFilesMetadataCount->setText(QString::number(n)); });
     connect(headAdd, &QPushButton::clicked, this, [this] {
+        QStringList patterns;
+        for (const QString &ext : std::as_const(m_prefs.validExtensionsHeadword))
+            patterns << QLatin1Char('*') + ext << QLatin1Char('*') + ext.toUpper();
         const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose a headword list"), QString(),
-                                                          QStringLiteral("Headword list (*.txt *.TXT)"));
+                                                          QStringLiteral("Headword list (%1)").arg(patterns.join(QLatin1Char(' '))));
         if (!path.isEmpty())
             lineEditHeadwordPath->setText(path);
     });
+    connect(headPreview, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::show_headword_preview);
     connect(headClear, &QPushButton::clicked, lineEditHeadwordPath, &QLineEdit::clear);
     connect(lineEditCorpusName, &QLineEdit::textEdited, this, &WidgetRawFilesCorpusBuilder::settingsChanged);
     connect(radioButtonEncodingOther, &QRadioButton::toggled, comboBoxEncodingOtherName, &QWidget::setEnabled);
@@ -216,7 +229,12 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent) : QWid
         updateIndexerControls();
         Q_EMIT settingsChanged();
     });
-    connect(pushButtonTokenDefinition, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::settingsChanged);
+    connect(comboBoxEncodingOtherName, &QComboBox::activated, this, [this] {
+        const QString codec = comboBoxEncodingOtherName->currentData().toString();
+        if (!hasConverter(codec))
+            open_warning(this, noConverterMessage(codec));
+    });
+    connect(pushButtonTokenDefinition, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::show_token_settings);
     connect(this, &WidgetRawFilesCorpusBuilder::settingsChanged, this, [this] { progressBar->setValue(0); });
     connect(pushButtonCorpusCreate, &QPushButton::clicked, this, &WidgetRawFilesCorpusBuilder::create_corpus);
     updateIndexerControls();
@@ -262,12 +280,35 @@ void WidgetRawFilesCorpusBuilder::addFolder(ListWidgetDragDrop *list)
         list->add_folder(folder);
 }
 
+void WidgetRawFilesCorpusBuilder::show_token_settings()
+{
+    Q_EMIT settingsChanged();
+    TokenSettings dialog(m_tokens, this);
+    dialog.setStyleSheet(window()->styleSheet());
+    dialog.resize(1248, 702);
+    Q_EMIT signalTokenSettingsOpened(&dialog);
+    dialog.exec();
+}
+
+void WidgetRawFilesCorpusBuilder::show_headword_preview()
+{
+    if (lineEditHeadwordPath->text().isEmpty())
+        return;
+    HeadwordPreviewDialog dialog(this, lineEditHeadwordPath->text());
+    Q_EMIT signalHeadwordPreviewOpened(&dialog);
+    dialog.exec();
+}
+
 CorpusManagerInfo WidgetRawFilesCorpusBuilder::current_info() const
 {
     const QString encoding = radioButtonEncodingUTF8->isChecked() ? QStringLiteral("utf_8_sig")
                                                                   : comboBoxEncodingOtherName->currentData().toString();
-    return CorpusManagerInfo::forCorpus(lineEditCorpusName->text(), comboBoxIndexer->currentText(), encoding,
-                                        m_tokenDefinition);
+    CorpusManagerInfo info = CorpusManagerInfo::forCorpus(lineEditCorpusName->text(), comboBoxIndexer->currentText(),
+                                                          encoding, m_tokens.tokenDefinition);
+    info.ignore_header = m_tokens.groupBoxIgnoreHeader;
+    info.ignore_items = m_tokens.groupBoxIgnoreNonEmbedTags;
+    info.number_replace = m_tokens.groupBoxReplaceNumbers;
+    return info;
 }
 
 void WidgetRawFilesCorpusBuilder::create_corpus()
@@ -286,7 +327,12 @@ void WidgetRawFilesCorpusBuilder::create_corpus()
         open_warning(this, valid.errorText());
         return;
     }
-    CorpusCreatorParams params = CorpusCreatorParams::corpusManager(current_info(), files, user_folder());
+    const CorpusManagerInfo info = current_info();
+    if (!hasConverter(info.encoding)) {
+        open_warning(this, noConverterMessage(info.encoding));
+        return;
+    }
+    CorpusCreatorParams params = CorpusCreatorParams::corpusManager(info, files, user_folder());
     if (QFile::exists(params.dbPath())
         && QMessageBox::warning(this, QStringLiteral("The corpus already exits"),
                                 QStringLiteral("Do you want to overwrite the existing corpus?"),
@@ -305,13 +351,14 @@ bool WidgetRawFilesCorpusBuilder::create_quick_corpus(const QStringList &file_pa
         open_warning(this, QStringLiteral("Wait for the previous action to finish."));
         return false;
     }
-    start(CorpusCreatorParams::quickCorpus(file_paths, user_folder(), m_tokenDefinition), true);
+    start(CorpusCreatorParams::quickCorpus(file_paths, user_folder(), m_tokens.tokenDefinition), true);
     return true;
 }
 
 void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
 {
     params.strict_decoding = m_strictDecoding;
+    params.filter_text = makeTextFilter(m_tokens);
     QDir().mkpath(params.save_to_path);
     auto *creator = new CorpusCreator(std::move(params));
     if (quick)

@@ -7,6 +7,11 @@
 #include <QWidget>
 
 class CorpusCreator;
+class HeadwordPreviewDialog;
+class SettingsIO;
+class TokenSettings;
+struct RawFilesBuilderPreferences;
+struct Tokens;
 class ListWidgetDragDrop;
 class QComboBox;
 class QGroupBox;
@@ -36,8 +41,10 @@ public:
 
     // The information record the panel would hand to the creator now.
     CorpusManagerInfo current_info() const;
-    // The token definition used by the simple word indexer (the Tokens group's tokenDefinition).
-    void set_token_definition(const QString &definition) { m_tokenDefinition = definition; }
+    // "Show Token Definition Settings": the token dialog over the Tokens group, modal at 1248 x 702.
+    void show_token_settings();
+    // "Preview": the headword list in its preview dialog; nothing without a path.
+    void show_headword_preview();
     // The Files group's decoding mode and path display.
     void set_strict_decoding(bool strict) { m_strictDecoding = strict; }
     void set_show_full_path(bool full);
@@ -50,6 +57,7 @@ public:
     QPushButton *pushButtonFilesClear = nullptr;
     QLabel *labelFilesCount = nullptr;
     ListWidgetDragDrop *listWidgetFilesList = nullptr;
+    QGroupBox *groupBoxBasicSettings = nullptr;   // the expander of the basic settings (open while checked)
     QComboBox *comboBoxIndexer = nullptr;
     QRadioButton *radioButtonEncodingUTF8 = nullptr;
     QRadioButton *radioButtonEncodingOther = nullptr;
@@ -72,6 +80,9 @@ Q_SIGNALS:
     // A build ended (after its end message): whether it was the quick corpus, and the database
     // path it wrote, or empty when nothing was written.
     void signalBuildFinished(bool quick, const QString &path);
+    // A modal dialog of the panel is about to run (tests and screenshots reach it here).
+    void signalTokenSettingsOpened(TokenSettings *dialog);
+    void signalHeadwordPreviewOpened(HeadwordPreviewDialog *dialog);
 
 private:
     void start(CorpusCreatorParams params, bool quick);
@@ -80,7 +91,9 @@ private:
     void addFolder(ListWidgetDragDrop *list);
     void updateIndexerControls();
 
-    QString m_tokenDefinition = kDefaultTokenDefinition;
+    RawFilesBuilderPreferences &m_prefs;   // the panel's group, bound to its widgets by m_binder
+    Tokens &m_tokens;                      // read when a build starts; edited by the token dialog
+    SettingsIO *m_binder = nullptr;
     bool m_strictDecoding = true;
     QPointer<QThread> m_thread;
     QPointer<CorpusCreator> m_creator;   // the worker of m_thread (lives on that thread)

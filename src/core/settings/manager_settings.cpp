@@ -1,0 +1,27 @@
+// Field tables of the corpus manager's settings groups and the process's single instance.
+#include "settings/manager_settings.h"
+
+#define S(member) LEX_SETTING(member)
+
+const GeneralPreferences::FieldTable &GeneralPreferences::fields()
+{
+    static const FieldTable table{S(radioButtonTypePrebuilt), S(radioButtonTypeRawFiles), S(radioButtonTypeWordList),
+                                  S(lineEditActiveName)};
+    return table;
+}
+
+const RawFilesBuilderPreferences::FieldTable &RawFilesBuilderPreferences::fields()
+{
+    static const FieldTable table{S(lineEditCorpusName), S(comboBoxIndexer), S(plainTextEditIndexerDescription),
+                                  S(radioButtonEncodingUTF8), S(radioButtonEncodingOther),
+                                  S(comboBoxEncodingOtherName), S(radioButtonTextPerFile), S(radioButtonTextPerRow),
+                                  S(lineEditHeadwordPath), S(progressBar), S(validExtensionsMetadata),
+                                  S(validExtensionsHeadword)};
+    return table;
+}
+
+ManagerSettings &manager_settings()
+{
+    static ManagerSettings settings;
+    return settings;
+}

@@ -1,0 +1,46 @@
+// The corpus manager's settings groups: sources, the raw-files builder panel and the token settings.
+#pragma once
+
+#include "settings/settings_group.h"
+#include "tokens/tokens.h"
+
+// The manager's source choice and the viewers' name field (the dialog's own widgets).
+struct GeneralPreferences : SettingsRecord<GeneralPreferences> {
+    static constexpr const char *kGroupName = "GeneralPreferences";
+    bool radioButtonTypePrebuilt = true;   // source "Corpus Database"
+    bool radioButtonTypeRawFiles = false;  // source "Raw File(s)"
+    bool radioButtonTypeWordList = false;  // source "Word List"
+    QString lineEditActiveName;            // corpus name field of a viewer
+    static const FieldTable &fields();
+};
+
+// The raw-files builder panel.
+struct RawFilesBuilderPreferences : SettingsRecord<RawFilesBuilderPreferences> {
+    static constexpr const char *kGroupName = "RawFilesBuilderPreferences";
+    QString lineEditCorpusName = QStringLiteral("my_corpus");                  // corpus name
+    QString comboBoxIndexer = QStringLiteral("simple_word_indexer");           // indexer
+    QString plainTextEditIndexerDescription;                                   // no widget on the panel
+    bool radioButtonEncodingUTF8 = true;                                       // "UTF-8"
+    bool radioButtonEncodingOther = false;                                     // "Other"
+    QString comboBoxEncodingOtherName = QStringLiteral("Western Europe [latin_1]"); // chosen encoding entry
+    bool radioButtonTextPerFile = true;                                        // "One text per file"
+    bool radioButtonTextPerRow = false;                                        // "One text per row"
+    QString lineEditHeadwordPath;                                              // headword list file
+    int progressBar = 0;                                                       // build progress
+    QStringList validExtensionsMetadata = {QStringLiteral(".tsv"), QStringLiteral(".csv")}; // metadata files
+    QStringList validExtensionsHeadword = {QStringLiteral(".txt")};            // headword list files
+    static const FieldTable &fields();
+};
+
+// The groups of the corpus manager. They are not part of the settings stream: settings files
+// neither hold nor change them, and every run starts from these defaults.
+struct ManagerSettings {
+    GeneralPreferences general;
+    RawFilesBuilderPreferences rawFiles;
+    Tokens tokens;
+
+    std::vector<SettingsGroup *> groups() { return {&general, &rawFiles, &tokens}; }
+};
+
+// The process's corpus manager groups (created with the defaults on first use; GUI thread only).
+ManagerSettings &manager_settings();

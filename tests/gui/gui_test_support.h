@@ -1,0 +1,91 @@
+// Helpers shared by the GUI tests: the test resource folder, a started main window, message boxes and fixture files.
+#pragma once
+
+#include "settings/get_base_names.h"
+#include "shell/application_setup.h"
+#include "shell/main_window.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace gui_test {
+
+// Sets up the application object and makes `resources` (with "corpora/default", "corpora/user"
+// and the icons of the built resource folder) the resource folder.
+inline void useResourceFolder(const QTemporaryDir &resources)
+{
+    setupApplication(*qApp);
+    QVERIFY(resources.isValid());
+    const QDir root(resources.path());
+    QVERIFY(root.mkpath(QStringLiteral("corpora/default")));
+    QVERIFY(root.mkpath(QStringLiteral("corpora/user")));
+    QVERIFY(root.mkpath(QStringLiteral("icons")));
+    GetBaseNames::set_resource_root(QString());
+    const QDir builtIcons(GetBaseNames::get_resource_path(QStringLiteral("icons")));
+    for (const QString &name : builtIcons.entryList({QStringLiteral("*.png")}, QDir::Files))
+        QFile::copy(builtIcons.filePath(name), root.filePath(QStringLiteral("icons/") + name));
+    GetBaseNames::set_resource_root(resources.path());
+}
+
+// A main window shown and through its post-show start-up (tools, wiring, corpus manager); null when
+// the start-up failed. The caller owns it.
+inline MainWindow *startMainWindow()
+{
+    auto *window = new MainWindow;
+    window->show();
+    if (!window->showPostViewActions()) {
+        delete window;
+        return nullptr;
+    }
+    QCoreApplication::processEvents();
+    return window;
+}
+
+// Texts ("Title: text") of the message boxes (modal or not) currently open, closing them all.
+inline QStringList takeMessageBoxes()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        if (box && box->isVisible()) {
+            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->done(QMessageBox::Ok);
+        }
+    }
+    QCoreApplication::processEvents();
+    return texts;
+}
+
+// Accepts every modal message box that opens while `action` runs and returns their texts.
+template <typename F>
+QStringList acceptModalBoxes(F action)
+{
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->windowTitle() + QStringLiteral(": ") + box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer.start(10);
+    action();
+    return texts;
+}
+
+// Writes a fixture file, creating its folder.
+inline void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+} // namespace gui_test
