@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kSize = 32;   // drawn large; the delegate scales them into the check-box rectangle
+constexpr int kSize = 32; // drawn large; the delegate scales them into the check-box rectangle
 
 QImage blank()
 {
@@ -69,7 +69,8 @@ int main(int argc, char **argv)
     }
     const QString folder = args.at(1) + QLatin1Char('/');
     const bool ok = circleWithBorder().save(folder + QStringLiteral("available_with_border.png"))
-        && arrowDown().save(folder + QStringLiteral("arrow_down.png")) && cross().save(folder + QStringLiteral("cross.png"));
+                    && arrowDown().save(folder + QStringLiteral("arrow_down.png"))
+                    && cross().save(folder + QStringLiteral("cross.png"));
     if (!ok) {
         std::fprintf(stderr, "make_library_icons: could not write the icons into %s\n", qPrintable(folder));
         return 1;

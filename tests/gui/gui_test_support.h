@@ -63,7 +63,7 @@ inline QStringList takeMessageBoxes()
 }
 
 // Accepts every modal message box that opens while `action` runs and returns their texts.
-template <typename F>
+template<typename F>
 QStringList acceptModalBoxes(F action)
 {
     QStringList texts;

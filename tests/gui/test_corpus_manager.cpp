@@ -16,10 +16,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -86,7 +86,10 @@ private Q_SLOTS:
     void screenshotsOfEachPage();
 
 private:
-    QString corpora(const QString &rel) const { return GetBaseNames::get_resource_path(QStringLiteral("corpora/") + rel); }
+    QString corpora(const QString &rel) const
+    {
+        return GetBaseNames::get_resource_path(QStringLiteral("corpora/") + rel);
+    }
     // Info-only fixture corpora have no document tables for the main window's panes: keep the
     // viewers' announcements inside the dialog.
     void detachWindow() const
@@ -232,7 +235,8 @@ void TestCorpusManager::panelRecordsIndexerAndEncoding()
     QVERIFY(panel->comboBoxEncodingOtherName->isEnabledTo(panel->comboBoxEncodingOtherName->parentWidget()));
     QCOMPARE(panel->comboBoxEncodingOtherName->currentText(), QStringLiteral("Western Europe [latin_1]"));
     QCOMPARE(panel->current_info().encoding, QStringLiteral("latin_1"));
-    for (const QString &tagged : {QStringLiteral("simple_word_pos_headword_indexer"), QStringLiteral("simple_word_bibertag_indexer")}) {
+    for (const QString &tagged :
+         {QStringLiteral("simple_word_pos_headword_indexer"), QStringLiteral("simple_word_bibertag_indexer")}) {
         panel->comboBoxIndexer->setCurrentText(tagged);
         QVERIFY(!panel->pushButtonTokenDefinition->isEnabledTo(panel->pushButtonTokenDefinition->parentWidget()));
         QCOMPARE(panel->current_info().token_definition, QStringLiteral("\\s+"));
@@ -242,7 +246,7 @@ void TestCorpusManager::panelRecordsIndexerAndEncoding()
     panel->progressBar->setValue(60);
     panel->comboBoxIndexer->setCurrentText(QStringLiteral("simple_word_indexer"));
     QVERIFY(panel->pushButtonTokenDefinition->isEnabledTo(panel->pushButtonTokenDefinition->parentWidget()));
-    QCOMPARE(panel->progressBar->value(), 0);   // any edit resets the progress
+    QCOMPARE(panel->progressBar->value(), 0); // any edit resets the progress
 }
 
 void TestCorpusManager::refusedNamesAndEmptyListWriteNothing()
@@ -251,7 +255,8 @@ void TestCorpusManager::refusedNamesAndEmptyListWriteNothing()
     panel->create_corpus();
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No corpus files have been selected"}));
     panel->listWidgetFilesList->add_files({m_texts.filePath("one.txt")});
-    for (const QString &bad : {QStringLiteral("../escaped"), QStringLiteral("a/b"), QStringLiteral(""), QStringLiteral("NUL")}) {
+    for (const QString &bad :
+         {QStringLiteral("../escaped"), QStringLiteral("a/b"), QStringLiteral(""), QStringLiteral("NUL")}) {
         panel->lineEditCorpusName->setText(bad);
         panel->create_corpus();
         QVERIFY(!panel->is_building());
@@ -267,11 +272,15 @@ void TestCorpusManager::invalidDatabasesAreNotActivated_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("message");
-    QTest::newRow("not sqlite") << "text" << "could not be loaded";
-    QTest::newRow("no corpus_info") << "CREATE TABLE other (x)" << "'info' table is not complete";
-    QTest::newRow("empty corpus_info") << "CREATE TABLE corpus_info (format TEXT)" << "'info' table is not complete";
-    QTest::newRow("no format column") << "CREATE TABLE corpus_info (full_name TEXT); INSERT INTO corpus_info VALUES ('x')"
-                                      << "'info' table is not complete";
+    QTest::newRow("not sqlite") << "text"
+                                << "could not be loaded";
+    QTest::newRow("no corpus_info") << "CREATE TABLE other (x)"
+                                    << "'info' table is not complete";
+    QTest::newRow("empty corpus_info") << "CREATE TABLE corpus_info (format TEXT)"
+                                       << "'info' table is not complete";
+    QTest::newRow("no format column")
+        << "CREATE TABLE corpus_info (full_name TEXT); INSERT INTO corpus_info VALUES ('x')"
+        << "'info' table is not complete";
 }
 
 void TestCorpusManager::invalidDatabasesAreNotActivated()
@@ -419,7 +428,7 @@ void TestCorpusManager::treeFoldersSizesAndSizeSorting()
     QCOMPARE(top, QStringList({"Default (List)", "User (List)"}));
     QTreeWidgetItem *novel = t->item_for_path("default/books/novel.db");
     QCOMPARE(novel->parent()->text(0), QStringLiteral("books (List)"));
-    QCOMPARE(novel->text(1), QStringLiteral("Ready"));   // installed and offered
+    QCOMPARE(novel->text(1), QStringLiteral("Ready")); // installed and offered
     QCOMPARE(novel->text(2), QStringLiteral("500 B"));
     QTreeWidgetItem *offered = t->item_for_path("default/other/x.db");
     QCOMPARE(offered->text(1), QStringLiteral("Available"));

@@ -51,10 +51,7 @@ private:
     MainWindow *m_window = nullptr;
 };
 
-void TestMainWindow::initTestCase()
-{
-    gui_test::useResourceFolder(m_resources);
-}
+void TestMainWindow::initTestCase() { gui_test::useResourceFolder(m_resources); }
 
 void TestMainWindow::init()
 {
@@ -74,8 +71,8 @@ void TestMainWindow::startsWithIdentityTabsAndMenus()
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Lexoria 4.3.0"));
     QCOMPARE(QApplication::organizationName(), QStringLiteral("Tervane"));
 
-    const QStringList labels = {"KWIC", "Plot", "File View", "Cluster", "N-Gram",
-                                "Collocate", "Word", "Keyword", "Wordcloud", "ChatAI"};
+    const QStringList labels = {"KWIC",      "Plot", "File View", "Cluster",   "N-Gram",
+                                "Collocate", "Word", "Keyword",   "Wordcloud", "ChatAI"};
     QTabWidget *tabs = m_window->tabWidgetTools();
     QCOMPARE(tabs->count(), labels.size());
     for (int i = 0; i < labels.size(); ++i) {
@@ -134,7 +131,7 @@ void TestMainWindow::formatsSecondsAsShortestRoundedValue()
 
 void TestMainWindow::saveDataTablesWithoutCorpusWarns()
 {
-    m_window->tabWidgetTools()->setCurrentIndex(2);   // File View: the corpus check still comes first
+    m_window->tabWidgetTools()->setCurrentIndex(2); // File View: the corpus check still comes first
     m_window->save_datatables();
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No corpus has been loaded."}));
 }
@@ -143,10 +140,11 @@ void TestMainWindow::saveDataTablesWithoutCorpusWarns()
 static QString makeWordListCorpus(const QString &path)
 {
     auto db = Database::open(path, OpenMode::Create);
-    if (!db || !db->exec("CREATE TABLE IF NOT EXISTS corpus_info (full_name TEXT, short_name TEXT, format TEXT,"
-                         " indexer_type TEXT, type_count INTEGER, token_count INTEGER, file_count INTEGER);"
-                         "DELETE FROM corpus_info;"
-                         "INSERT INTO corpus_info VALUES ('words', 'words', 'word_list', 'type_pos', 3, 120, 0);"))
+    if (!db
+        || !db->exec("CREATE TABLE IF NOT EXISTS corpus_info (full_name TEXT, short_name TEXT, format TEXT,"
+                     " indexer_type TEXT, type_count INTEGER, token_count INTEGER, file_count INTEGER);"
+                     "DELETE FROM corpus_info;"
+                     "INSERT INTO corpus_info VALUES ('words', 'words', 'word_list', 'type_pos', 3, 120, 0);"))
         return QString();
     return path;
 }
@@ -181,13 +179,14 @@ void TestMainWindow::corpusWithoutInfoTableWarnsAndKeepsPath()
     }
     const QStringList modal = acceptModalBoxes([&] { m_window->update_tar_corpus(path); });
     QCOMPARE(modal.size(), 2);
-    QVERIFY(modal[0].startsWith("Warning: The corpus information could not be loaded. Make sure the database has "
-                                "the correct format. The error is shown below:\nno such table: corpus_info"));
+    QVERIFY(
+        modal[0].startsWith("Warning: The corpus information could not be loaded. Make sure the database has "
+                            "the correct format. The error is shown below:\nno such table: corpus_info"));
     QVERIFY(modal[1].startsWith("Warning: The corpus data could not be loaded."));
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: The corpus is not correctly formattted"}));
     QVERIFY(m_window->settings().tags.comboBoxListTypes.isEmpty());
     QCOMPARE(m_window->tool(QStringLiteral("KWIC"))->corpusPath(), path);
-    QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));   // labels kept
+    QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0")); // labels kept
 }
 
 void TestMainWindow::referenceCorpusFillsOnlyItsPaneAndPanesKeepProportionsWhenBothEmpty()
@@ -245,16 +244,15 @@ void TestMainWindow::quickCorpusOfTwoFilesFillsTargetPane()
     QCOMPARE(pane->listWidgetCorpus()->count(), 2);
     QCOMPARE(pane->listWidgetCorpus()->item(0)->text(), QStringLiteral("alpha.txt"));
     QCOMPARE(pane->listWidgetCorpus()->item(1)->text(), QStringLiteral("beta.txt"));
-    QCOMPARE(m_window->settings().tags.comboBoxListTypes, QStringList({"type"}));   // "word" reads as "type"
+    QCOMPARE(m_window->settings().tags.comboBoxListTypes, QStringList({"type"})); // "word" reads as "type"
     QCOMPARE(m_window->mainProgress()->value(), 100);
     for (Tool *t : m_window->tools())
         QCOMPARE(t->corpusPath(), db);
     // LEXORIA_SCREENSHOT=file.png saves the window with its quick corpus (run under xvfb-run with QT_QPA_PLATFORM=xcb).
     if (const QString shot = qEnvironmentVariable("LEXORIA_SCREENSHOT"); !shot.isEmpty())
         QVERIFY(m_window->grab().save(shot));
-    QCOMPARE(takeMessageBoxes(),
-             QStringList({"Information: A temporary corpus (\"temp.db\") has been created. "
-                          "The corpus can be saved via the Corpus Manager"}));
+    QCOMPARE(takeMessageBoxes(), QStringList({"Information: A temporary corpus (\"temp.db\") has been created. "
+                                              "The corpus can be saved via the Corpus Manager"}));
 }
 
 void TestMainWindow::quickCorpusListsUnreadableFileAndBuildsTheOther()

@@ -66,10 +66,7 @@ class TestSettingsFlows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        gui_test::useResourceFolder(m_resources);
-    }
+    void initTestCase() { gui_test::useResourceFolder(m_resources); }
 
     void init()
     {

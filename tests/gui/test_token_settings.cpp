@@ -34,7 +34,7 @@ void clickGroup(QGroupBox *box)
     Q_EMIT box->clicked(box->isChecked());
 }
 
-template <typename W>
+template<typename W>
 W *child(QWidget *parent, const char *name)
 {
     W *w = parent->findChild<W *>(QLatin1String(name));
@@ -149,7 +149,7 @@ void TestTokenSettings::modesSwitchPagesAndEnableOnlyTheirEditor()
 void TestTokenSettings::resetBringsBackTheSnapshotAndApplyKeepsTheEdits()
 {
     Tokens tokens;
-    tokens.plainTextEditRegex = QStringLiteral("[0-9]+");   // the group's state when the dialog opens
+    tokens.plainTextEditRegex = QStringLiteral("[0-9]+"); // the group's state when the dialog opens
     {
         TokenSettings dialog(tokens);
         QCOMPARE(dialog.plainTextEditRegex->toPlainText(), QStringLiteral("[0-9]+"));
@@ -194,43 +194,72 @@ void TestTokenSettings::testAreaListsCountsOrWarnsPerFilter()
         const char *name;
         std::function<void(TokenSettings &)> setup;
         QString text;
-        QStringList rows;      // expected rows, when no warning
-        QString warning;       // expected warning text
+        QStringList rows; // expected rows, when no warning
+        QString warning;  // expected warning text
     };
     const QList<Case> cases = {
-        {"counts, then text order", [](TokenSettings &) {}, QStringLiteral("the cat the"),
-         {QStringLiteral("the\t2"), QStringLiteral("cat\t1")}, {}},
-        {"all digits", [](TokenSettings &d) {
+        {"counts, then text order",
+         [](TokenSettings &) {},
+         QStringLiteral("the cat the"),
+         {QStringLiteral("the\t2"), QStringLiteral("cat\t1")},
+         {}},
+        {"all digits",
+         [](TokenSettings &d) {
              clickGroup(d.groupBoxNumbers);
              clickGroup(d.groupBoxReplaceNumbers);
              child<QRadioButton>(&d, "radioButtonNumAllDigits")->click();
-         }, QStringLiteral("in 2024"), {QStringLiteral("0\t1"), QStringLiteral("in\t1")}, {}},
-        {"each digit", [](TokenSettings &d) {
+         },
+         QStringLiteral("in 2024"),
+         {QStringLiteral("0\t1"), QStringLiteral("in\t1")},
+         {}},
+        {"each digit",
+         [](TokenSettings &d) {
              clickGroup(d.groupBoxNumbers);
              clickGroup(d.groupBoxReplaceNumbers);
              d.comboBoxNumRepChar->setCurrentText(QStringLiteral("7"));
-         }, QStringLiteral("2024"), {QStringLiteral("7777\t1")}, {}},
-        {"first header only", [](TokenSettings &d) { clickGroup(d.groupBoxIgnoreHeader); },
+         },
+         QStringLiteral("2024"),
+         {QStringLiteral("7777\t1")},
+         {}},
+        {"first header only",
+         [](TokenSettings &d) { clickGroup(d.groupBoxIgnoreHeader); },
          QStringLiteral("<teiHeader>a</teiHeader>kept<teiHeader>b</teiHeader>"),
-         {QStringLiteral("teiHeader\t2"), QStringLiteral("b\t1"), QStringLiteral("kept\t1")}, {}},
-        {"bad header tag", [](TokenSettings &d) {
+         {QStringLiteral("teiHeader\t2"), QStringLiteral("b\t1"), QStringLiteral("kept\t1")},
+         {}},
+        {"bad header tag",
+         [](TokenSettings &d) {
              clickGroup(d.groupBoxIgnoreHeader);
              child<QLineEdit>(&d, "lineEditHeaderStartTag")->setText(QStringLiteral("("));
-         }, QStringLiteral("x"), {}, QStringLiteral("The ignore header setting could not be processed. Please check the setting.")},
-        {"bad embedded marker", [](TokenSettings &d) {
+         },
+         QStringLiteral("x"),
+         {},
+         QStringLiteral("The ignore header setting could not be processed. Please check the setting.")},
+        {"bad embedded marker",
+         [](TokenSettings &d) {
              clickGroup(d.groupBoxIgnoreEmbedTags);
              child<QLineEdit>(&d, "lineEditEmbedTag")->setText(QStringLiteral("["));
-         }, QStringLiteral("x"), {}, QStringLiteral("The ignore embedded tag setting could not be processed. Please check the setting.")},
-        {"no number box", [](TokenSettings &d) {
+         },
+         QStringLiteral("x"),
+         {},
+         QStringLiteral("The ignore embedded tag setting could not be processed. Please check the setting.")},
+        {"no number box",
+         [](TokenSettings &d) {
              clickGroup(d.groupBoxNumbers);
              for (const char *box : {"checkBoxNDec", "checkBoxNLet", "checkBoxNOther"})
                  child<QCheckBox>(&d, box)->click();
              clickGroup(d.groupBoxReplaceNumbers);
-         }, QStringLiteral("x"), {}, QStringLiteral("The replace number setting could not be processed. Please check the setting.")},
-        {"bad definition", [](TokenSettings &d) {
+         },
+         QStringLiteral("x"),
+         {},
+         QStringLiteral("The replace number setting could not be processed. Please check the setting.")},
+        {"bad definition",
+         [](TokenSettings &d) {
              d.radioButtonTypeRegex->click();
              d.plainTextEditRegex->setPlainText(QStringLiteral("[a-"));
-         }, QStringLiteral("x"), {}, QStringLiteral("The token definition could not be processed. Please check the settings.")},
+         },
+         QStringLiteral("x"),
+         {},
+         QStringLiteral("The token definition could not be processed. Please check the settings.")},
     };
     for (const Case &c : cases) {
         Tokens tokens;
@@ -247,7 +276,7 @@ void TestTokenSettings::testAreaListsCountsOrWarnsPerFilter()
             QCOMPARE(tokens.listWidgetTestingResults, c.rows);
         } else {
             QVERIFY2(boxes == QStringList({"Warning: " + c.warning}), qPrintable(c.name + (": " + boxes.join('|'))));
-            QCOMPARE(items(dialog.listWidgetTestingResults), QStringList({"earlier\t1"}));   // left as it was
+            QCOMPARE(items(dialog.listWidgetTestingResults), QStringList({"earlier\t1"})); // left as it was
         }
     }
 }
@@ -272,7 +301,7 @@ void TestTokenSettings::panelBuildsWithTheChosenDefinitionAndFilters()
     });
     panel.pushButtonTokenDefinition->click();
     QCOMPARE(shownSize, QSize(1248, 702));
-    QCOMPARE(panel.progressBar->value(), 0);   // opening the token settings is an edit
+    QCOMPARE(panel.progressBar->value(), 0); // opening the token settings is an edit
     QCOMPARE(panel.current_info().token_definition, QStringLiteral("[A-Za-z]+"));
     QVERIFY(panel.current_info().ignore_items);
     QVERIFY(!panel.current_info().ignore_header);
@@ -285,8 +314,9 @@ void TestTokenSettings::panelBuildsWithTheChosenDefinitionAndFilters()
     QCOMPARE(queryValue(db, "SELECT token_definition FROM corpus_info"), QStringLiteral("[A-Za-z]+"));
     QCOMPARE(queryValue(db, "SELECT ignore_items FROM corpus_info"), QStringLiteral("True"));
     // The tags went before tokenising and the digits are no token of [A-Za-z]+.
-    QCOMPARE(queryValue(db, "SELECT GROUP_CONCAT(type, ' ') FROM (SELECT type FROM corpus WHERE type <> '' ORDER BY id)"),
-             QStringLiteral("The cat sat times"));
+    QCOMPARE(
+        queryValue(db, "SELECT GROUP_CONCAT(type, ' ') FROM (SELECT type FROM corpus WHERE type <> '' ORDER BY id)"),
+        QStringLiteral("The cat sat times"));
 
     // The tagged indexers ignore the token settings and lock the button.
     panel.comboBoxIndexer->setCurrentText(QStringLiteral("simple_word_pos_headword_indexer"));
@@ -321,7 +351,8 @@ void TestTokenSettings::panelListsTheEncodingsAndRefusesOneWithoutConverter()
     Q_EMIT list->activated(missing);
     QStringList boxes = takeMessageBoxes();
     QCOMPARE(boxes.size(), 1);
-    QVERIFY2(boxes.first().startsWith("Warning: ") && boxes.first().contains("'" + codec + "'"), qPrintable(boxes.first()));
+    QVERIFY2(boxes.first().startsWith("Warning: ") && boxes.first().contains("'" + codec + "'"),
+             qPrintable(boxes.first()));
     panel.lineEditCorpusName->setText(QStringLiteral("no_converter"));
     writeFile(m_texts.filePath("plain.txt"), "words");
     panel.listWidgetFilesList->add_files({m_texts.filePath("plain.txt")});
@@ -343,7 +374,7 @@ void TestTokenSettings::panelBindsItsGroup()
         panel.radioButtonEncodingOther->setChecked(true);
         panel.comboBoxEncodingOtherName->setCurrentText(QStringLiteral("Greek [iso8859_7]"));
         panel.radioButtonTextPerRow->setChecked(true);
-        panel.radioButtonEncodingUTF8->click();   // the encoding choice leaves the row processor alone
+        panel.radioButtonEncodingUTF8->click(); // the encoding choice leaves the row processor alone
         panel.radioButtonEncodingOther->click();
         QVERIFY(panel.radioButtonTextPerRow->isChecked());
         panel.progressBar->setValue(30);
@@ -371,7 +402,7 @@ void TestTokenSettings::headwordPreviewSplitsLinesAtTabs()
     QCOMPARE(table->getHeaders(), QStringList({"Word", "POS", "Lemma"}));
     QCOMPARE(table->rowCount(), 3);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("went"));
-    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("go"));   // no line end left in the last cell
+    QCOMPARE(table->item(1, 2)->text(), QStringLiteral("go")); // no line end left in the last cell
     QCOMPARE(table->item(2, 1)->text(), QStringLiteral("JJR"));
     QVERIFY(table->isSortingEnabled());
     table->sortItems(0);
@@ -391,10 +422,11 @@ void TestTokenSettings::headwordPreviewSplitsLinesAtTabs()
     WidgetRawFilesCorpusBuilder panel;
     panel.groupBoxHeadword->setChecked(true);
     int opened = -1;
-    connect(&panel, &WidgetRawFilesCorpusBuilder::signalHeadwordPreviewOpened, this, [&opened](HeadwordPreviewDialog *d) {
-        opened = d->tableWidgetPreview->rowCount();
-        QTimer::singleShot(0, d->pushButtonOK, &QPushButton::click);
-    });
+    connect(&panel, &WidgetRawFilesCorpusBuilder::signalHeadwordPreviewOpened, this,
+            [&opened](HeadwordPreviewDialog *d) {
+                opened = d->tableWidgetPreview->rowCount();
+                QTimer::singleShot(0, d->pushButtonOK, &QPushButton::click);
+            });
     child<QPushButton>(&panel, "pushButtonHeadwordPreview")->click();
     QCOMPARE(opened, -1);
     panel.lineEditHeadwordPath->setText(list);

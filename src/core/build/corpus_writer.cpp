@@ -26,7 +26,7 @@ inline void bindOne(sqlite3_stmt *stmt, int index, qint64 value) { sqlite3_bind_
 inline void bindOne(sqlite3_stmt *stmt, int index, std::string_view text) { bindText(stmt, index, text); }
 
 // Binds the values to parameters 1, 2, ... in order.
-template <typename... Values>
+template<typename... Values>
 void bindAll(sqlite3_stmt *stmt, const Values &...values)
 {
     int index = 0;
@@ -91,7 +91,7 @@ void Utf8Buffer::assign(QStringView text)
             c = 0x10000 + ((c - 0xD800) << 10) + (char32_t(p[1]) - 0xDC00);
             ++p;
         } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;   // a lone surrogate
+            c = 0xFFFD; // a lone surrogate
         }
         if (c < 0x800) {
             m_bytes.push_back(char(0xC0 | (c >> 6)));
@@ -107,8 +107,7 @@ void Utf8Buffer::assign(QStringView text)
     }
 }
 
-CorpusWriter::CorpusWriter(QString target, const Progress &progress)
-    : m_target(std::move(target)), m_progress(progress)
+CorpusWriter::CorpusWriter(QString target, const Progress &progress) : m_target(std::move(target)), m_progress(progress)
 {
 }
 
@@ -119,8 +118,8 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
 {
     std::unique_ptr<CorpusWriter> w(new CorpusWriter(target, progress));
     const QFileInfo targetInfo(target);
-    w->m_file.setFileTemplate(targetInfo.dir().filePath(QLatin1Char('.') + targetInfo.fileName()
-                                                        + QStringLiteral(".XXXXXX.part")));
+    w->m_file.setFileTemplate(
+        targetInfo.dir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".XXXXXX.part")));
     if (!w->m_file.open())
         return Error{1, w->m_file.errorString()};
     w->m_file.close();
@@ -153,7 +152,8 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
     QStringList marks;
     for (qsizetype i = 0; i < corpus_schema::corpus_info_columns(keys).size(); ++i)
         marks << QStringLiteral("?");
-    const std::string infoSql = "INSERT INTO corpus_info VALUES (" + marks.join(QStringLiteral(", ")).toStdString() + ")";
+    const std::string infoSql =
+        "INSERT INTO corpus_info VALUES (" + marks.join(QStringLiteral(", ")).toStdString() + ")";
     auto corpus = d.prepare(corpus_schema::kInsertCorpusRowSql);
     auto docs = d.prepare(corpus_schema::kInsertDocRowSql);
     auto lexicon = d.prepare(corpus_schema::kInsertLexiconRowSql);
@@ -186,8 +186,8 @@ bool CorpusWriter::insertCorpusRow(qint64 id, qint64 docId, qint64 docTokenId, q
     if (m_failed.load(std::memory_order_acquire))
         return false;
     RowBlock &b = *m_block;
-    b.corpus.push_back({id, docId, docTokenId, typeId, b.add(type), b.add(typeLc), b.add(typeWs), b.add(pos),
-                        b.add(headword)});
+    b.corpus.push_back(
+        {id, docId, docTokenId, typeId, b.add(type), b.add(typeLc), b.add(typeWs), b.add(pos), b.add(headword)});
     return !b.full() || submit();
 }
 
@@ -243,7 +243,7 @@ void CorpusWriter::writeBlocks()
         try {
             ok = m_failed.load(std::memory_order_acquire) || writeBlock(*block);
             block->clear();
-        } catch (...) {   // nothing may leave the thread: a failed allocation fails the build
+        } catch (...) { // nothing may leave the thread: a failed allocation fails the build
             m_error = QStringLiteral("out of memory");
             ok = false;
         }
@@ -298,9 +298,8 @@ void CorpusWriter::stopWriterThread()
     m_thread.join();
 }
 
-bool CorpusWriter::insertLexiconRow(qint64 typeId, std::string_view type, std::string_view typeLc,
-                                    std::string_view pos, std::string_view headword, qint64 freq, qint64 range,
-                                    qint64 rangeLc)
+bool CorpusWriter::insertLexiconRow(qint64 typeId, std::string_view type, std::string_view typeLc, std::string_view pos,
+                                    std::string_view headword, qint64 freq, qint64 range, qint64 rangeLc)
 {
     if (!drain())
         return false;

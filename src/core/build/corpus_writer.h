@@ -77,17 +77,17 @@ private:
 
     QString m_target;
     const Progress &m_progress;
-    QTemporaryFile m_file;              // destroyed last: removes the file unless finished
+    QTemporaryFile m_file; // destroyed last: removes the file unless finished
     std::optional<Database> m_db;
     Statement m_corpusInsert, m_docInsert, m_lexiconInsert, m_infoInsert;
     QString m_error;
 
-    std::unique_ptr<RowBlock> m_block;   // being filled by the build's thread
+    std::unique_ptr<RowBlock> m_block; // being filled by the build's thread
     std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::unique_ptr<RowBlock>> m_queue, m_spare;
-    bool m_busy = false;                 // the writer thread holds a block
+    bool m_busy = false; // the writer thread holds a block
     bool m_stop = false;
-    std::atomic_bool m_failed{false};    // m_error is set before this becomes true
+    std::atomic_bool m_failed{false}; // m_error is set before this becomes true
     std::thread m_thread;
 };

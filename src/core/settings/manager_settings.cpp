@@ -12,10 +12,17 @@ const GeneralPreferences::FieldTable &GeneralPreferences::fields()
 
 const RawFilesBuilderPreferences::FieldTable &RawFilesBuilderPreferences::fields()
 {
-    static const FieldTable table{S(lineEditCorpusName), S(comboBoxIndexer), S(plainTextEditIndexerDescription),
-                                  S(radioButtonEncodingUTF8), S(radioButtonEncodingOther),
-                                  S(comboBoxEncodingOtherName), S(radioButtonTextPerFile), S(radioButtonTextPerRow),
-                                  S(lineEditHeadwordPath), S(progressBar), S(validExtensionsMetadata),
+    static const FieldTable table{S(lineEditCorpusName),
+                                  S(comboBoxIndexer),
+                                  S(plainTextEditIndexerDescription),
+                                  S(radioButtonEncodingUTF8),
+                                  S(radioButtonEncodingOther),
+                                  S(comboBoxEncodingOtherName),
+                                  S(radioButtonTextPerFile),
+                                  S(radioButtonTextPerRow),
+                                  S(lineEditHeadwordPath),
+                                  S(progressBar),
+                                  S(validExtensionsMetadata),
                                   S(validExtensionsHeadword)};
     return table;
 }

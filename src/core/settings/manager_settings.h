@@ -7,28 +7,28 @@
 // The manager's source choice and the viewers' name field (the dialog's own widgets).
 struct GeneralPreferences : SettingsRecord<GeneralPreferences> {
     static constexpr const char *kGroupName = "GeneralPreferences";
-    bool radioButtonTypePrebuilt = true;   // source "Corpus Database"
-    bool radioButtonTypeRawFiles = false;  // source "Raw File(s)"
-    bool radioButtonTypeWordList = false;  // source "Word List"
-    QString lineEditActiveName;            // corpus name field of a viewer
+    bool radioButtonTypePrebuilt = true;  // source "Corpus Database"
+    bool radioButtonTypeRawFiles = false; // source "Raw File(s)"
+    bool radioButtonTypeWordList = false; // source "Word List"
+    QString lineEditActiveName;           // corpus name field of a viewer
     static const FieldTable &fields();
 };
 
 // The raw-files builder panel.
 struct RawFilesBuilderPreferences : SettingsRecord<RawFilesBuilderPreferences> {
     static constexpr const char *kGroupName = "RawFilesBuilderPreferences";
-    QString lineEditCorpusName = QStringLiteral("my_corpus");                  // corpus name
-    QString comboBoxIndexer = QStringLiteral("simple_word_indexer");           // indexer
-    QString plainTextEditIndexerDescription;                                   // no widget on the panel
-    bool radioButtonEncodingUTF8 = true;                                       // "UTF-8"
-    bool radioButtonEncodingOther = false;                                     // "Other"
-    QString comboBoxEncodingOtherName = QStringLiteral("Western Europe [latin_1]"); // chosen encoding entry
-    bool radioButtonTextPerFile = true;                                        // "One text per file"
-    bool radioButtonTextPerRow = false;                                        // "One text per row"
-    QString lineEditHeadwordPath;                                              // headword list file
-    int progressBar = 0;                                                       // build progress
+    QString lineEditCorpusName = QStringLiteral("my_corpus");                               // corpus name
+    QString comboBoxIndexer = QStringLiteral("simple_word_indexer");                        // indexer
+    QString plainTextEditIndexerDescription;                                                // no widget on the panel
+    bool radioButtonEncodingUTF8 = true;                                                    // "UTF-8"
+    bool radioButtonEncodingOther = false;                                                  // "Other"
+    QString comboBoxEncodingOtherName = QStringLiteral("Western Europe [latin_1]");         // chosen encoding entry
+    bool radioButtonTextPerFile = true;                                                     // "One text per file"
+    bool radioButtonTextPerRow = false;                                                     // "One text per row"
+    QString lineEditHeadwordPath;                                                           // headword list file
+    int progressBar = 0;                                                                    // build progress
     QStringList validExtensionsMetadata = {QStringLiteral(".tsv"), QStringLiteral(".csv")}; // metadata files
-    QStringList validExtensionsHeadword = {QStringLiteral(".txt")};            // headword list files
+    QStringList validExtensionsHeadword = {QStringLiteral(".txt")};                         // headword list files
     static const FieldTable &fields();
 };
 

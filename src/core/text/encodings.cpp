@@ -14,8 +14,8 @@ namespace {
 
 // How a codec name of the list is converted.
 struct CodecSpec {
-    const char *codec;     // name of the list
-    const char *iconv;     // glibc converter name, or nullptr when this system has none
+    const char *codec; // name of the list
+    const char *iconv; // glibc converter name, or nullptr when this system has none
     enum Bom { NoBom, Utf8Bom, Utf16Bom, Utf32Bom } bom = NoBom;
 };
 
@@ -23,47 +23,117 @@ struct CodecSpec {
 // iso2022_jp_1 and iso2022_jp_ext; ISO-2022-JP-3 reads both JIS X 0213 escape sets (2000 and 2004).
 // Without a converter here: cp720, mac_greek, hz, cp1006.
 constexpr CodecSpec kSpecs[] = {
-    {"utf_32", "UTF-32LE", CodecSpec::Utf32Bom}, {"utf_32_be", "UTF-32BE"}, {"utf_32_le", "UTF-32LE"},
-    {"utf_16", "UTF-16LE", CodecSpec::Utf16Bom}, {"utf_16_be", "UTF-16BE"}, {"utf_16_le", "UTF-16LE"},
-    {"utf_7", "UTF-7"}, {"utf_8", "UTF-8"}, {"utf_8_sig", "UTF-8", CodecSpec::Utf8Bom},
-    {"cp720", nullptr}, {"cp864", "IBM864"}, {"cp1256", "CP1256"}, {"iso8859_6", "ISO-8859-6"},
-    {"cp775", "IBM775"}, {"cp1257", "CP1257"}, {"iso8859_4", "ISO-8859-4"}, {"iso8859_13", "ISO-8859-13"},
-    {"cp855", "IBM855"}, {"cp1251", "CP1251"}, {"iso8859_5", "ISO-8859-5"}, {"mac_cyrillic", "MAC-CYRILLIC"},
-    {"cp863", "IBM863"}, {"iso8859_14", "ISO-8859-14"},
-    {"cp852", "IBM852"}, {"cp1250", "CP1250"}, {"iso8859_2", "ISO-8859-2"}, {"mac_latin2", "MAC-CENTRALEUROPE"},
-    {"cp865", "IBM865"}, {"ascii", "ASCII"}, {"cp037", "IBM037"}, {"cp437", "IBM437"},
-    {"iso8859_3", "ISO-8859-3"}, {"cp273", "IBM273"},
-    {"cp737", "CP737"}, {"cp869", "IBM869"}, {"cp875", "IBM875"}, {"cp1253", "CP1253"},
-    {"iso8859_7", "ISO-8859-7"}, {"mac_greek", nullptr},
-    {"cp424", "IBM424"}, {"cp856", "IBM856"}, {"cp862", "IBM862"}, {"cp1255", "CP1255"}, {"iso8859_8", "ISO-8859-8"},
-    {"cp861", "IBM861"}, {"mac_iceland", "MACINTOSH"},
-    {"cp932", "CP932"}, {"euc_jp", "EUC-JP"}, {"euc_jis_2004", "EUC-JISX0213"}, {"euc_jisx0213", "EUC-JISX0213"},
-    {"iso2022_jp", "ISO-2022-JP"}, {"iso2022_jp_1", "ISO-2022-JP-2"}, {"iso2022_jp_2004", "ISO-2022-JP-3"},
-    {"iso2022_jp_3", "ISO-2022-JP-3"}, {"iso2022_jp_ext", "ISO-2022-JP-2"}, {"shift_jis", "SHIFT_JIS"},
-    {"shift_jis_2004", "SHIFT_JISX0213"}, {"shift_jisx0213", "SHIFT_JISX0213"}, {"iso2022_jp_2", "ISO-2022-JP-2"},
-    {"kz1048", "RK1048"}, {"ptcp154", "PT154"},
-    {"cp949", "CP949"}, {"euc_kr", "EUC-KR"}, {"iso2022_kr", "ISO-2022-KR"}, {"johab", "JOHAB"},
-    {"iso8859_10", "ISO-8859-10"}, {"cp860", "IBM860"}, {"cp866", "IBM866"}, {"koi8_r", "KOI8-R"},
-    {"gb2312", "EUC-CN"}, {"hz", nullptr}, {"iso8859_16", "ISO-8859-16"}, {"koi8_t", "KOI8-T"},
-    {"cp874", "CP874"}, {"iso8859_11", "ISO-8859-11"},
-    {"big5", "BIG5"}, {"big5hkscs", "BIG5-HKSCS"}, {"cp950", "CP950"},
-    {"cp857", "IBM857"}, {"cp1026", "IBM1026"}, {"cp1254", "CP1254"}, {"iso8859_9", "ISO-8859-9"},
+    {"utf_32", "UTF-32LE", CodecSpec::Utf32Bom},
+    {"utf_32_be", "UTF-32BE"},
+    {"utf_32_le", "UTF-32LE"},
+    {"utf_16", "UTF-16LE", CodecSpec::Utf16Bom},
+    {"utf_16_be", "UTF-16BE"},
+    {"utf_16_le", "UTF-16LE"},
+    {"utf_7", "UTF-7"},
+    {"utf_8", "UTF-8"},
+    {"utf_8_sig", "UTF-8", CodecSpec::Utf8Bom},
+    {"cp720", nullptr},
+    {"cp864", "IBM864"},
+    {"cp1256", "CP1256"},
+    {"iso8859_6", "ISO-8859-6"},
+    {"cp775", "IBM775"},
+    {"cp1257", "CP1257"},
+    {"iso8859_4", "ISO-8859-4"},
+    {"iso8859_13", "ISO-8859-13"},
+    {"cp855", "IBM855"},
+    {"cp1251", "CP1251"},
+    {"iso8859_5", "ISO-8859-5"},
+    {"mac_cyrillic", "MAC-CYRILLIC"},
+    {"cp863", "IBM863"},
+    {"iso8859_14", "ISO-8859-14"},
+    {"cp852", "IBM852"},
+    {"cp1250", "CP1250"},
+    {"iso8859_2", "ISO-8859-2"},
+    {"mac_latin2", "MAC-CENTRALEUROPE"},
+    {"cp865", "IBM865"},
+    {"ascii", "ASCII"},
+    {"cp037", "IBM037"},
+    {"cp437", "IBM437"},
+    {"iso8859_3", "ISO-8859-3"},
+    {"cp273", "IBM273"},
+    {"cp737", "CP737"},
+    {"cp869", "IBM869"},
+    {"cp875", "IBM875"},
+    {"cp1253", "CP1253"},
+    {"iso8859_7", "ISO-8859-7"},
+    {"mac_greek", nullptr},
+    {"cp424", "IBM424"},
+    {"cp856", "IBM856"},
+    {"cp862", "IBM862"},
+    {"cp1255", "CP1255"},
+    {"iso8859_8", "ISO-8859-8"},
+    {"cp861", "IBM861"},
+    {"mac_iceland", "MACINTOSH"},
+    {"cp932", "CP932"},
+    {"euc_jp", "EUC-JP"},
+    {"euc_jis_2004", "EUC-JISX0213"},
+    {"euc_jisx0213", "EUC-JISX0213"},
+    {"iso2022_jp", "ISO-2022-JP"},
+    {"iso2022_jp_1", "ISO-2022-JP-2"},
+    {"iso2022_jp_2004", "ISO-2022-JP-3"},
+    {"iso2022_jp_3", "ISO-2022-JP-3"},
+    {"iso2022_jp_ext", "ISO-2022-JP-2"},
+    {"shift_jis", "SHIFT_JIS"},
+    {"shift_jis_2004", "SHIFT_JISX0213"},
+    {"shift_jisx0213", "SHIFT_JISX0213"},
+    {"iso2022_jp_2", "ISO-2022-JP-2"},
+    {"kz1048", "RK1048"},
+    {"ptcp154", "PT154"},
+    {"cp949", "CP949"},
+    {"euc_kr", "EUC-KR"},
+    {"iso2022_kr", "ISO-2022-KR"},
+    {"johab", "JOHAB"},
+    {"iso8859_10", "ISO-8859-10"},
+    {"cp860", "IBM860"},
+    {"cp866", "IBM866"},
+    {"koi8_r", "KOI8-R"},
+    {"gb2312", "EUC-CN"},
+    {"hz", nullptr},
+    {"iso8859_16", "ISO-8859-16"},
+    {"koi8_t", "KOI8-T"},
+    {"cp874", "CP874"},
+    {"iso8859_11", "ISO-8859-11"},
+    {"big5", "BIG5"},
+    {"big5hkscs", "BIG5-HKSCS"},
+    {"cp950", "CP950"},
+    {"cp857", "IBM857"},
+    {"cp1026", "IBM1026"},
+    {"cp1254", "CP1254"},
+    {"iso8859_9", "ISO-8859-9"},
     {"mac_turkish", "MACINTOSH"},
-    {"cp1125", "CP1125"}, {"koi8_u", "KOI8-U"}, {"gbk", "GBK"}, {"gb18030", "GB18030"},
-    {"cp1006", nullptr}, {"cp1258", "CP1258"},
-    {"cp500", "IBM500"}, {"cp850", "IBM850"}, {"cp858", "IBM858"}, {"cp1140", "IBM1140"},
-    {"cp1252", "CP1252"}, {"latin_1", "ISO-8859-1"}, {"iso8859_15", "ISO-8859-15"}, {"mac_roman", "MACINTOSH"},
+    {"cp1125", "CP1125"},
+    {"koi8_u", "KOI8-U"},
+    {"gbk", "GBK"},
+    {"gb18030", "GB18030"},
+    {"cp1006", nullptr},
+    {"cp1258", "CP1258"},
+    {"cp500", "IBM500"},
+    {"cp850", "IBM850"},
+    {"cp858", "IBM858"},
+    {"cp1140", "IBM1140"},
+    {"cp1252", "CP1252"},
+    {"latin_1", "ISO-8859-1"},
+    {"iso8859_15", "ISO-8859-15"},
+    {"mac_roman", "MACINTOSH"},
     {"cp65001", "UTF-8"},
 };
 
 // Bytes where the Icelandic and Turkish Mac encodings differ from Mac Roman (Apple's tables).
-struct ByteOverride { unsigned char byte; char16_t unit; };
+struct ByteOverride {
+    unsigned char byte;
+    char16_t unit;
+};
 constexpr ByteOverride kMacIceland[] = {
     {0xA0, u'\u00DD'}, {0xDC, u'\u00D0'}, {0xDD, u'\u00F0'}, {0xDE, u'\u00DE'}, {0xDF, u'\u00FE'}, {0xE0, u'\u00FD'},
 };
 constexpr ByteOverride kMacTurkish[] = {
-    {0xDA, u'\u011E'}, {0xDB, u'\u011F'}, {0xDC, u'\u0130'}, {0xDD, u'\u0131'}, {0xDE, u'\u015E'}, {0xDF, u'\u015F'},
-    {0xF5, u'\uF8A0'},
+    {0xDA, u'\u011E'}, {0xDB, u'\u011F'}, {0xDC, u'\u0130'}, {0xDD, u'\u0131'},
+    {0xDE, u'\u015E'}, {0xDF, u'\u015F'}, {0xF5, u'\uF8A0'},
 };
 
 const char *groupOf(int index);
@@ -89,11 +159,16 @@ constexpr const char *kHostUtf16 = "UTF-16BE";
 class IconvHandle {
 public:
     IconvHandle(const char *to, const char *from) : m_cd(iconv_open(to, from)) {}
-    ~IconvHandle() { if (valid()) iconv_close(m_cd); }
+    ~IconvHandle()
+    {
+        if (valid())
+            iconv_close(m_cd);
+    }
     IconvHandle(const IconvHandle &) = delete;
     IconvHandle &operator=(const IconvHandle &) = delete;
     bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
     iconv_t get() const { return m_cd; }
+
 private:
     iconv_t m_cd;
 };
@@ -132,10 +207,7 @@ const ByteTable *byteTableFor(const QString &codec)
     return nullptr;
 }
 
-QString hexByte(unsigned char b)
-{
-    return QStringLiteral("0x%1").arg(uint(b), 2, 16, QLatin1Char('0'));
-}
+QString hexByte(unsigned char b) { return QStringLiteral("0x%1").arg(uint(b), 2, 16, QLatin1Char('0')); }
 
 // The codec as decoder messages name it: the Unicode codecs in their usual spelling ("utf-8"), others as listed.
 QString messageName(const QString &codec)
@@ -152,19 +224,24 @@ Error decodeError(const QString &codec, qsizetype position, unsigned char byte)
 {
     return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode byte %2 in position %3: "
                                    "invalid or unmapped byte sequence")
-                        .arg(messageName(codec), hexByte(byte)).arg(position)};
+                        .arg(messageName(codec), hexByte(byte))
+                        .arg(position)};
 }
 
 Error truncatedError(const QString &codec, qsizetype from, qsizetype to)
 {
     return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
-                                   "unexpected end of data").arg(messageName(codec)).arg(from).arg(to)};
+                                   "unexpected end of data")
+                        .arg(messageName(codec))
+                        .arg(from)
+                        .arg(to)};
 }
 
 Error noConverterError(const QString &codec)
 {
     return Error{1, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
-                                   "please choose another encoding").arg(codec)};
+                                   "please choose another encoding")
+                        .arg(codec)};
 }
 
 Error unknownCodecError(const QString &codec)
@@ -172,8 +249,8 @@ Error unknownCodecError(const QString &codec)
     return Error{1, QStringLiteral("Exception: unknown encoding: %1").arg(codec)};
 }
 
-Result<QString> decodeWithTable(const QByteArray &bytes, qsizetype offset, const ByteTable &table,
-                                const QString &codec, DecodeErrors mode, QString *partial)
+Result<QString> decodeWithTable(const QByteArray &bytes, qsizetype offset, const ByteTable &table, const QString &codec,
+                                DecodeErrors mode, QString *partial)
 {
     QString out;
     out.reserve(bytes.size() - offset);
@@ -197,7 +274,7 @@ Result<QString> decodeWithTable(const QByteArray &bytes, qsizetype offset, const
 // it is full), then flushes the converter's shift state. An input fault (EILSEQ, EINVAL) goes to
 // `onFault(errno)`, which either returns the error that ends the run or steps `in`/`inLeft` past
 // the fault and returns nothing to go on.
-template <typename OnFault>
+template<typename OnFault>
 std::optional<Error> runIconv(iconv_t cd, char *&in, size_t &inLeft, QByteArray &out, qsizetype &used, OnFault onFault)
 {
     bool flushing = false;
@@ -220,8 +297,8 @@ std::optional<Error> runIconv(iconv_t cd, char *&in, size_t &inLeft, QByteArray 
 }
 
 // Runs the converter over bytes[offset..] into host-order UTF-16.
-Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const char *iconvName,
-                                const QString &codec, DecodeErrors mode, QString *partial)
+Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const char *iconvName, const QString &codec,
+                                DecodeErrors mode, QString *partial)
 {
     IconvHandle cd(kHostUtf16, iconvName);
     if (!cd.valid())
@@ -231,29 +308,30 @@ Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const
     char *in = const_cast<char *>(begin) + offset;
     size_t inLeft = size_t(bytes.size() - offset);
     QByteArray buffer(qsizetype(inLeft + 64) * qsizetype(sizeof(char16_t)), Qt::Uninitialized);
-    qsizetype used = 0;   // bytes of buffer already written
+    qsizetype used = 0; // bytes of buffer already written
     auto decodedSoFar = [&] {
         return QString(reinterpret_cast<const QChar *>(buffer.constData()), used / qsizetype(sizeof(char16_t)));
     };
-    const std::optional<Error> error = runIconv(cd.get(), in, inLeft, buffer, used, [&](int fault) -> std::optional<Error> {
-        const qsizetype pos = in - begin;
-        if (fault != EILSEQ && fault != EINVAL)
-            return Error{1, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
-        if (mode == DecodeErrors::Strict) {
-            if (partial)
-                *partial = decodedSoFar();
-            // EINVAL: an incomplete sequence at the end of the input.
-            return fault == EILSEQ ? decodeError(codec, pos, static_cast<unsigned char>(*in))
-                                   : truncatedError(codec, pos, bytes.size() - 1);
-        }
-        if (fault == EILSEQ) {
-            ++in;
-            --inLeft;
-        } else {
-            inLeft = 0;
-        }
-        return std::nullopt;
-    });
+    const std::optional<Error> error =
+        runIconv(cd.get(), in, inLeft, buffer, used, [&](int fault) -> std::optional<Error> {
+            const qsizetype pos = in - begin;
+            if (fault != EILSEQ && fault != EINVAL)
+                return Error{1, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
+            if (mode == DecodeErrors::Strict) {
+                if (partial)
+                    *partial = decodedSoFar();
+                // EINVAL: an incomplete sequence at the end of the input.
+                return fault == EILSEQ ? decodeError(codec, pos, static_cast<unsigned char>(*in))
+                                       : truncatedError(codec, pos, bytes.size() - 1);
+            }
+            if (fault == EILSEQ) {
+                ++in;
+                --inLeft;
+            } else {
+                inLeft = 0;
+            }
+            return std::nullopt;
+        });
     if (error)
         return *error;
     return decodedSoFar();
@@ -282,15 +360,45 @@ namespace {
 // The language group of each list entry, by its index in kSpecs.
 const char *groupOf(int index)
 {
-    struct Run { int count; const char *group; };
+    struct Run {
+        int count;
+        const char *group;
+    };
     static constexpr Run runs[] = {
-        {9, "All languages"}, {4, "Arabic"}, {4, "Baltic languages"}, {4, "Misc."}, {1, "Canadian"},
-        {1, "Celtic languages"}, {4, "Central and Eastern Europe"}, {1, "Danish, Norwegian"}, {3, "English"},
-        {1, "Esperanto, Maltese"}, {1, "German"}, {6, "Greek"}, {5, "Hebrew"}, {2, "Icelandic"}, {12, "Japanese"},
-        {1, "Misc."}, {2, "Kazakh"}, {4, "Korean"}, {1, "Nordic languages"}, {1, "Portuguese"}, {2, "Russian"},
-        {2, "Simplified Chinese"}, {1, "South-Eastern Europe"}, {1, "Tajik"}, {1, "Thai"}, {1, "Thai languages"},
-        {3, "Traditional Chinese"}, {5, "Turkish"}, {2, "Ukrainian"}, {2, "Unified Chinese"}, {1, "Urdu"},
-        {1, "Vietnamese"}, {8, "Western Europe"}, {1, "Windows UTF-8 (CP_UTF8)"},
+        {9, "All languages"},
+        {4, "Arabic"},
+        {4, "Baltic languages"},
+        {4, "Misc."},
+        {1, "Canadian"},
+        {1, "Celtic languages"},
+        {4, "Central and Eastern Europe"},
+        {1, "Danish, Norwegian"},
+        {3, "English"},
+        {1, "Esperanto, Maltese"},
+        {1, "German"},
+        {6, "Greek"},
+        {5, "Hebrew"},
+        {2, "Icelandic"},
+        {12, "Japanese"},
+        {1, "Misc."},
+        {2, "Kazakh"},
+        {4, "Korean"},
+        {1, "Nordic languages"},
+        {1, "Portuguese"},
+        {2, "Russian"},
+        {2, "Simplified Chinese"},
+        {1, "South-Eastern Europe"},
+        {1, "Tajik"},
+        {1, "Thai"},
+        {1, "Thai languages"},
+        {3, "Traditional Chinese"},
+        {5, "Turkish"},
+        {2, "Ukrainian"},
+        {2, "Unified Chinese"},
+        {1, "Urdu"},
+        {1, "Vietnamese"},
+        {8, "Western Europe"},
+        {1, "Windows UTF-8 (CP_UTF8)"},
     };
     for (const Run &r : runs) {
         if (index < r.count)
@@ -326,10 +434,7 @@ QString normalizeCodecName(const QString &codec)
     return aliases.value(n, n);
 }
 
-bool isKnownCodec(const QString &codec)
-{
-    return findSpec(normalizeCodecName(codec)) != nullptr;
-}
+bool isKnownCodec(const QString &codec) { return findSpec(normalizeCodecName(codec)) != nullptr; }
 
 bool hasConverter(const QString &codec)
 {
@@ -352,8 +457,7 @@ Result<QString> decodeText(const QByteArray &bytes, const QString &codec, Decode
     qsizetype offset = 0;
     const char *iconvName = spec->iconv;
     switch (spec->bom) {
-    case CodecSpec::NoBom:
-        break;
+    case CodecSpec::NoBom: break;
     case CodecSpec::Utf8Bom:
         if (startsWith(bytes, "\xEF\xBB\xBF", 3))
             offset = 3;
@@ -399,7 +503,9 @@ Result<QByteArray> encodeText(const QString &text, const QString &codec)
 
     auto unencodable = [&](qsizetype position) {
         return Error{1, QStringLiteral("UnicodeEncodeError: '%1' codec can't encode character '\\u%2' in position %3")
-                            .arg(name).arg(uint(text.at(position).unicode()), 4, 16, QLatin1Char('0')).arg(position)};
+                            .arg(name)
+                            .arg(uint(text.at(position).unicode()), 4, 16, QLatin1Char('0'))
+                            .arg(position)};
     };
 
     if (const ByteTable *table = byteTableFor(name)) {

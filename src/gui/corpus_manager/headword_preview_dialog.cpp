@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-HeadwordPreviewDialog::HeadwordPreviewDialog(QWidget *parent, const QString &grouping_list_file, const QString &encoding)
+HeadwordPreviewDialog::HeadwordPreviewDialog(QWidget *parent, const QString &grouping_list_file,
+                                             const QString &encoding)
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("HeadwordPreviewDialog"));
@@ -24,7 +25,8 @@ HeadwordPreviewDialog::HeadwordPreviewDialog(QWidget *parent, const QString &gro
     tableWidgetPreview = new TableWidgetCopyContents(this);
     tableWidgetPreview->setObjectName(QStringLiteral("tableWidgetPreview"));
     tableWidgetPreview->setColumnCount(3);
-    tableWidgetPreview->setHorizontalHeaderLabels({QStringLiteral("Word"), QStringLiteral("POS"), QStringLiteral("Lemma")});
+    tableWidgetPreview->setHorizontalHeaderLabels(
+        {QStringLiteral("Word"), QStringLiteral("POS"), QStringLiteral("Lemma")});
     tableWidgetPreview->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tableWidgetPreview->horizontalHeader()->setStretchLastSection(true);
     tableWidgetPreview->setSortingEnabled(false);
@@ -46,8 +48,8 @@ HeadwordPreviewDialog::HeadwordPreviewDialog(QWidget *parent, const QString &gro
 
 void HeadwordPreviewDialog::fill(const QString &path, const QString &encoding)
 {
-    const DecodeErrors mode = settings_store().global.files.radioButtonShowEncodingErrors ? DecodeErrors::Strict
-                                                                                          : DecodeErrors::Ignore;
+    const DecodeErrors mode =
+        settings_store().global.files.radioButtonShowEncodingErrors ? DecodeErrors::Strict : DecodeErrors::Ignore;
     // The reader turns CR LF and CR into LF, so splitting at LF drops every line end.
     Result<QString> text = FileIO::readText(path, encoding, mode);
     if (!text) {
@@ -57,7 +59,7 @@ void HeadwordPreviewDialog::fill(const QString &path, const QString &encoding)
     }
     QStringList lines = text.value().split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();   // the line end of the last line starts no row
+        lines.removeLast(); // the line end of the last line starts no row
     QList<QVariantList> rows;
     rows.reserve(lines.size());
     for (const QString &line : std::as_const(lines)) {

@@ -23,7 +23,7 @@
 
 namespace {
 
-template <typename W>
+template<typename W>
 W *named(W *widget, const char *name)
 {
     widget->setObjectName(QString::fromLatin1(name));
@@ -31,8 +31,8 @@ W *named(W *widget, const char *name)
 }
 
 // A checkable class group holding one check box per (label, setting) pair, in rows of `perRow`.
-QGroupBox *classGroup(const QString &title, const char *name, std::initializer_list<std::pair<const char *, const char *>> boxes,
-                      int perRow = 2)
+QGroupBox *classGroup(const QString &title, const char *name,
+                      std::initializer_list<std::pair<const char *, const char *>> boxes, int perRow = 2)
 {
     auto *group = named(new QGroupBox(title), name);
     group->setCheckable(true);
@@ -55,7 +55,8 @@ QPlainTextEdit *shortEditor(const char *name)
 }
 
 // A checkable filter group with one line edit per (label, setting) pair.
-QGroupBox *filterGroup(const QString &title, const char *name, std::initializer_list<std::pair<const char *, const char *>> fields)
+QGroupBox *filterGroup(const QString &title, const char *name,
+                       std::initializer_list<std::pair<const char *, const char *>> fields)
 {
     auto *group = named(new QGroupBox(title), name);
     group->setCheckable(true);
@@ -96,10 +97,13 @@ TokenSettings::TokenSettings(Tokens &tokens, QWidget *parent) : QDialog(parent),
     auto *classGrid = new QGridLayout(classes);
     classGrid->setContentsMargins(0, 0, 0, 0);
     groupBoxLetters = classGroup(QStringLiteral("Letters"), "groupBoxLetters",
-                                 {{"Uppercase", "checkBoxLUpper"}, {"Lowercase", "checkBoxLLower"},
-                                  {"Modifier", "checkBoxLMod"}, {"Other", "checkBoxLOther"}});
-    groupBoxNumbers = classGroup(QStringLiteral("Numbers"), "groupBoxNumbers",
-                                 {{"Decimal", "checkBoxNDec"}, {"Letter", "checkBoxNLet"}, {"Other", "checkBoxNOther"}});
+                                 {{"Uppercase", "checkBoxLUpper"},
+                                  {"Lowercase", "checkBoxLLower"},
+                                  {"Modifier", "checkBoxLMod"},
+                                  {"Other", "checkBoxLOther"}});
+    groupBoxNumbers =
+        classGroup(QStringLiteral("Numbers"), "groupBoxNumbers",
+                   {{"Decimal", "checkBoxNDec"}, {"Letter", "checkBoxNLet"}, {"Other", "checkBoxNOther"}});
     groupBoxReplaceNumbers = named(new QGroupBox(QStringLiteral("Number Replacement")), "groupBoxReplaceNumbers");
     groupBoxReplaceNumbers->setCheckable(true);
     {
@@ -116,19 +120,27 @@ TokenSettings::TokenSettings(Tokens &tokens, QWidget *parent) : QDialog(parent),
         form->addRow(how);
     }
     groupBoxUnicodePunc = classGroup(QStringLiteral("Unicode Punctuation"), "groupBoxUnicodePunc",
-                                     {{"Connector", "checkBoxUPCon"}, {"Dash", "checkBoxUPDash"},
-                                      {"Open", "checkBoxUPOpen"}, {"Close", "checkBoxUPClose"},
-                                      {"Initial", "checkBoxUPInit"}, {"Final", "checkBoxUPFinal"},
-                                      {"Other", "checkBoxUPOther"}}, 4);
+                                     {{"Connector", "checkBoxUPCon"},
+                                      {"Dash", "checkBoxUPDash"},
+                                      {"Open", "checkBoxUPOpen"},
+                                      {"Close", "checkBoxUPClose"},
+                                      {"Initial", "checkBoxUPInit"},
+                                      {"Final", "checkBoxUPFinal"},
+                                      {"Other", "checkBoxUPOther"}},
+                                     4);
     groupBoxCustomPunc = classGroup(QStringLiteral("Custom Punctuation"), "groupBoxCustomPunc",
-                                    {{"Apostrophe", "checkBoxCPApos"}, {"Hyphen", "checkBoxCPHypen"},
-                                     {"Single quote", "checkBoxCPSingle"}, {"Double quote", "checkBoxCPDouble"}});
-    groupBoxMarks = classGroup(QStringLiteral("Marks"), "groupBoxMarks",
-                               {{"Non-Spacing", "checkBoxMNonSpace"}, {"Spacing", "checkBoxMSpace"},
-                                {"Enclosing", "checkBoxMEnc"}});
+                                    {{"Apostrophe", "checkBoxCPApos"},
+                                     {"Hyphen", "checkBoxCPHypen"},
+                                     {"Single quote", "checkBoxCPSingle"},
+                                     {"Double quote", "checkBoxCPDouble"}});
+    groupBoxMarks = classGroup(
+        QStringLiteral("Marks"), "groupBoxMarks",
+        {{"Non-Spacing", "checkBoxMNonSpace"}, {"Spacing", "checkBoxMSpace"}, {"Enclosing", "checkBoxMEnc"}});
     groupBoxSymbols = classGroup(QStringLiteral("Symbols"), "groupBoxSymbols",
-                                 {{"Math", "checkBoxSMath"}, {"Currency", "checkBoxSCur"},
-                                  {"Modifier", "checkBoxSMod"}, {"Other", "checkBoxSOther"}});
+                                 {{"Math", "checkBoxSMath"},
+                                  {"Currency", "checkBoxSCur"},
+                                  {"Modifier", "checkBoxSMod"},
+                                  {"Other", "checkBoxSOther"}});
     groupBoxUserAppendChar = named(new QGroupBox(QStringLiteral("User-Appended Characters")), "groupBoxUserAppendChar");
     groupBoxUserAppendChar->setCheckable(true);
     plainTextEditUserAppendChars = shortEditor("plainTextEditUserAppendChars");
@@ -172,8 +184,8 @@ TokenSettings::TokenSettings(Tokens &tokens, QWidget *parent) : QDialog(parent),
     auto *filtersLayout = new QGridLayout(filters);
     groupBoxIgnoreHeader = filterGroup(QStringLiteral("Ignore header"), "groupBoxIgnoreHeader",
                                        {{"Start tag", "lineEditHeaderStartTag"}, {"End tag", "lineEditHeaderEndTag"}});
-    groupBoxIgnoreFooter = filterGroup(QStringLiteral("Ignore footer"), "groupBoxIgnoreFooter",
-                                       {{"Start tag", "lineEditFooterStartTag"}});
+    groupBoxIgnoreFooter =
+        filterGroup(QStringLiteral("Ignore footer"), "groupBoxIgnoreFooter", {{"Start tag", "lineEditFooterStartTag"}});
     groupBoxIgnoreNonEmbedTags =
         filterGroup(QStringLiteral("Ignore non-embedded tags"), "groupBoxIgnoreNonEmbedTags",
                     {{"Tag start", "lineEditNonEmbedStartTag"}, {"Tag end", "lineEditNonEmbedEndTag"}});

@@ -55,7 +55,7 @@ public:
     QGroupBox *groupBoxIgnoreFooter = nullptr;
     QGroupBox *groupBoxIgnoreNonEmbedTags = nullptr;
     QGroupBox *groupBoxIgnoreEmbedTags = nullptr;
-    QLineEdit *lineEditCurrentDefinition = nullptr;   // shows `tokenDefinition` (read-only, not a setting)
+    QLineEdit *lineEditCurrentDefinition = nullptr; // shows `tokenDefinition` (read-only, not a setting)
     QPlainTextEdit *plainTextEditTestingArea = nullptr;
     QPushButton *pushButtonTest = nullptr;
     QListWidget *listWidgetTestingResults = nullptr;

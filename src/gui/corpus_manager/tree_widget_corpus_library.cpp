@@ -13,8 +13,8 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPainter>
-#include <QStringDecoder>
 #include <QPixmapCache>
+#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <variant>
 
@@ -29,7 +29,7 @@ const QString kNoAction = QStringLiteral("No Action");
 const QString kListSuffix = QStringLiteral(" (List)");
 
 // Runs `f` with the tree's item-change handling suspended.
-template <typename F>
+template<typename F>
 void suspended(bool &flag, F f)
 {
     const bool old = flag;
@@ -79,7 +79,7 @@ public:
         const QList<KeyPart> b = key(other, columns);
         for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i) {
             if (a[i].index() != b[i].index())
-                return false;   // a number meeting a text: not smaller
+                return false; // a number meeting a text: not smaller
             if (a[i] < b[i])
                 return true;
             if (b[i] < a[i])
@@ -144,8 +144,8 @@ public:
         painter->setRenderHint(QPainter::Antialiasing);
         const QPixmap border = resourceIcon(QStringLiteral("icons/available_with_border.png"));
         if (!border.isNull())
-            painter->drawPixmap(QRect(check.left(), check.center().y() - check.height() / 2, check.width(), check.height()),
-                                border);
+            painter->drawPixmap(
+                QRect(check.left(), check.center().y() - check.height() / 2, check.width(), check.height()), border);
         painter->setPen(QPen(color, 1));
         painter->setBrush(color);
         painter->drawEllipse(check.adjusted(3, 4, -6, -4));
@@ -214,8 +214,8 @@ TreeWidgetCorpusLibrary::TreeWidgetCorpusLibrary(QWidget *parent) : QTreeWidget(
 void TreeWidgetCorpusLibrary::set_header()
 {
     setColumnCount(4);
-    setHeaderLabels({QStringLiteral("Available Corpora (.db)"), QStringLiteral("Status"),
-                     QStringLiteral("Corpus Size"), QString()});
+    setHeaderLabels({QStringLiteral("Available Corpora (.db)"), QStringLiteral("Status"), QStringLiteral("Corpus Size"),
+                     QString()});
     setColumnHidden(kPathColumn, true);
     header()->setStretchLastSection(false);
 }
@@ -250,7 +250,8 @@ QColor TreeWidgetCorpusLibrary::status_color(const QTreeWidgetItem *item) const
             return m_colors.value(QStringLiteral("parent"));
         if (state == Qt::PartiallyChecked)
             return m_colors.value(QStringLiteral("tri"));
-        return status == kAction ? m_colors.value(QStringLiteral("delete")) : m_colors.value(QStringLiteral("available"));
+        return status == kAction ? m_colors.value(QStringLiteral("delete"))
+                                 : m_colors.value(QStringLiteral("available"));
     }
     if (status == kReady)
         return role == QLatin1String("Target")      ? m_colors.value(QStringLiteral("tar"))
@@ -345,7 +346,9 @@ void TreeWidgetCorpusLibrary::build_tree()
                 const bool leaf = i == parts.size() - 1;
                 QString status;
                 if (leaf)
-                    status = installed.contains(prefix) ? kReady : offeredOnly.contains(prefix) ? kAvailable : QString();
+                    status = installed.contains(prefix)     ? kReady
+                             : offeredOnly.contains(prefix) ? kAvailable
+                                                            : QString();
                 item->setData(0, Qt::UserRole, QStringList{status, QString()});
                 item->setText(1, status);
                 item->setData(0, kSizeRole, leaf ? size : qint64(0));
@@ -353,7 +356,8 @@ void TreeWidgetCorpusLibrary::build_tree()
                 item->setText(kPathColumn, leaf ? prefix : QString());
                 item->setCheckState(0, Qt::Unchecked);
                 if (parent)
-                    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsAutoTristate);
+                    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsUserCheckable
+                                   | Qt::ItemIsAutoTristate);
                 else
                     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsAutoTristate);
                 byPrefix.insert(prefix, item);
@@ -577,12 +581,11 @@ void TreeWidgetCorpusLibrary::on_double_click(QTreeWidgetItem *item)
     if (!item || item->childCount() > 0)
         return;
     const QString status = status_of(item);
-    const auto warn = [this](const QString &text) {
-        open_warning(this, text);
-    };
+    const auto warn = [this](const QString &text) { open_warning(this, text); };
     if (status == kAvailable) {
-        warn(QStringLiteral("This corpus is not yet downloaded. Click the checkbox to mark the corpus for downloading "
-                            "and then click the 'Update' button to update the corpus library."));
+        warn(
+            QStringLiteral("This corpus is not yet downloaded. Click the checkbox to mark the corpus for downloading "
+                           "and then click the 'Update' button to update the corpus library."));
         return;
     }
     if (status == kDownload) {

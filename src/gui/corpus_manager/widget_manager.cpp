@@ -139,10 +139,7 @@ bool WidgetManager::create_quick_corpus(const QStringList &file_paths)
     return widgetRawFilesCorpusBuilder->create_quick_corpus(file_paths);
 }
 
-void WidgetManager::swap_corpora()
-{
-    widgetPreBuiltCorpusBuilder->swap_corpora();
-}
+void WidgetManager::swap_corpora() { widgetPreBuiltCorpusBuilder->swap_corpora(); }
 
 void WidgetManager::clear_corpora()
 {

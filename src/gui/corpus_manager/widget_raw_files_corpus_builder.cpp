@@ -35,7 +35,8 @@ namespace {
 // The warning for an encoding of the list that this system cannot convert.
 QString noConverterMessage(const QString &codec)
 {
-    return QStringLiteral("The encoding '%1' cannot be read on this system. Please choose another encoding.").arg(codec);
+    return QStringLiteral("The encoding '%1' cannot be read on this system. Please choose another encoding.")
+        .arg(codec);
 }
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
@@ -76,8 +77,8 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     filesButtons->addWidget(labelFilesCount);
     listWidgetFilesList = new ListWidgetDragDrop(filesGroup);
     listWidgetFilesList->setObjectName(QStringLiteral("listWidgetFilesList"));
-    listWidgetFilesList->set_valid_extensions({".txt", ".pdf", ".doc", ".docx", ".html", ".xhtml", ".xml", ".srt",
-                                               ".sub", ".tsv", ".csv", ".epub"});
+    listWidgetFilesList->set_valid_extensions(
+        {".txt", ".pdf", ".doc", ".docx", ".html", ".xhtml", ".xml", ".srt", ".sub", ".tsv", ".csv", ".epub"});
     filesLayout->addLayout(filesButtons);
     filesLayout->addWidget(listWidgetFilesList);
     layout->addWidget(filesGroup, 1);
@@ -112,7 +113,8 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     encodingRow->addWidget(radioButtonEncodingOther);
     encodingRow->addWidget(comboBoxEncodingOtherName, 1);
     basicLayout->addRow(QStringLiteral("Encoding"), encoding);
-    pushButtonTokenDefinition = button(QStringLiteral("Show Token Definition Settings"), "pushButtonTokenDefinition", basicBody);
+    pushButtonTokenDefinition =
+        button(QStringLiteral("Show Token Definition Settings"), "pushButtonTokenDefinition", basicBody);
     basicLayout->addRow(QStringLiteral("Token Definition"), pushButtonTokenDefinition);
     auto *rowProcessor = new QWidget(basicBody);
     auto *rowLayout = new QHBoxLayout(rowProcessor);
@@ -177,8 +179,14 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     (new QVBoxLayout(groupBoxHeadword))->addWidget(headBody);
     headBody->setVisible(false);
     connect(groupBoxHeadword, &QGroupBox::toggled, headBody, &QWidget::setVisible);
-    connect(groupBoxMetadata, &QGroupBox::toggled, this, [this](bool on) { if (on) groupBoxHeadword->setChecked(false); });
-    connect(groupBoxHeadword, &QGroupBox::toggled, this, [this](bool on) { if (on) groupBoxMetadata->setChecked(false); });
+    connect(groupBoxMetadata, &QGroupBox::toggled, this, [this](bool on) {
+        if (on)
+            groupBoxHeadword->setChecked(false);
+    });
+    connect(groupBoxHeadword, &QGroupBox::toggled, this, [this](bool on) {
+        if (on)
+            groupBoxMetadata->setChecked(false);
+    });
     auto *advanced = new QGroupBox(QStringLiteral("Advanced Options"), this);
     auto *advancedLayout = new QVBoxLayout(advanced);
     advancedLayout->addWidget(groupBoxMetadata);
@@ -215,8 +223,9 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
         QStringList patterns;
         for (const QString &ext : std::as_const(m_prefs.validExtensionsHeadword))
             patterns << QLatin1Char('*') + ext << QLatin1Char('*') + ext.toUpper();
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose a headword list"), QString(),
-                                                          QStringLiteral("Headword list (%1)").arg(patterns.join(QLatin1Char(' '))));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Choose a headword list"), QString(),
+                                         QStringLiteral("Headword list (%1)").arg(patterns.join(QLatin1Char(' '))));
         if (!path.isEmpty())
             lineEditHeadwordPath->setText(path);
     });
@@ -366,20 +375,24 @@ void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
                 Qt::QueuedConnection);
     else
         connect(creator, &CorpusCreator::signalProgress, progressBar, &QProgressBar::setValue, Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarning, this,
-            [this](const QString &message) { open_warning(this, message); },
-            Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarningNoFiles, this,
-            [this] { open_warning(this, QStringLiteral("No corpus files have been selected")); },
-            Qt::QueuedConnection);
-    connect(creator, &CorpusCreator::signalWarningScroll, this, [this](const QString &message, const QString &details) {
-        open_warning(this, message, details);
-    }, Qt::QueuedConnection);
+    connect(
+        creator, &CorpusCreator::signalWarning, this, [this](const QString &message) { open_warning(this, message); },
+        Qt::QueuedConnection);
+    connect(
+        creator, &CorpusCreator::signalWarningNoFiles, this,
+        [this] { open_warning(this, QStringLiteral("No corpus files have been selected")); }, Qt::QueuedConnection);
+    connect(
+        creator, &CorpusCreator::signalWarningScroll, this,
+        [this](const QString &message, const QString &details) { open_warning(this, message, details); },
+        Qt::QueuedConnection);
     m_result.clear();
-    connect(creator, &CorpusCreator::signalResult, this, [this](const QString &path) {
-        m_result = path;
-        Q_EMIT corpusCreated(path);
-    }, Qt::QueuedConnection);
+    connect(
+        creator, &CorpusCreator::signalResult, this,
+        [this](const QString &path) {
+            m_result = path;
+            Q_EMIT corpusCreated(path);
+        },
+        Qt::QueuedConnection);
     auto *thread = new QThread;
     creator->moveToThread(thread);
     connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
@@ -387,7 +400,8 @@ void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
     connect(thread, &QThread::finished, creator, &QObject::deleteLater);
     connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     // Queued after the result, since the thread ends only after the worker's last signal.
-    connect(thread, &QThread::finished, this, [this, quick] { finished(quick); }, Qt::QueuedConnection);
+    connect(
+        thread, &QThread::finished, this, [this, quick] { finished(quick); }, Qt::QueuedConnection);
     m_thread = thread;
     m_creator = creator;
     QApplication::setOverrideCursor(Qt::WaitCursor);

@@ -57,7 +57,7 @@ public:
     QPushButton *pushButtonFilesClear = nullptr;
     QLabel *labelFilesCount = nullptr;
     ListWidgetDragDrop *listWidgetFilesList = nullptr;
-    QGroupBox *groupBoxBasicSettings = nullptr;   // the expander of the basic settings (open while checked)
+    QGroupBox *groupBoxBasicSettings = nullptr; // the expander of the basic settings (open while checked)
     QComboBox *comboBoxIndexer = nullptr;
     QRadioButton *radioButtonEncodingUTF8 = nullptr;
     QRadioButton *radioButtonEncodingOther = nullptr;
@@ -91,11 +91,11 @@ private:
     void addFolder(ListWidgetDragDrop *list);
     void updateIndexerControls();
 
-    RawFilesBuilderPreferences &m_prefs;   // the panel's group, bound to its widgets by m_binder
-    Tokens &m_tokens;                      // read when a build starts; edited by the token dialog
+    RawFilesBuilderPreferences &m_prefs; // the panel's group, bound to its widgets by m_binder
+    Tokens &m_tokens;                    // read when a build starts; edited by the token dialog
     SettingsIO *m_binder = nullptr;
     bool m_strictDecoding = true;
     QPointer<QThread> m_thread;
-    QPointer<CorpusCreator> m_creator;   // the worker of m_thread (lives on that thread)
-    QString m_result;   // the database path the current build reported
+    QPointer<CorpusCreator> m_creator; // the worker of m_thread (lives on that thread)
+    QString m_result;                  // the database path the current build reported
 };
