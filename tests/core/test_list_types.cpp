@@ -1,5 +1,6 @@
-// List types derived from a corpus's indexer type, with and without the Word/Keyword summaries.
+// List types derived from a corpus's indexer type, their display form and the Word tool's sort options.
 #include "db/list_types.h"
+#include "engines/wordlist/wordlist_list_type.h"
 
 #include <gtest/gtest.h>
 
@@ -30,4 +31,20 @@ TEST(ListTypes, FollowTheIndexerTypeInTheFixedOrder)
         EXPECT_EQ(create_list_types(c.indexerType, c.wordAndKeyword).join(',').toStdString(),
                   c.expected.join(',').toStdString());
     }
+}
+
+TEST(ListTypes, DisplayFormAndWordSortOptions)
+{
+    EXPECT_EQ(list_type_display("type+pos"), "Type+POS");
+    EXPECT_EQ(list_type_display("headword+[type]+[pos]"), "Headword+[Type]+[POS]");
+    EXPECT_EQ(wordlist_sort_by_options("Type+POS"), QStringList({"Type", "TypeEnd", "POS", "Frequency", "Range"}));
+    EXPECT_EQ(wordlist_sort_by_options("type+[pos]"), QStringList({"Type", "TypeEnd", "Frequency", "Range"}));
+    EXPECT_EQ(wordlist_sort_by_options("Headword+[Type]"), QStringList({"Headword", "Frequency", "Range"}));
+    EXPECT_EQ(wordlist_sort_by_options(""), QStringList({"Frequency", "Range"}));
+    const std::pair<const char *, const char *> keys[] = {{"Type", "type"}, {"TypeEnd", "type_end"},
+                                                          {"POS", "pos"},   {"Headword", "headword"},
+                                                          {"Frequency", "freq"}, {"Range", "range"},
+                                                          {"bogus", "freq"}};
+    for (const auto &[option, key] : keys)
+        EXPECT_EQ(wordlist_sort_key(option), key) << option;
 }

@@ -54,3 +54,19 @@ QStringList create_list_types(const QString &indexerType, bool wordAndKeyword)
     }
     return ordered;
 }
+
+QString list_type_display(const QString &listType)
+{
+    QString out = listType.toLower();
+    bool wordStart = true;
+    for (QChar &c : out) {
+        if (c.isLetter()) {
+            if (wordStart)
+                c = c.toUpper();
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return out.replace(QStringLiteral("Pos"), QStringLiteral("POS"));
+}

@@ -7,3 +7,6 @@
 // "type_pos_headword", or a word list's column names joined by "_"). With `wordAndKeyword`
 // the bracketed summaries of the Word and Keyword tools are added ("type+[pos]", ...).
 QStringList create_list_types(const QString &indexerType, bool wordAndKeyword = false);
+// The form a list-type box shows and stores: every word in title case, "Pos" written "POS"
+// ("type+[pos]" -> "Type+[POS]").
+QString list_type_display(const QString &listType);

@@ -86,6 +86,9 @@ Q_SIGNALS:
     void signalProgress(int value);                       // -1 busy, else 0..100
     void signalTime(const QString &message, double seconds);
     void signalStatus(const QString &text);
+    // A result's text for a KWIC search, from a double-click (Cluster, N-Gram, Word, Keyword, File View);
+    // Connections carries out the jump.
+    void signalJumpToKwic(const QString &word);
 
 private:
     QString m_corpusPath;

@@ -80,6 +80,7 @@ public:
     QStringList rebuildStatuses() const override { return {QString()}; }
 
     WordListResult &result() { return m_result; }
+    QVariant takeResult() override { return QVariant::fromValue(std::move(m_result)); }
 
     void search(Database &db, RunContext &ctx) override
     {
@@ -413,6 +414,7 @@ public:
     bool searchWithCase() const override { return false; }
     QString timeLabel() const override { return WordListTexts::kTimeLabel; }
     WordListResult &result() { return m_result; }
+    QVariant takeResult() override { return QVariant::fromValue(std::move(m_result)); }
 
     void search(Database &db, RunContext &ctx) override
     {
@@ -476,4 +478,15 @@ WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListR
     WordListRefSearch engine(corpus, sort);
     run_search(engine, ctx, control);
     return std::move(engine.result());
+}
+
+std::unique_ptr<SearchEngine> make_wordlist_search(const WordListParams &params, const ContextParams &context,
+                                                   const SQLParams &sql)
+{
+    return std::make_unique<WordListSearch>(params, context, sql);
+}
+
+std::unique_ptr<SearchEngine> make_wordlist_ref_search(const WordListRefCorpus &corpus, const WordListRefSort &sort)
+{
+    return std::make_unique<WordListRefSearch>(corpus, sort);
 }

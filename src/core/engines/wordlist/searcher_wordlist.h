@@ -5,6 +5,8 @@
 #include "engines/search_run.h"
 #include "engines/wordlist/wordlist_params.h"
 
+#include <memory>
+
 class RunControl;
 
 // The texts the word list engines show.
@@ -31,3 +33,9 @@ WordListResult run_wordlist(const WordListParams &params, const ContextParams &c
 // its `wordlist_info` row, the rows of `wordlist` ranked as run_wordlist ranks them.
 WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,
                                 RunControl *control = nullptr);
+
+// The same two runs as engines for a search worker (the GUI's Searcher runs them on its thread);
+// their result record is a WordListResult in a QVariant.
+std::unique_ptr<SearchEngine> make_wordlist_search(const WordListParams &params, const ContextParams &context,
+                                                   const SQLParams &sql);
+std::unique_ptr<SearchEngine> make_wordlist_ref_search(const WordListRefCorpus &corpus, const WordListRefSort &sort);

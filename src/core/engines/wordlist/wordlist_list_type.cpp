@@ -1,6 +1,8 @@
 // Parsing of list types, feature summaries and the SQL that reads a stored word list.
 #include "engines/wordlist/wordlist_list_type.h"
 
+#include "db/list_types.h"
+
 #include <QHash>
 
 namespace {
@@ -84,4 +86,30 @@ QString wordlist_read_sql(const WordListListType &listType, const QString &sortB
     return QStringLiteral("SELECT %1, RANK () OVER (ORDER BY %2) AS rank, freq, \"range\" FROM wordlist "
                           "ORDER BY %2")
         .arg(listType.columns.join(QStringLiteral(", ")), order);
+}
+
+QStringList wordlist_sort_by_options(const QString &listType)
+{
+    QStringList options;
+    if (!listType.trimmed().isEmpty()) {
+        for (const QString &part : listType.split(QLatin1Char('+'))) {
+            if (part.contains(QLatin1Char('[')) || part.contains(QLatin1Char(']')))
+                continue;
+            const QString shown = list_type_display(part.trimmed());
+            options << shown;
+            if (shown == QLatin1String("Type"))
+                options << QStringLiteral("TypeEnd");
+        }
+    }
+    return options << QStringLiteral("Frequency") << QStringLiteral("Range");
+}
+
+QString wordlist_sort_key(const QString &option)
+{
+    static const QHash<QString, QString> keys = {
+        {QStringLiteral("Type"), QStringLiteral("type")},         {QStringLiteral("TypeEnd"), QStringLiteral("type_end")},
+        {QStringLiteral("POS"), QStringLiteral("pos")},           {QStringLiteral("Headword"), QStringLiteral("headword")},
+        {QStringLiteral("Frequency"), QStringLiteral("freq")},    {QStringLiteral("Range"), QStringLiteral("range")},
+    };
+    return keys.value(option, QStringLiteral("freq"));
 }

@@ -39,3 +39,11 @@ QString wordlist_order_by(const QString &sortBy, bool invertOrder);
 // SELECT over `wordlist` that reads a list: the list type's columns, RANK () OVER the sort condition
 // AS rank, freq and range, in the order of the sort condition (ties in the order SQLite's sort leaves them).
 QString wordlist_read_sql(const WordListListType &listType, const QString &sortBy, bool invertOrder);
+
+// The "Sort by" entries for a list type in stored or display form: each part without brackets in
+// title case ("POS" for pos), "TypeEnd" right after "Type", then "Frequency" and "Range"
+// ("Type+POS" -> Type, TypeEnd, POS, Frequency, Range).
+QStringList wordlist_sort_by_options(const QString &listType);
+// The engine key of a "Sort by" entry ("TypeEnd" -> "type_end", "Frequency" -> "freq"); "freq" for
+// an entry it does not know.
+QString wordlist_sort_key(const QString &option);

@@ -3,6 +3,7 @@
 
 #include "query/params.h"
 
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -49,3 +50,4 @@ struct WordListResult {
     // invalid for an unknown column or row.
     QVariant value(size_t row, const QString &column) const;
 };
+Q_DECLARE_METATYPE(WordListResult)

@@ -1,16 +1,150 @@
 // The Word tool: the frequency and range list of a corpus.
 #include "tools/wordlist/wordlist.h"
 
-#include "engines/search_run.h"
+#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_list_type.h"
 #include "settings/settings_store.h"
+#include "shell/settings_io.h"
+#include "tools/search_controller.h"
+#include "tools/wordlist/wordlist_settings_viewer.h"
+#include "tools/wordlist/wordlist_viewer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+namespace {
+
+QLabel *caption(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
+} // namespace
 
 Wordlist::Wordlist(QWidget *parent)
-    : TableTool(QStringLiteral("Word"), settings_store().word.controllers, settings_store().word.preferences, parent)
+    : TableTool(QStringLiteral("Word"), settings_store().word.controllers, settings_store().word.preferences, parent,
+                new WordlistViewer(&settings_store().word.preferences)),
+      m_viewer(static_cast<WordlistViewer *>(tableViewer()))
 {
+    // Minimums and sorting beside the shared search bar, bound to the Controllers group.
+    auto *box = new QWidget(controller());
+    auto *grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    spinBoxWordMinFreq = new QSpinBox(box);
+    spinBoxWordMinFreq->setObjectName(QStringLiteral("spinBoxWordMinFreq"));
+    spinBoxWordMinFreq->setRange(1, 9999);
+    spinBoxWordMinRange = new QSpinBox(box);
+    spinBoxWordMinRange->setObjectName(QStringLiteral("spinBoxWordMinRange"));
+    spinBoxWordMinRange->setRange(1, 99999);
+    comboBoxWordSortBy = new QComboBox(box);
+    comboBoxWordSortBy->setObjectName(QStringLiteral("comboBoxWordSortBy"));
+    checkBoxWordInvert = new QCheckBox(QStringLiteral("Invert Order"), box);
+    checkBoxWordInvert->setObjectName(QStringLiteral("checkBoxWordInvert"));
+    grid->addWidget(caption(QStringLiteral("Min. Freq"), box), 0, 0);
+    grid->addWidget(spinBoxWordMinFreq, 0, 1);
+    grid->addWidget(caption(QStringLiteral("Min. Range"), box), 0, 2);
+    grid->addWidget(spinBoxWordMinRange, 0, 3);
+    grid->addWidget(caption(QStringLiteral("Sort by"), box), 0, 4);
+    grid->addWidget(comboBoxWordSortBy, 0, 5);
+    grid->addWidget(checkBoxWordInvert, 0, 6);
+    controller()->toolControls()->addWidget(box, 0, 0);
+    controller()->comboBoxSearchTerm->setMinimumWidth(300);
+    m_controlsIO = new SettingsIO(box, settings_store().word.controllers);
+
+    connect(m_viewer, &WordlistViewer::doubleClickAction, this, &Tool::signalJumpToKwic);
+}
+
+WordlistSettingsViewer *Wordlist::createSettingsPage(QWidget *parent) const
+{
+    return new WordlistSettingsViewer(preferences(), parent);
+}
+
+void Wordlist::setupInterface()
+{
+    TableTool::setupInterface();
+    set_sort_by_options();
+    m_controlsIO->setValues();
+    setWordlistControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
+}
+
+void Wordlist::set_format_and_list_types()
+{
+    TableTool::set_format_and_list_types();
+    setWordlistControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
+}
+
+void Wordlist::set_sort_by_options()
+{
+    const WordPreferences &prefs = settings_store().word.preferences;
+    const QString chosen = settings_store().word.controllers.comboBoxWordSortBy;
+    const QSignalBlocker block(comboBoxWordSortBy);
+    comboBoxWordSortBy->clear();
+    comboBoxWordSortBy->addItems(wordlist_sort_by_options(prefs.comboBoxListType));
+    // The stored entry stays chosen; one the list type does not offer leaves the box without choice.
+    comboBoxWordSortBy->setCurrentIndex(comboBoxWordSortBy->findText(chosen));
+}
+
+void Wordlist::disable_wordlist_controls()
+{
+    setWordlistControlsEnabled(false);
+}
+
+void Wordlist::enable_wordlist_controls()
+{
+    setWordlistControlsEnabled(true);
+}
+
+void Wordlist::setWordlistControlsEnabled(bool enabled)
+{
+    SearchController *c = controller();
+    for (QWidget *w : std::initializer_list<QWidget *>{c->checkBoxWords, c->checkBoxCase, c->checkBoxRegex,
+                                                       c->comboBoxSearchTerm, c->checkBoxAdvSearch})
+        w->setEnabled(enabled);
+    if (enabled) {
+        // The Regex and Adv Search rules decide again about Words and the search box.
+        c->toggleRegex();
+        c->toggleAdvancedSearch(false);
+    }
 }
 
 std::unique_ptr<SearchEngine> Wordlist::createEngine(const SearchRecords &records)
 {
-    Q_UNUSED(records);
-    return nullptr;
+    const WordControllers &controls = settings_store().word.controllers;
+    const QString sortBy = wordlist_sort_key(controls.comboBoxWordSortBy);
+    m_searchListType = records.params.list_type;
+    if (corpusFormat() != QLatin1String("raw_files")) {
+        WordListRefSort sort;
+        sort.sort_by = sortBy;
+        sort.invert_order = controls.checkBoxWordInvert;
+        sort.list_type = records.params.list_type;
+        return make_wordlist_ref_search({records.params.corpus_path}, sort);
+    }
+    WordListParams params;
+    static_cast<Params &>(params) = records.params;
+    params.min_freq = controls.spinBoxWordMinFreq;
+    params.min_range = controls.spinBoxWordMinRange;
+    params.sort_by = sortBy;
+    params.invert_order = controls.checkBoxWordInvert;
+    params.corpus_format = corpusFormat();
+    return make_wordlist_search(params, records.context, records.sql);
+}
+
+void Wordlist::showResult(const QVariant &result)
+{
+    const WordPreferences &prefs = settings_store().word.preferences;
+    const StatisticsSettings &stats = settings_store().global.statistics;
+    WordlistDisplay display;
+    display.list_type = m_searchListType;
+    display.show_raw = prefs.checkBoxShowRawValues;
+    display.show_norm = prefs.checkBoxShowNormValues;
+    display.float_precision = stats.spinBoxFloatPrecision;
+    display.norm_freq_scaler = stats.spinBoxNormFreq;
+    m_viewer->show_wordlist(result.value<WordListResult>(), display);
 }

@@ -3,12 +3,38 @@
 
 #include "tools/table_tool.h"
 
-// The "Word" tab; its object name is its label. Bound to settings_store().word; its engine plugs
-// in through createEngine (none yet: a search then ends at once without result).
+class QCheckBox;
+class QComboBox;
+class QSpinBox;
+class SettingsIO;
+class WordlistSettingsViewer;
+class WordlistViewer;
+
+// The "Word" tab; its object name is its label. Bound to settings_store().word. A raw-file corpus is
+// counted by the word list engine (search, context and metadata restrictions, minimums); a word-list
+// corpus only has its stored list read and ranked, and keeps the search controls disabled.
+// A double-click on a word of the Type column is passed on as signalJumpToKwic.
 class Wordlist : public TableTool {
     Q_OBJECT
 public:
     explicit Wordlist(QWidget *parent = nullptr);
+
+    WordlistViewer *viewer() const { return m_viewer; }
+    // The settings page (key "word"), created with the hosting dialog as parent.
+    WordlistSettingsViewer *createSettingsPage(QWidget *parent) const;
+
+    void setupInterface() override;
+    void set_format_and_list_types() override;
+    // Rebuilds the "Sort by" entries from the list type; the chosen entry is kept.
+    void set_sort_by_options() override;
+    // Words, Case, Regex, the search box and Adv Search together; minimums, sorting and Start stay usable.
+    void disable_wordlist_controls();
+    void enable_wordlist_controls();
+
+    QSpinBox *spinBoxWordMinFreq = nullptr;
+    QSpinBox *spinBoxWordMinRange = nullptr;
+    QComboBox *comboBoxWordSortBy = nullptr;
+    QCheckBox *checkBoxWordInvert = nullptr;
 
 protected:
     QString timeLabel() const override { return QStringLiteral("Time taken (creating word list results): "); }
@@ -16,4 +42,12 @@ protected:
     bool swapsContextSpans() const override { return true; }
     bool wordAndKeywordListTypes() const override { return true; }
     std::unique_ptr<SearchEngine> createEngine(const SearchRecords &records) override;
+    void showResult(const QVariant &result) override;
+
+private:
+    void setWordlistControlsEnabled(bool enabled);
+
+    WordlistViewer *m_viewer;
+    SettingsIO *m_controlsIO = nullptr;   // the tool's own search-bar controls
+    QString m_searchListType;             // list type of the latest search, lower case
 };
