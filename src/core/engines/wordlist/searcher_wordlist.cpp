@@ -10,6 +10,7 @@
 #include "query/query_processor.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -99,7 +100,16 @@ public:
             ctx.warn(DatabaseErrors::kSelect, st.errorText());
             return;
         }
+        // Dropping, creating, filling and the info row commit once (read() commits): one sync of the
+        // file instead of one per statement. A cancelled rebuild rolls back to the previous tables.
+        m_rebuild.emplace(db);
+        if (Status st = m_rebuild->begin(); !st) {
+            m_rebuild.reset();
+            ctx.warn(queryWarning(st.errorText()));
+            return;
+        }
         CachedSearch::search(db, ctx);
+        m_rebuild.reset();
     }
 
     CacheSpec cacheSpec() const override
@@ -153,6 +163,10 @@ public:
 
     void read(Database &db, RunContext &ctx) override
     {
+        if (m_rebuild) {
+            if (Status st = m_rebuild->commit(); !st)
+                ctx.warn(queryWarning(st.errorText()));
+        }
         if (!m_countsKnown) {
             // A reused list: the corpus counts stored with it.
             auto info = db.prepare("SELECT type_count, token_count, file_count FROM wordlist_info LIMIT 1");
@@ -220,6 +234,7 @@ private:
     ContextParams m_context;
     SQLParams m_sql;
     WordListListType m_listType;
+    std::optional<Transaction> m_rebuild;         // open from the cache check to the reading
     std::unique_ptr<WordListLexicon> m_lexicon;   // loaded on first use
     qint64 m_everyFormRows = -1;                  // rows of an unrestricted "type" list without minimums
     bool m_countsKnown = false;                   // corpus counts of m_result computed in this run
@@ -257,11 +272,6 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
         queryStrings << QString();   // the empty search: every word form
     const bool lexiconCanServe = !contextTerm && meta.from_items.isEmpty();
 
-    Transaction tx(db);
-    if (Status st = tx.begin(); !st) {
-        ctx.warn(queryWarning(st.errorText()));
-        return;
-    }
     for (const QString &queryString : queryStrings) {
         if (ctx.cancelled())
             return;
@@ -282,8 +292,6 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
             }
         }
     }
-    if (Status st = tx.commit(); !st)
-        ctx.warn(queryWarning(st.errorText()));
 }
 
 Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString, const QueryProcessor &processor,
