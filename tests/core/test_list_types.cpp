@@ -18,11 +18,13 @@ TEST(ListTypes, FollowTheIndexerTypeInTheFixedOrder)
         {"type_pos", true, {"type", "type+pos", "type+[pos]", "pos"}},
         {"type_headword", false, {"type", "type+headword", "headword"}},
         {"type_headword", true, {"type", "type+headword", "headword", "headword+[type]"}},
-        {"type_pos_headword", false,
+        {"type_pos_headword",
+         false,
          {"type", "type+pos", "type+headword", "type+pos+headword", "pos", "headword", "headword+pos"}},
-        {"type_pos_headword", true,
-         {"type", "type+pos", "type+[pos]", "type+headword", "type+pos+headword", "pos", "headword",
-          "headword+[type]", "headword+pos", "headword+[pos]", "headword+[type]+[pos]"}},
+        {"type_pos_headword",
+         true,
+         {"type", "type+pos", "type+[pos]", "type+headword", "type+pos+headword", "pos", "headword", "headword+[type]",
+          "headword+pos", "headword+[pos]", "headword+[type]+[pos]"}},
         // Other column names of a word list stay in front in their own order.
         {"Freq_type_POS", false, {"freq", "type", "type+pos", "pos"}},
     };
@@ -41,10 +43,9 @@ TEST(ListTypes, DisplayFormAndWordSortOptions)
     EXPECT_EQ(wordlist_sort_by_options("type+[pos]"), QStringList({"Type", "TypeEnd", "Frequency", "Range"}));
     EXPECT_EQ(wordlist_sort_by_options("Headword+[Type]"), QStringList({"Headword", "Frequency", "Range"}));
     EXPECT_EQ(wordlist_sort_by_options(""), QStringList({"Frequency", "Range"}));
-    const std::pair<const char *, const char *> keys[] = {{"Type", "type"}, {"TypeEnd", "type_end"},
-                                                          {"POS", "pos"},   {"Headword", "headword"},
-                                                          {"Frequency", "freq"}, {"Range", "range"},
-                                                          {"bogus", "freq"}};
+    const std::pair<const char *, const char *> keys[] = {
+        {"Type", "type"},      {"TypeEnd", "type_end"}, {"POS", "pos"},   {"Headword", "headword"},
+        {"Frequency", "freq"}, {"Range", "range"},      {"bogus", "freq"}};
     for (const auto &[option, key] : keys)
         EXPECT_EQ(wordlist_sort_key(option), key) << option;
 }

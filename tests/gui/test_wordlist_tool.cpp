@@ -102,10 +102,7 @@ private Q_SLOTS:
             "INSERT INTO corpus_info (type_count, token_count, file_count) VALUES (2, 1000000, 12);"));
     }
 
-    void init()
-    {
-        settings_store().resetToDefaults();
-    }
+    void init() { settings_store().resetToDefaults(); }
 
     void listsFormsWithColumnsPagingAndJump()
     {
@@ -145,7 +142,7 @@ private Q_SLOTS:
         auto doubleClick = [&](int row, int column) {
             TableWidgetCopyContents *t = viewer->table();
             const QPoint at = t->visualRect(t->model()->index(row, column)).center();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at);   // the item view needs the press first
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at); // the item view needs the press first
             QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
         };
         doubleClick(0, 4);
@@ -200,7 +197,7 @@ private Q_SLOTS:
         QVERIFY(search(tool));
         WordlistViewer *viewer = tool.viewer();
         QCOMPARE(columnTexts(viewer, "Type"), QStringList({"wo", "the", "wa"}));
-        QCOMPARE(viewer->labelEntries->text(), QStringLiteral("16/16"));   // counts of the whole list
+        QCOMPARE(viewer->labelEntries->text(), QStringLiteral("16/16")); // counts of the whole list
 
         filters.radioButtonUseFilterWords = false;
         filters.radioButtonHideFilterWords = true;

@@ -38,11 +38,17 @@ QStringList create_list_types(const QString &indexerType, bool wordAndKeyword)
             add("headword+[pos]");
     }
 
-    static const QStringList kOrder{
-        QStringLiteral("type"),           QStringLiteral("type+pos"),       QStringLiteral("type+[pos]"),
-        QStringLiteral("type+headword"),  QStringLiteral("type+pos+headword"), QStringLiteral("pos"),
-        QStringLiteral("headword"),       QStringLiteral("headword+[type]"), QStringLiteral("headword+pos"),
-        QStringLiteral("headword+[pos]"), QStringLiteral("headword+[type]+[pos]")};
+    static const QStringList kOrder{QStringLiteral("type"),
+                                    QStringLiteral("type+pos"),
+                                    QStringLiteral("type+[pos]"),
+                                    QStringLiteral("type+headword"),
+                                    QStringLiteral("type+pos+headword"),
+                                    QStringLiteral("pos"),
+                                    QStringLiteral("headword"),
+                                    QStringLiteral("headword+[type]"),
+                                    QStringLiteral("headword+pos"),
+                                    QStringLiteral("headword+[pos]"),
+                                    QStringLiteral("headword+[type]+[pos]")};
     QStringList ordered;
     for (const QString &t : types) {
         if (!kOrder.contains(t) && !ordered.contains(t))

@@ -11,9 +11,9 @@ class SettingsGroup;
 
 // What "Save Current Tab Results..." writes: ".txt" with text, or ".png" with an image.
 struct ToolContents {
-    QString extension;   // ".txt" or ".png"
-    QString text;        // used when extension is ".txt"
-    QImage image;        // used when extension is ".png"
+    QString extension; // ".txt" or ".png"
+    QString text;      // used when extension is ".txt"
+    QImage image;      // used when extension is ".png"
 };
 
 // Base of the ten tools. The main window owns the tools (as tabs) and calls them on the GUI
@@ -72,18 +72,22 @@ public:
     virtual bool has_datatables() const { return true; }
 
     // Tool-specific hooks.
-    virtual void setTarCorpusPath(const QString &path) { setCorpusPath(path); }   // Keyword
-    virtual void setRefCorpusPath(const QString &path) { Q_UNUSED(path); }        // Keyword
-    virtual void set_sort_by_options() {}                                        // Word
-    virtual void apply_preferences() {}                                          // Wordcloud
-    virtual void show_api_warning() {}                                           // ChatAI
-    virtual void toggle_file_view_setting() {}                                   // KWIC
-    virtual void find_hits() {}                                                  // KWIC
+    virtual void setTarCorpusPath(const QString &path) { setCorpusPath(path); } // Keyword
+    virtual void setRefCorpusPath(const QString &path) { Q_UNUSED(path); }      // Keyword
+    virtual void set_sort_by_options() {}                                       // Word
+    virtual void apply_preferences() {}                                         // Wordcloud
+    virtual void show_api_warning() {}                                          // ChatAI
+    virtual void toggle_file_view_setting() {}                                  // KWIC
+    virtual void find_hits() {}                                                 // KWIC
     // KWIC: viewer.updateSizing(family, size), then refresh_results() when it holds results.
-    virtual void updateViewerSizing(const QString &family, int size) { Q_UNUSED(family); Q_UNUSED(size); }
+    virtual void updateViewerSizing(const QString &family, int size)
+    {
+        Q_UNUSED(family);
+        Q_UNUSED(size);
+    }
 
 Q_SIGNALS:
-    void signalProgress(int value);                       // -1 busy, else 0..100
+    void signalProgress(int value); // -1 busy, else 0..100
     void signalTime(const QString &message, double seconds);
     void signalStatus(const QString &text);
     // A result's text for a KWIC search, from a double-click (Cluster, N-Gram, Word, Keyword, File View);

@@ -146,8 +146,9 @@ public:
 
     QString createResultTableSql() const override
     {
-        return QStringLiteral("CREATE TABLE wordlist (type TEXT, pos TEXT, headword TEXT, freq INTEGER, "
-                              "\"range\" INTEGER)");
+        return QStringLiteral(
+            "CREATE TABLE wordlist (type TEXT, pos TEXT, headword TEXT, freq INTEGER, "
+            "\"range\" INTEGER)");
     }
 
     // Fills the list, then counts the corpus for the info row (after the list: the full list of
@@ -198,8 +199,9 @@ private:
         if (m_everyFormRows >= 0) {
             m_result.corpus_type_count = m_everyFormRows;
         } else {
-            auto types = db.scalar(
-                ("SELECT COUNT(*) FROM (SELECT 1 FROM lexicon GROUP BY " + groupColumns.join(", ") + ")").toStdString());
+            auto types =
+                db.scalar(("SELECT COUNT(*) FROM (SELECT 1 FROM lexicon GROUP BY " + groupColumns.join(", ") + ")")
+                              .toStdString());
             if (!types)
                 return types.status();
             m_result.corpus_type_count = types->toLongLong();
@@ -234,10 +236,10 @@ private:
     ContextParams m_context;
     SQLParams m_sql;
     WordListListType m_listType;
-    std::optional<Transaction> m_rebuild;         // open from the cache check to the reading
-    std::unique_ptr<WordListLexicon> m_lexicon;   // loaded on first use
-    qint64 m_everyFormRows = -1;                  // rows of an unrestricted "type" list without minimums
-    bool m_countsKnown = false;                   // corpus counts of m_result computed in this run
+    std::optional<Transaction> m_rebuild;       // open from the cache check to the reading
+    std::unique_ptr<WordListLexicon> m_lexicon; // loaded on first use
+    qint64 m_everyFormRows = -1;                // rows of an unrestricted "type" list without minimums
+    bool m_countsKnown = false;                 // corpus counts of m_result computed in this run
     WordListResult m_result;
 };
 
@@ -269,7 +271,7 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
     }
     QStringList queryStrings = *strings;
     if (queryStrings.isEmpty())
-        queryStrings << QString();   // the empty search: every word form
+        queryStrings << QString(); // the empty search: every word form
     const bool lexiconCanServe = !contextTerm && meta.from_items.isEmpty();
 
     for (const QString &queryString : queryStrings) {
@@ -329,10 +331,11 @@ Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString
             groupBy << column;
         }
     }
-    QString sql = QStringLiteral("INSERT INTO wordlist (%1, freq, \"range\") SELECT %2, COUNT(*) AS word_freq, "
-                                 "COUNT(DISTINCT R0.doc_id) AS word_range FROM %3 WHERE %4 GROUP BY %5")
-                      .arg(inserted.join(", "), selected.join(", "), from.join(", "), where.join(" AND "),
-                           groupBy.join(", "));
+    QString sql =
+        QStringLiteral(
+            "INSERT INTO wordlist (%1, freq, \"range\") SELECT %2, COUNT(*) AS word_freq, "
+            "COUNT(DISTINCT R0.doc_id) AS word_range FROM %3 WHERE %4 GROUP BY %5")
+            .arg(inserted.join(", "), selected.join(", "), from.join(", "), where.join(" AND "), groupBy.join(", "));
     sql += havingClause();
 
     auto stmt = db.prepare(sql.toStdString());
@@ -352,8 +355,9 @@ Result<bool> WordListSearch::insertFromLexicon(Database &db, const QString &quer
     const bool everyForm = queryString.isEmpty();
     if (everyForm && m_listType.name == QLatin1String("type") && !m_params.search_with_case) {
         // Every row of one lower-cased form carries that form's range_lc: one grouped statement.
-        QString sql = QStringLiteral("INSERT INTO wordlist (type, freq, \"range\") SELECT type_lc, SUM(freq) AS "
-                                     "word_freq, MAX(range_lc) AS word_range FROM lexicon GROUP BY type_lc");
+        QString sql = QStringLiteral(
+            "INSERT INTO wordlist (type, freq, \"range\") SELECT type_lc, SUM(freq) AS "
+            "word_freq, MAX(range_lc) AS word_range FROM lexicon GROUP BY type_lc");
         const QString having = havingClause();
         if (Status st = db.exec((sql + having).toStdString()); !st)
             return st.error();

@@ -11,8 +11,8 @@ class RunControl;
 
 // The texts the word list engines show.
 namespace WordListTexts {
-inline const QString kQueryError = QStringLiteral(
-    "Error creating the database entries. Check that your search query is valid. See the error below:");
+inline const QString kQueryError =
+    QStringLiteral("Error creating the database entries. Check that your search query is valid. See the error below:");
 inline const QString kUsingCache = QStringLiteral("Using Word list cache");
 inline const QString kUseWordCache = QStringLiteral("Use Word cache");
 inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list)");

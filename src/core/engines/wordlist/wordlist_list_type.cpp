@@ -83,8 +83,9 @@ QString wordlist_read_sql(const WordListListType &listType, const QString &sortB
 {
     const QString order = wordlist_order_by(sortBy, invertOrder);
     // The outer ORDER BY repeats the window's, so SQLite sorts once.
-    return QStringLiteral("SELECT %1, RANK () OVER (ORDER BY %2) AS rank, freq, \"range\" FROM wordlist "
-                          "ORDER BY %2")
+    return QStringLiteral(
+               "SELECT %1, RANK () OVER (ORDER BY %2) AS rank, freq, \"range\" FROM wordlist "
+               "ORDER BY %2")
         .arg(listType.columns.join(QStringLiteral(", ")), order);
 }
 
@@ -107,9 +108,9 @@ QStringList wordlist_sort_by_options(const QString &listType)
 QString wordlist_sort_key(const QString &option)
 {
     static const QHash<QString, QString> keys = {
-        {QStringLiteral("Type"), QStringLiteral("type")},         {QStringLiteral("TypeEnd"), QStringLiteral("type_end")},
-        {QStringLiteral("POS"), QStringLiteral("pos")},           {QStringLiteral("Headword"), QStringLiteral("headword")},
-        {QStringLiteral("Frequency"), QStringLiteral("freq")},    {QStringLiteral("Range"), QStringLiteral("range")},
+        {QStringLiteral("Type"), QStringLiteral("type")},      {QStringLiteral("TypeEnd"), QStringLiteral("type_end")},
+        {QStringLiteral("POS"), QStringLiteral("pos")},        {QStringLiteral("Headword"), QStringLiteral("headword")},
+        {QStringLiteral("Frequency"), QStringLiteral("freq")}, {QStringLiteral("Range"), QStringLiteral("range")},
     };
     return keys.value(option, QStringLiteral("freq"));
 }

@@ -10,10 +10,10 @@
 // A parsed list type such as "headword+[type]+[pos]". Parts are "type", "pos" and "headword";
 // a bracketed part is summarised (feature summary) instead of grouped by.
 struct WordListListType {
-    QString name;             // as given, lower case ("type+[pos]")
-    QStringList columns;      // result columns in list-type order, brackets removed ("type", "pos")
-    QStringList keys;         // grouping parts in list-type order ("type")
-    QStringList summaries;    // bracketed parts in list-type order ("pos")
+    QString name;          // as given, lower case ("type+[pos]")
+    QStringList columns;   // result columns in list-type order, brackets removed ("type", "pos")
+    QStringList keys;      // grouping parts in list-type order ("type")
+    QStringList summaries; // bracketed parts in list-type order ("pos")
 
     // Parses a list type; fails with a message for an empty one, an unknown part or a repeated part.
     static Result<WordListListType> parse(const QString &listType);

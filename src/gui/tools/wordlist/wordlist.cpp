@@ -91,15 +91,9 @@ void Wordlist::set_sort_by_options()
     comboBoxWordSortBy->setCurrentIndex(comboBoxWordSortBy->findText(chosen));
 }
 
-void Wordlist::disable_wordlist_controls()
-{
-    setWordlistControlsEnabled(false);
-}
+void Wordlist::disable_wordlist_controls() { setWordlistControlsEnabled(false); }
 
-void Wordlist::enable_wordlist_controls()
-{
-    setWordlistControlsEnabled(true);
-}
+void Wordlist::enable_wordlist_controls() { setWordlistControlsEnabled(true); }
 
 void Wordlist::setWordlistControlsEnabled(bool enabled)
 {

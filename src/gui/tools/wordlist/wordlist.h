@@ -48,6 +48,6 @@ private:
     void setWordlistControlsEnabled(bool enabled);
 
     WordlistViewer *m_viewer;
-    SettingsIO *m_controlsIO = nullptr;   // the tool's own search-bar controls
-    QString m_searchListType;             // list type of the latest search, lower case
+    SettingsIO *m_controlsIO = nullptr; // the tool's own search-bar controls
+    QString m_searchListType;           // list type of the latest search, lower case
 };

@@ -48,11 +48,10 @@ WordlistViewer::WordlistViewer(SettingsGroup *preferences, QWidget *parent) : Pa
     bar->addWidget(pagination(), 1);
     column->insertLayout(0, bar);
 
-    connect(table(), &TableWidgetCopyContents::doubleClickAction, this,
-            [this](int, int column, const QString &text) {
-                if (column == kType)
-                    Q_EMIT doubleClickAction(text);
-            });
+    connect(table(), &TableWidgetCopyContents::doubleClickAction, this, [this](int, int column, const QString &text) {
+        if (column == kType)
+            Q_EMIT doubleClickAction(text);
+    });
 }
 
 const QStringList &WordlistViewer::headers()
@@ -89,8 +88,8 @@ void WordlistViewer::show_wordlist(const WordListResult &result, const WordlistD
     QList<QVariantList> rows;
     rows.reserve(qsizetype(result.rows.size()));
     for (const WordListRow &row : result.rows)
-        rows.append(QVariantList{text(row, typeAt), text(row, posAt), text(row, headwordAt), row.rank, row.freq,
-                                 row.range});
+        rows.append(
+            QVariantList{text(row, typeAt), text(row, posAt), text(row, headwordAt), row.rank, row.freq, row.range});
     show_results(std::move(rows));
 }
 

@@ -9,10 +9,10 @@ struct WordListResult;
 
 // How one result is shown, fixed when it arrives.
 struct WordlistDisplay {
-    QString list_type;            // lower case ("type+[pos]")
-    bool show_raw = true;         // Preferences checkBoxShowRawValues: Freq and Range
-    bool show_norm = false;       // Preferences checkBoxShowNormValues: NormFreq and NormRange
-    int float_precision = 3;      // global spinBoxFloatPrecision
+    QString list_type;              // lower case ("type+[pos]")
+    bool show_raw = true;           // Preferences checkBoxShowRawValues: Freq and Range
+    bool show_norm = false;         // Preferences checkBoxShowNormValues: NormFreq and NormRange
+    int float_precision = 3;        // global spinBoxFloatPrecision
     int norm_freq_scaler = 1000000; // global spinBoxNormFreq
 };
 
@@ -31,8 +31,8 @@ public:
     // ("No hits found!" without rows).
     void show_wordlist(const WordListResult &result, const WordlistDisplay &display);
 
-    QLabel *labelEntries = nullptr;    // type_count/corpus_type_count
-    QLabel *labelTotalFreq = nullptr;  // token_count/corpus_token_count
+    QLabel *labelEntries = nullptr;   // type_count/corpus_type_count
+    QLabel *labelTotalFreq = nullptr; // token_count/corpus_token_count
 
 Q_SIGNALS:
     // A cell of the Type column was double-clicked: the word for a KWIC search.
@@ -45,7 +45,7 @@ protected:
 
 private:
     WordlistDisplay m_display;
-    bool m_typeHoldsForms = false;   // the type column holds word forms (not summaries, not absent)
+    bool m_typeHoldsForms = false; // the type column holds word forms (not summaries, not absent)
     qint64 m_corpusTokenCount = 0;
     qint64 m_corpusFileCount = 0;
 };
