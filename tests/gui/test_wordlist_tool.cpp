@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -138,6 +139,8 @@ private Q_SLOTS:
         tool.resize(900, 600);
         tool.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        if (const QString shots = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(tool.grab().save(QDir(shots).filePath(QStringLiteral("word_tab.png"))));
         QSignalSpy jumps(&tool, &Tool::signalJumpToKwic);
         auto doubleClick = [&](int row, int column) {
             TableWidgetCopyContents *t = viewer->table();

@@ -8,25 +8,13 @@
 #include "tools/search_controller.h"
 #include "tools/wordlist/wordlist_settings_viewer.h"
 #include "tools/wordlist/wordlist_viewer.h"
+#include "widgets/caption_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QSpinBox>
-
-namespace {
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
-} // namespace
 
 Wordlist::Wordlist(QWidget *parent)
     : TableTool(QStringLiteral("Word"), settings_store().word.controllers, settings_store().word.preferences, parent,
@@ -47,11 +35,11 @@ Wordlist::Wordlist(QWidget *parent)
     comboBoxWordSortBy->setObjectName(QStringLiteral("comboBoxWordSortBy"));
     checkBoxWordInvert = new QCheckBox(QStringLiteral("Invert Order"), box);
     checkBoxWordInvert->setObjectName(QStringLiteral("checkBoxWordInvert"));
-    grid->addWidget(caption(QStringLiteral("Min. Freq"), box), 0, 0);
+    grid->addWidget(caption_label(QStringLiteral("Min. Freq"), box), 0, 0);
     grid->addWidget(spinBoxWordMinFreq, 0, 1);
-    grid->addWidget(caption(QStringLiteral("Min. Range"), box), 0, 2);
+    grid->addWidget(caption_label(QStringLiteral("Min. Range"), box), 0, 2);
     grid->addWidget(spinBoxWordMinRange, 0, 3);
-    grid->addWidget(caption(QStringLiteral("Sort by"), box), 0, 4);
+    grid->addWidget(caption_label(QStringLiteral("Sort by"), box), 0, 4);
     grid->addWidget(comboBoxWordSortBy, 0, 5);
     grid->addWidget(checkBoxWordInvert, 0, 6);
     controller()->toolControls()->addWidget(box, 0, 0);

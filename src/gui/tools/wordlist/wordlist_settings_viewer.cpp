@@ -3,12 +3,12 @@
 
 #include "db/list_types.h"
 #include "shell/settings_io.h"
+#include "widgets/caption_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -36,11 +36,7 @@ WordlistSettingsViewer::WordlistSettingsViewer(SettingsGroup &preferences, QWidg
     pushButtonApply = buttons->addButton(QDialogButtonBox::Apply);
 
     auto *layout = new QVBoxLayout(this);
-    auto *title = new QLabel(windowTitle());
-    QFont font = title->font();
-    font.setBold(true);
-    title->setFont(font);
-    layout->addWidget(title);
+    layout->addWidget(caption_label(windowTitle()));
     layout->addWidget(values);
     layout->addWidget(display);
     layout->addStretch(1);

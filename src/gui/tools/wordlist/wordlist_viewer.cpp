@@ -5,6 +5,7 @@
 #include "engines/wordlist/wordlist_params.h"
 #include "settings/settings_store.h"
 #include "stats/thresholds.h"
+#include "widgets/caption_label.h"
 #include "widgets/pagination_controller.h"
 #include "widgets/table_widget_copy_contents.h"
 
@@ -15,15 +16,6 @@
 namespace {
 
 enum Column { kType, kPos, kHeadword, kRank, kFreq, kRange, kNormFreq, kNormRange };
-
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
 
 } // namespace
 
@@ -39,10 +31,10 @@ WordlistViewer::WordlistViewer(SettingsGroup *preferences, QWidget *parent) : Pa
     auto *column = static_cast<QVBoxLayout *>(layout());
     column->removeWidget(pagination());
     auto *bar = new QHBoxLayout;
-    bar->addWidget(caption(QStringLiteral("Entries"), this));
+    bar->addWidget(caption_label(QStringLiteral("Entries"), this));
     bar->addWidget(labelEntries);
     bar->addSpacing(12);
-    bar->addWidget(caption(QStringLiteral("Total Freq"), this));
+    bar->addWidget(caption_label(QStringLiteral("Total Freq"), this));
     bar->addWidget(labelTotalFreq);
     bar->addSpacing(12);
     bar->addWidget(pagination(), 1);
