@@ -151,42 +151,19 @@ void KwicSearch::fill(Database &db, RunContext &ctx)
     bool complete = false;
     const QueryProcessor processor(m_params);
     QList<KwicHitStatement> statements;
-    KwicConditions conditions;
     auto queryStrings = processor.get_query_strings();
-    if (!queryStrings) {
-        ctx.warn(DatabaseErrors::kQuery, queryStrings.errorText());
+    auto conditions = queryStrings ? kwic_search_conditions(db, m_params, m_context, m_sql)
+                                   : Result<KwicConditions>(queryStrings.error());
+    if (!conditions) {
+        ctx.warn(DatabaseErrors::kQuery, conditions.errorText());
     } else {
-        bool ok = true;
-        if (m_params.use_sql) {
-            auto meta = QueryProcessor(m_sql).create_kwic_sql_meta_elements(db);
-            if (!meta) {
-                ctx.warn(DatabaseErrors::kQuery, meta.errorText());
-                ok = false;
-            } else {
-                conditions.meta_from = meta->from_items;
-                conditions.meta_where = meta->where_terms;
-                conditions.meta_binds = meta->bind_values;
-            }
+        for (const QString &queryString : *queryStrings) {
+            const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(
+                queryString, QStringLiteral("LEX"), QStringLiteral("R"));
+            statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions,
+                                             m_params.results_set);
         }
-        if (ok && m_params.use_context) {
-            auto condition = QueryProcessor(m_context).create_sql_context_where_and_bind_values();
-            if (!condition) {
-                ctx.warn(DatabaseErrors::kQuery, condition.errorText());
-                ok = false;
-            } else {
-                conditions.context_term = condition->term;
-                conditions.context_binds = condition->bind_values;
-            }
-        }
-        if (ok) {
-            for (const QString &queryString : *queryStrings) {
-                const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(
-                    queryString, QStringLiteral("LEX"), QStringLiteral("R"));
-                statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, conditions,
-                                                 m_params.results_set);
-            }
-            complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
-        }
+        complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
     }
     if (ctx.cancelled())
         return;

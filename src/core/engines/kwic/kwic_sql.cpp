@@ -72,6 +72,28 @@ QString kwic_display_expression(const QString &listType, const QString &alias)
     return pieces.join(QStringLiteral("||'_'||")) + QStringLiteral("||") + alias + QStringLiteral(".type_ws");
 }
 
+Result<KwicConditions> kwic_search_conditions(Database &db, const Params &params, const ContextParams &context,
+                                              const SQLParams &sql)
+{
+    KwicConditions conditions;
+    if (params.use_sql) {
+        auto meta = QueryProcessor(sql).create_kwic_sql_meta_elements(db);
+        if (!meta)
+            return meta.error();
+        conditions.meta_from = meta->from_items;
+        conditions.meta_where = meta->where_terms;
+        conditions.meta_binds = meta->bind_values;
+    }
+    if (params.use_context) {
+        auto condition = QueryProcessor(context).create_sql_context_where_and_bind_values();
+        if (!condition)
+            return condition.error();
+        conditions.context_term = condition->term;
+        conditions.context_binds = condition->bind_values;
+    }
+    return conditions;
+}
+
 KwicHitStatement kwic_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,
                                     const KwicConditions &conditions, int resultsSet)
 {

@@ -41,6 +41,10 @@ struct KwicConditions {
     QString context_term;
     QStringList context_binds;
 };
+// The metadata conditions (with use_sql) and the context condition (with use_context) of a search; a
+// malformed condition fails with its message.
+Result<KwicConditions> kwic_search_conditions(Database &db, const Params &params, const ContextParams &context,
+                                              const SQLParams &sql);
 KwicHitStatement kwic_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,
                                     const KwicConditions &conditions, int resultsSet);
 

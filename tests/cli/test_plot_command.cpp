@@ -1,0 +1,91 @@
+// lexoria-cli plot: one row per document as the engine orders it, the options, and the exit codes.
+#include "kwic_fixture.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace kwic_fixture;
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runPlotCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LEXORIA_CLI_PATH), QStringList{"plot"} + args);
+    p.waitForFinished(60000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+class PlotCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db = buildCorpus(dir.path(), "cli", {{"a.txt", "cat dog cat bird"}, {"b.txt", "the big cat sat"},
+                                             {"c.txt", "no match here"}});
+        ASSERT_FALSE(db.isEmpty());
+    }
+    QTemporaryDir dir;
+    QString db;
+};
+
+} // namespace
+
+TEST_F(PlotCommandTest, PrintsOneRowPerDocumentInTheChosenOrder)
+{
+    CliRun run = runPlotCli({db, "cat", "--bins", "2", "--sort", "Frequency"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    // a.txt: cat@1, cat@3 of 4 tokens, one per bin: D 1; b.txt: cat@3 of 4: D 0.
+    EXPECT_EQ(run.out, "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n"
+                       "0\ta.txt\t4\t2\t500000.000\t1.000\t1-2,3-4\n"
+                       "1\tb.txt\t4\t1\t250000.000\t0.000\t3-4\n");
+
+    run = runPlotCli({db, "big cat", "--measure", "Range", "--show-all", "--sort", "DocID", "--invert", "--format",
+                      "json"});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    EXPECT_EQ(json["freq"].toInt(), 1);
+    EXPECT_EQ(json["files_with_hits"].toInt(), 1);
+    const QJsonArray rows = json["rows"].toArray();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows[0].toObject()["doc_id"].toInt(), 2);
+    EXPECT_EQ(rows[0].toObject()["freq"].toInt(), 0);
+    const QJsonObject b = rows[1].toObject();
+    EXPECT_EQ(b["file_name"].toString(), "b.txt");
+    EXPECT_EQ(b["dispersion"].toDouble(), 1.0);
+    EXPECT_EQ(b["hits"].toArray(), (QJsonArray{QJsonArray{2, 4}}));
+}
+
+TEST_F(PlotCommandTest, ExitCodes)
+{
+    struct Case {
+        QStringList args;
+        int code;
+        const char *err;
+    };
+    const std::vector<Case> cases{
+        {{db, "zebra"}, 0, "No hits found!"},
+        {{db, "cat", "--bins", "0"}, 2, "--bins must be"},
+        {{db, "cat", "--measure", "Median"}, 2, "unknown --measure"},
+        {{db, "cat", "--sort", "Size"}, 2, "unknown --sort"},
+        {{db}, 2, "expected a database path"},
+        {{db, "  "}, 1, "No search term has been entered."},
+        {{dir.filePath("none.db"), "cat"}, 1, "no database file"},
+        {{db, "cat(", "--regex"}, 1, "Error creating the database entries."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runPlotCli(c.args);
+        EXPECT_EQ(run.code, c.code);
+        EXPECT_TRUE(run.err.contains(QLatin1String(c.err))) << run.err.toStdString();
+    }
+}
