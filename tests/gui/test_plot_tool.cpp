@@ -46,11 +46,10 @@ class TestPlotTool : public QObject {
 
     void search(ProbePlot &tool, const QString &query)
     {
-        QSignalSpy shown(&tool, &SearchTool::signalResultShown);
         tool.controller()->comboBoxSearchTerm->setEditText(query);
         tool.findHits();
-        QVERIFY(tool.waitForSearch());
-        QTRY_VERIFY(!tool.isSearching() && tool.controller()->pushButtonStart->isEnabled());
+        // Start comes back in threadFinished, after the result was shown.
+        QTRY_VERIFY_WITH_TIMEOUT(!tool.isSearching() && tool.controller()->pushButtonStart->isEnabled(), 60000);
         QCoreApplication::processEvents();
     }
 
@@ -84,7 +83,7 @@ private Q_SLOTS:
     void tableViewRowsAndBars()
     {
         ProbePlot tool;
-        tool.resize(1000, 500);
+        tool.resize(1250, 560);
         tool.setupInterface();
         tool.setCorpusPath(db);
         settings_store().plot.controllers.comboBoxPlotSortBy = "DocID";
@@ -148,7 +147,7 @@ private Q_SLOTS:
     void clickBesideLineJumps()
     {
         ProbePlot tool;
-        tool.resize(1000, 500);
+        tool.resize(1250, 560);
         tool.setupInterface();
         tool.setCorpusPath(db);
         settings_store().plot.controllers.comboBoxPlotSortBy = "DocID";
@@ -179,7 +178,7 @@ private Q_SLOTS:
         settings_store().plot.preferences.checkBoxShowHitIDs = true;
         settings_store().plot.preferences.checkBoxShowAll = true;
         ProbePlot tool;
-        tool.resize(1000, 500);
+        tool.resize(1250, 560);
         tool.setupInterface();
         tool.setCorpusPath(db);
         tool.show();

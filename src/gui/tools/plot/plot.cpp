@@ -57,13 +57,13 @@ Plot::Plot(QWidget *parent)
     grid->addWidget(comboBoxRandomSetSize, 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("Plot Zoom"), m_controls), 0, 2);
     grid->addWidget(doubleSpinBoxZoomSize, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Overlay"), m_controls), 0, 4);
-    grid->addWidget(checkBoxOverlayPlots, 0, 5);
-    grid->addWidget(new QLabel(QStringLiteral("Color"), m_controls), 0, 6);
-    grid->addWidget(pushButtonColor, 0, 7);
-    grid->addWidget(new QLabel(QStringLiteral("Sort by"), m_controls), 1, 0);
-    grid->addWidget(comboBoxPlotSortBy, 1, 1);
-    grid->addWidget(checkBoxPlotInvert, 1, 2, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Overlay"), m_controls), 1, 0);
+    grid->addWidget(checkBoxOverlayPlots, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Color"), m_controls), 1, 2);
+    grid->addWidget(pushButtonColor, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Sort by"), m_controls), 2, 0);
+    grid->addWidget(comboBoxPlotSortBy, 2, 1);
+    grid->addWidget(checkBoxPlotInvert, 2, 2, 1, 2);
     controller()->toolControls()->addWidget(m_controls, 0, 0);
 
     // The tool reacts to its bound controls through the binder's valueChanged only: a binder replaces
