@@ -49,10 +49,7 @@ QList<PlotRange> allRanges(const QString &plotValues)
     return out;
 }
 
-QString number(double value)
-{
-    return QString::number(value, 'f', 3);
-}
+QString number(double value) { return QString::number(value, 'f', 3); }
 
 int run(const QStringList &args)
 {
@@ -66,7 +63,8 @@ int run(const QStringList &args)
     const QCommandLineOption withCase(QStringLiteral("case"));
     const QCommandLineOption regex(QStringLiteral("regex"));
     const QCommandLineOption showAll(QStringLiteral("show-all"));
-    const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("KEY"), QStringLiteral("Dispersion"));
+    const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("KEY"),
+                                  QStringLiteral("Dispersion"));
     const QCommandLineOption invert(QStringLiteral("invert"));
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"), QStringLiteral("tsv"));
     parser.addOptions({help, bins, measure, words, noWords, withCase, regex, showAll, sort, invert, format});
@@ -142,11 +140,12 @@ int run(const QStringList &args)
                                     {QStringLiteral("dispersion"), r.dispersion},
                                     {QStringLiteral("hits"), hits}});
         }
-        cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("freq"), result.freq},
-                                                             {QStringLiteral("files_with_hits"), result.files_with_hits},
-                                                             {QStringLiteral("measure"), p.disp_measure},
-                                                             {QStringLiteral("rows"), rows}})
-                                       .toJson(QJsonDocument::Indented)));
+        cli::out(
+            QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("freq"), result.freq},
+                                                        {QStringLiteral("files_with_hits"), result.files_with_hits},
+                                                        {QStringLiteral("measure"), p.disp_measure},
+                                                        {QStringLiteral("rows"), rows}})
+                                  .toJson(QJsonDocument::Indented)));
     } else {
         QString text = QStringLiteral("doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n");
         for (const PlotRow &r : result.rows) {

@@ -30,8 +30,8 @@ class PlotCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = buildCorpus(dir.path(), "cli", {{"a.txt", "cat dog cat bird"}, {"b.txt", "the big cat sat"},
-                                             {"c.txt", "no match here"}});
+        db = buildCorpus(dir.path(), "cli",
+                         {{"a.txt", "cat dog cat bird"}, {"b.txt", "the big cat sat"}, {"c.txt", "no match here"}});
         ASSERT_FALSE(db.isEmpty());
     }
     QTemporaryDir dir;
@@ -45,12 +45,13 @@ TEST_F(PlotCommandTest, PrintsOneRowPerDocumentInTheChosenOrder)
     CliRun run = runPlotCli({db, "cat", "--bins", "2", "--sort", "Frequency"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     // a.txt: cat@1, cat@3 of 4 tokens, one per bin: D 1; b.txt: cat@3 of 4: D 0.
-    EXPECT_EQ(run.out, "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n"
-                       "0\ta.txt\t4\t2\t500000.000\t1.000\t1-2,3-4\n"
-                       "1\tb.txt\t4\t1\t250000.000\t0.000\t3-4\n");
+    EXPECT_EQ(run.out,
+              "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n"
+              "0\ta.txt\t4\t2\t500000.000\t1.000\t1-2,3-4\n"
+              "1\tb.txt\t4\t1\t250000.000\t0.000\t3-4\n");
 
-    run = runPlotCli({db, "big cat", "--measure", "Range", "--show-all", "--sort", "DocID", "--invert", "--format",
-                      "json"});
+    run = runPlotCli(
+        {db, "big cat", "--measure", "Range", "--show-all", "--sort", "DocID", "--invert", "--format", "json"});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     const QJsonObject json = QJsonDocument::fromJson(run.out.toUtf8()).object();
     EXPECT_EQ(json["freq"].toInt(), 1);

@@ -1,8 +1,8 @@
 // The plot engine on corpora built by the corpus creator: dispersion, rows, hit lists, overlay, sort, cache.
+#include "corpus_fixture.h"
 #include "engines/database_errors.h"
 #include "engines/plot/plot_values.h"
 #include "engines/plot/searcher_plot.h"
-#include "corpus_fixture.h"
 #include "kwic_fixture.h"
 #include "stats/plot_stats.h"
 
@@ -199,8 +199,8 @@ TEST_F(PlotEngineTest, OverlayMergesIntoPlottedDocuments)
 
     p.overlay = false;
     run = runPlot(p, byId);
-    EXPECT_EQ(rowTexts(run.result),
-              (QStringList{"0|m.txt|6|1|166666.667|0.000|#ff0000:2-3", "1|z.txt|4|2|500000.000|0.333|#ff0000:1-2,2-3"}));
+    EXPECT_EQ(rowTexts(run.result), (QStringList{"0|m.txt|6|1|166666.667|0.000|#ff0000:2-3",
+                                                 "1|z.txt|4|2|500000.000|0.333|#ff0000:1-2,2-3"}));
     EXPECT_EQ(corpus_fixture::scalar(db, "SELECT COUNT(*) FROM plots_info"), "1");
 }
 

@@ -7,13 +7,13 @@
 #include "tools/search_controller.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
-#include <QPushButton>
 #include <QDoubleSpinBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,8 +93,8 @@ private Q_SLOTS:
         QVERIFY2(tool.warnings.isEmpty(), qPrintable(tool.warnings.join('\n')));
         PlotTableView *table = tool.viewer()->tableView();
         QVERIFY(table);
-        QCOMPARE(tool.get_headers(), (QStringList{"Row", "FileID", "FilePath", "FileTokens", "Freq", "NormFreq",
-                                                  "Dispersion", "Plot"}));
+        QCOMPARE(tool.get_headers(),
+                 (QStringList{"Row", "FileID", "FilePath", "FileTokens", "Freq", "NormFreq", "Dispersion", "Plot"}));
         QCOMPARE(table->rowCount(), 2);
         QCOMPARE(table->item(0, 2)->text(), QStringLiteral("long.txt"));
         QCOMPARE(table->item(0, 5)->text(), QStringLiteral("1000.000"));

@@ -12,10 +12,10 @@ inline const QString kStandardDeviationNormed = QStringLiteral("Standard Deviati
 
 // All four values for one document, unrounded.
 struct DispersionValues {
-    double sd = 0;      // population standard deviation of the bin counts
-    double vc = 0;      // sd ÷ (f / n); 0 without hits
-    double d = 0;       // Juilland's D = 1 − vc ÷ √(n − 1); 1 with a single bin (see dispersion_values)
-    int range = 0;      // bins holding at least one hit
+    double sd = 0; // population standard deviation of the bin counts
+    double vc = 0; // sd ÷ (f / n); 0 without hits
+    double d = 0;  // Juilland's D = 1 − vc ÷ √(n − 1); 1 with a single bin (see dispersion_values)
+    int range = 0; // bins holding at least one hit
 };
 
 // The token interval [0, T) is cut into n equal bins, bin k covering [k·T/n, (k+1)·T/n); each hit start is

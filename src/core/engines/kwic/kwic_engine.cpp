@@ -62,10 +62,7 @@ bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortP
 }
 
 // Freed pages need not be overwritten when the old result tables are dropped.
-void relaxDeletes(Database &db)
-{
-    (void)db.exec("PRAGMA secure_delete = OFF");
-}
+void relaxDeletes(Database &db) { (void)db.exec("PRAGMA secure_delete = OFF"); }
 
 } // namespace
 
@@ -78,10 +75,7 @@ bool kwic_query_fits_span(const Params &params, int spanSize)
     return true;
 }
 
-QString get_sort_values(const KwicParams &params)
-{
-    return planFor(params).sort_values();
-}
+QString get_sort_values(const KwicParams &params) { return planFor(params).sort_values(); }
 
 CacheSpec kwic_cache_spec(const KwicParams &p, const ContextParams &c, const SQLParams &sql)
 {
@@ -124,15 +118,9 @@ KwicSearch::KwicSearch(const KwicParams &params, const ContextParams &context, c
 {
 }
 
-CacheSpec KwicSearch::cacheSpec() const
-{
-    return kwic_cache_spec(m_params, m_context, m_sql);
-}
+CacheSpec KwicSearch::cacheSpec() const { return kwic_cache_spec(m_params, m_context, m_sql); }
 
-QString KwicSearch::createResultTableSql() const
-{
-    return kwic_create_table_sql(m_params.span_size);
-}
+QString KwicSearch::createResultTableSql() const { return kwic_create_table_sql(m_params.span_size); }
 
 void KwicSearch::search(Database &db, RunContext &ctx)
 {

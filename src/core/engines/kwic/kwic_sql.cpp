@@ -10,17 +10,11 @@
 
 namespace {
 
-constexpr int kCheckEvery = 4096;   // hits or rows between cancellation checks
+constexpr int kCheckEvery = 4096; // hits or rows between cancellation checks
 
-Error cancelledError()
-{
-    return Error{2, QStringLiteral("interrupted")};
-}
+Error cancelledError() { return Error{2, QStringLiteral("interrupted")}; }
 
-bool cancelled(const Progress *progress)
-{
-    return progress && progress->cancelled();
-}
+bool cancelled(const Progress *progress) { return progress && progress->cancelled(); }
 
 QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
 {
@@ -30,10 +24,7 @@ QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
     return QByteArrayView(text, sqlite3_column_bytes(stmt, col));
 }
 
-Error statementError(Database &db)
-{
-    return Error{1, db.lastErrorText()};
-}
+Error statementError(Database &db) { return Error{1, db.lastErrorText()}; }
 
 } // namespace
 
@@ -45,7 +36,9 @@ QString kwic_create_table_sql(int spanSize, const QString &table)
                         QStringLiteral("doc_file_name TEXT NOT NULL"),
                         QStringLiteral("token_count INTEGER NOT NULL"),
                         QStringLiteral("hit_size INTEGER NOT NULL"),
-                        QStringLiteral("S1 INTEGER"), QStringLiteral("S2 INTEGER"), QStringLiteral("S3 INTEGER")};
+                        QStringLiteral("S1 INTEGER"),
+                        QStringLiteral("S2 INTEGER"),
+                        QStringLiteral("S3 INTEGER")};
     for (int x = spanSize; x >= 1; --x)
         columns << QStringLiteral("L%1 TEXT NOT NULL").arg(x);
     for (int x = 0; x < spanSize; ++x)
@@ -159,8 +152,9 @@ KwicHitStatement kwic_id_hit_statement(const QList<qint64> &ids, int resultsSet)
         numbers << QString::number(id);
     KwicHitStatement out;
     out.hit_size = 1;
-    out.sql = QStringLiteral("SELECT R0.rowid, R0.id, R0.doc_id, R0.doc_token_id FROM corpus AS R0 WHERE R0.id IN (%1)"
-                             " AND R0.doc_id >= 0")
+    out.sql = QStringLiteral(
+                  "SELECT R0.rowid, R0.id, R0.doc_id, R0.doc_token_id FROM corpus AS R0 WHERE R0.id IN (%1)"
+                  " AND R0.doc_id >= 0")
                   .arg(numbers.join(QLatin1Char(',')));
     if (resultsSet > 0)
         out.sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(resultsSet);
@@ -206,13 +200,13 @@ struct KwicContextReader::Impl {
     Database *db = nullptr;
     Statement byRowid;
     Statement byId;
-    std::vector<int> fieldColumns;   // result columns shown before the trailing text
+    std::vector<int> fieldColumns; // result columns shown before the trailing text
     int span = 0;
-    int width = 0;                   // 2·S rows per hit
+    int width = 0; // 2·S rows per hit
     bool idMode = false;
     std::vector<Slot> ring;
     qint64 bufLo = 0;
-    qint64 bufHi = -1;               // empty buffer when bufHi < bufLo
+    qint64 bufHi = -1; // empty buffer when bufHi < bufLo
     QHash<qint64, Doc> docs;
 
     Slot &slot(qint64 key) { return ring[size_t(((key % width) + width) % width)]; }
@@ -285,7 +279,7 @@ struct KwicContextReader::Impl {
 };
 
 Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &db, const QString &listType,
-                                                                      int spanSize)
+                                                                     int spanSize)
 {
     std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
     reader->d = std::make_unique<Impl>();
@@ -297,12 +291,14 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     for (const QString &field : kwic_display_fields(listType))
         d.fieldColumns.push_back(field == QLatin1String("type") ? 3 : field == QLatin1String("pos") ? 4 : 5);
 
-    auto byRowid = db.prepare("SELECT rowid, id, doc_id, type, pos, headword, type_ws FROM corpus"
-                              " WHERE rowid BETWEEN ?1 AND ?2");
+    auto byRowid = db.prepare(
+        "SELECT rowid, id, doc_id, type, pos, headword, type_ws FROM corpus"
+        " WHERE rowid BETWEEN ?1 AND ?2");
     if (!byRowid)
         return byRowid.error();
-    auto byId = db.prepare("SELECT id, id, doc_id, type, pos, headword, type_ws FROM corpus"
-                           " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+    auto byId = db.prepare(
+        "SELECT id, id, doc_id, type, pos, headword, type_ws FROM corpus"
+        " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
     if (!byId)
         return byId.error();
     d.byRowid = std::move(*byRowid);
@@ -463,8 +459,8 @@ QString kwic_selfjoin_sql(const QString &queryString, const QStringList &terms, 
         tokenColumns << QStringLiteral("R%1").arg(x);
 
     QStringList select{QStringLiteral("R0.doc_id AS doc_id"), QStringLiteral("R0.doc_token_id AS doc_token_id"),
-                       QStringLiteral("D.doc_file_name AS doc_file_name"), QStringLiteral("D.token_count AS token_count"),
-                       QStringLiteral("%1 AS hit_size").arg(n)};
+                       QStringLiteral("D.doc_file_name AS doc_file_name"),
+                       QStringLiteral("D.token_count AS token_count"), QStringLiteral("%1 AS hit_size").arg(n)};
     for (const QString &x : tokenColumns)
         select << QStringLiteral("%1.doc_id AS %1_doc_id").arg(x)
                << kwic_display_expression(listType, x) + QStringLiteral(" AS ") + x;

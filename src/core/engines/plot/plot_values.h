@@ -32,8 +32,8 @@ public:
     GetFilePlotHits(const QString &corpusPath, qint64 docId, const QList<qint64> &hitRange);
 
     struct Hits {
-        QList<QList<qint64>> ranges;   // every hit of the document, entries in stored order: its positions
-        int position = -1;             // number of the last hit equal to the given range, or -1
+        QList<QList<qint64>> ranges; // every hit of the document, entries in stored order: its positions
+        int position = -1;           // number of the last hit equal to the given range, or -1
     };
     // Reads the hits; a failing read gives no hits and position -1.
     Hits get_hits() const;

@@ -13,8 +13,9 @@
 
 namespace {
 
-const char *kCreatePlots = "CREATE TABLE plots (doc_id INTEGER PRIMARY KEY, path TEXT, token_count INTEGER, "
-                           "freq INTEGER, norm_freq FLOAT, dispersion FLOAT, plot_values TEXT)";
+const char *kCreatePlots =
+    "CREATE TABLE plots (doc_id INTEGER PRIMARY KEY, path TEXT, token_count INTEGER, "
+    "freq INTEGER, norm_freq FLOAT, dispersion FLOAT, plot_values TEXT)";
 
 // The declared types of plots_info, by column.
 QString infoColumnType(const QString &column)
@@ -52,7 +53,7 @@ Status appendInfoRow(Database &db, const CacheSpec &spec)
     if (!insert)
         return insert.status();
     for (size_t i = 0; i < spec.fields.size(); ++i)
-        insert->bind(int(i) + 1, spec.fields[i].value);   // booleans as 0 and 1
+        insert->bind(int(i) + 1, spec.fields[i].value); // booleans as 0 and 1
     return insert->exec();
 }
 
@@ -93,7 +94,7 @@ struct PlotSearch::Grouped {
 // A row of plots while filling.
 struct PlotSearch::Stored {
     PlotRow row;
-    bool inserted = false;   // new in this run (INSERT); otherwise UPDATE when changed
+    bool inserted = false; // new in this run (INSERT); otherwise UPDATE when changed
     bool changed = false;
 };
 
@@ -145,7 +146,8 @@ QString plot_order_by(const PlotOrderParams &order)
     if (it == keys.end())
         it = keys.find(QStringLiteral("Dispersion"));
     const bool ascending = it->second.second != order.invert_order;
-    QString out = QString::fromLatin1(it->second.first) + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
+    QString out =
+        QString::fromLatin1(it->second.first) + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
     if (order.sort_by != QLatin1String("DocID"))
         out += QStringLiteral(", doc_id ASC");
     return out;
@@ -173,7 +175,8 @@ void PlotSearch::search(Database &db, RunContext &ctx)
         rebuild = true;
     } else {
         auto rows = db.scalar("SELECT COUNT(*) FROM plots_info");
-        const bool matches = rows && rows->toLongLong() == 1 && cache_matches(db, plot_cache_spec(m_params, m_context, m_sql));
+        const bool matches =
+            rows && rows->toLongLong() == 1 && cache_matches(db, plot_cache_spec(m_params, m_context, m_sql));
         rebuild = !matches && !overlay;
         merge = !matches && overlay;
     }
@@ -225,9 +228,10 @@ bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grou
                                                                                     QStringLiteral("R"));
         // No sample is drawn: the results set is only part of the cache key.
         const KwicHitStatement hits = kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions, -1);
-        const QString sql = QStringLiteral("SELECT H.doc_id, D.doc_file_name, D.token_count, "
-                                           "GROUP_CONCAT(H.doc_token_id) FROM (%1) AS H "
-                                           "JOIN docs AS D ON D.doc_id = H.doc_id GROUP BY H.doc_id")
+        const QString sql = QStringLiteral(
+                                "SELECT H.doc_id, D.doc_file_name, D.token_count, "
+                                "GROUP_CONCAT(H.doc_token_id) FROM (%1) AS H "
+                                "JOIN docs AS D ON D.doc_id = H.doc_id GROUP BY H.doc_id")
                                 .arg(hits.sql);
         auto stmt = db.prepare(sql.toStdString());
         if (!stmt) {
@@ -271,7 +275,7 @@ bool PlotSearch::fill(Database &db, RunContext &ctx, bool overlay)
             return false;
         }
         while (stmt->step()) {
-            PlotRow r{stmt->columnInt(0),    stmt->columnText(1),   stmt->columnInt(2),  stmt->columnInt(3),
+            PlotRow r{stmt->columnInt(0),    stmt->columnText(1),   stmt->columnInt(2), stmt->columnInt(3),
                       stmt->columnDouble(4), stmt->columnDouble(5), stmt->columnText(6)};
             stored.emplace(r.doc_id, Stored{r, false, false});
         }
@@ -297,12 +301,17 @@ bool PlotSearch::fill(Database &db, RunContext &ctx, bool overlay)
         auto it = stored.find(g.doc_id);
         if (it == stored.end()) {
             if (overlay)
-                continue;   // an overlay adds nothing to documents not yet plotted
+                continue; // an overlay adds nothing to documents not yet plotted
             std::vector<qint64> starts;
             for (const PlotRange &r : g.ranges)
                 starts.push_back(r.start);
-            PlotRow r{g.doc_id, g.path, g.token_count, qint64(g.ranges.size()), normFreq(g.ranges.size(), g.token_count),
-                      dispersion(g.token_count, starts), m_params.color + QLatin1Char(':') + rangesText};
+            PlotRow r{g.doc_id,
+                      g.path,
+                      g.token_count,
+                      qint64(g.ranges.size()),
+                      normFreq(g.ranges.size(), g.token_count),
+                      dispersion(g.token_count, starts),
+                      m_params.color + QLatin1Char(':') + rangesText};
             stored.emplace(g.doc_id, Stored{r, true, true});
             continue;
         }
@@ -340,7 +349,8 @@ bool PlotSearch::fill(Database &db, RunContext &ctx, bool overlay)
         return false;
     }
     auto insert = db.prepare("INSERT INTO plots VALUES (?,?,?,?,?,?,?)");
-    auto update = db.prepare("UPDATE plots SET freq = ?, norm_freq = ?, dispersion = ?, plot_values = ? WHERE doc_id = ?");
+    auto update =
+        db.prepare("UPDATE plots SET freq = ?, norm_freq = ?, dispersion = ?, plot_values = ? WHERE doc_id = ?");
     if (!insert || !update) {
         ctx.warn(DatabaseErrors::kUpdate, !insert ? insert.errorText() : update.errorText());
         return false;
@@ -375,8 +385,9 @@ bool PlotSearch::fill(Database &db, RunContext &ctx, bool overlay)
 void PlotSearch::read(Database &db, RunContext &ctx)
 {
     m_result = PlotResult();
-    const QString sql = QStringLiteral("SELECT doc_id, path, token_count, freq, norm_freq, dispersion, plot_values "
-                                       "FROM plots ORDER BY ")
+    const QString sql = QStringLiteral(
+                            "SELECT doc_id, path, token_count, freq, norm_freq, dispersion, plot_values "
+                            "FROM plots ORDER BY ")
                         + plot_order_by(m_order);
     auto stmt = db.prepare(sql.toStdString());
     if (!stmt) {

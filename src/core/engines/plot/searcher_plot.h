@@ -12,12 +12,12 @@
 // One row of `plots`.
 struct PlotRow {
     qint64 doc_id = 0;
-    QString path;            // file name without folder part
+    QString path; // file name without folder part
     qint64 token_count = 0;
     qint64 freq = 0;
     double norm_freq = 0;
     double dispersion = 0;
-    QString plot_values;     // the hit-list text (plot_values.h)
+    QString plot_values; // the hit-list text (plot_values.h)
 };
 
 // The result record: every row of `plots` in the requested order, the sum of freq and the number of rows

@@ -21,8 +21,7 @@
 #include <QPushButton>
 
 Plot::Plot(QWidget *parent)
-    : SearchTool(QStringLiteral("Plot"), settings_store().plot.controllers, settings_store().plot.preferences,
-                 parent),
+    : SearchTool(QStringLiteral("Plot"), settings_store().plot.controllers, settings_store().plot.preferences, parent),
       m_settings(settings_store().plot), m_viewer(new PlotViewer)
 {
     qRegisterMetaType<PlotResult>();
@@ -149,10 +148,7 @@ void Plot::showResult(const QVariant &result)
                            [this](int percent) { Q_EMIT signalProgress(percent); });
 }
 
-void Plot::clearViewer()
-{
-    m_viewer->clear_view(viewOptions());
-}
+void Plot::clearViewer() { m_viewer->clear_view(viewOptions()); }
 
 ToolContents Plot::save_contents()
 {
@@ -213,7 +209,7 @@ void Plot::controlChanged(QWidget *widget)
     if (widget == doubleSpinBoxZoomSize)
         m_viewer->setZoom(doubleSpinBoxZoomSize->value());
     else if (widget == comboBoxPlotSortBy || widget == checkBoxPlotInvert)
-        findHits();   // re-sorting reads the stored rows again, with all the guards
+        findHits(); // re-sorting reads the stored rows again, with all the guards
 }
 
 void Plot::jumpToHit(const PlotLineClick &click)

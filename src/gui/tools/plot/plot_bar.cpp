@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr double kGraphicLeft = 5;     // the graphic view's bars start 5 pixels from the left edge
+constexpr double kGraphicLeft = 5;      // the graphic view's bars start 5 pixels from the left edge
 constexpr double kGraphicIdsAbove = 15; // its hit numbers sit 15 pixels above the rectangle
 
 } // namespace
@@ -67,8 +67,8 @@ void PlotBar::paint(QPainter &painter) const
 {
     painter.save();
     const QColor outline = m_style == Style::Graphic ? QColor(QStringLiteral("#D8D8D8"))
-                           : m_options.normalize    ? QColor(Qt::white)
-                                                    : QColor(Qt::darkGray);
+                           : m_options.normalize     ? QColor(Qt::white)
+                                                     : QColor(Qt::darkGray);
     painter.setPen(QPen(outline, 1));
     painter.setBrush(Qt::white);
     painter.drawRect(rectangle());

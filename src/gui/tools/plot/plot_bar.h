@@ -12,15 +12,15 @@ struct PlotRow;
 
 // The display settings a bar is drawn with, copied from the Plot Preferences and the global settings.
 struct PlotBarOptions {
-    bool normalize = true;        // checkBoxNormLength: every bar spinBoxPlotNormWidth wide
-    int norm_width = 300;         // spinBoxPlotNormWidth
-    double rel_scalar = 1.0;      // doubleSpinBoxRelScalar: pixels per token when not normalised
-    int plot_height = 40;         // spinBoxPlotHeight
-    int line_width = 1;           // spinBoxLineWidth
-    bool show_hit_ids = false;    // checkBoxShowHitIDs
-    int line_point_size = 6;      // linePointSize: font size of the hit numbers
-    bool right_to_left = false;   // global radioButtonRTL: lines mirrored
-    QFont font;                   // the global font (family; the hit numbers take line_point_size)
+    bool normalize = true;      // checkBoxNormLength: every bar spinBoxPlotNormWidth wide
+    int norm_width = 300;       // spinBoxPlotNormWidth
+    double rel_scalar = 1.0;    // doubleSpinBoxRelScalar: pixels per token when not normalised
+    int plot_height = 40;       // spinBoxPlotHeight
+    int line_width = 1;         // spinBoxLineWidth
+    bool show_hit_ids = false;  // checkBoxShowHitIDs
+    int line_point_size = 6;    // linePointSize: font size of the hit numbers
+    bool right_to_left = false; // global radioButtonRTL: lines mirrored
+    QFont font;                 // the global font (family; the hit numbers take line_point_size)
 };
 
 // A hit line: where it is drawn (bar coordinates) and what it stands for.
@@ -28,10 +28,10 @@ struct PlotLine {
     double x = 0;
     double y1 = 0;
     double y2 = 0;
-    QColor color;                 // the entry's colour with opacity 1 ÷ number of entries
-    int number = 0;               // 1-based within its entry
+    QColor color;   // the entry's colour with opacity 1 ÷ number of entries
+    int number = 0; // 1-based within its entry
     qint64 doc_id = 0;
-    QList<qint64> positions;      // start … end − 1
+    QList<qint64> positions; // start … end − 1
 };
 
 // The lines of one row in bar coordinates. Table style: the bar starts at (0, 0); graphic style: the

@@ -14,10 +14,10 @@ class QVBoxLayout;
 // What a view is built with, copied from the Plot Preferences and the global settings.
 struct PlotViewOptions {
     PlotBarOptions bar;
-    bool graphic = false;         // radioButtonViewStyleGraphic
-    bool show_plots = true;       // checkBoxShowPlots (table view)
-    bool show_stats = true;       // checkBoxShowStats (graphic view spacing)
-    int float_precision = 3;      // global spinBoxFloatPrecision
+    bool graphic = false;    // radioButtonViewStyleGraphic
+    bool show_plots = true;  // checkBoxShowPlots (table view)
+    bool show_stats = true;  // checkBoxShowStats (graphic view spacing)
+    int float_precision = 3; // global spinBoxFloatPrecision
 };
 
 // GUI thread; owned by the Plot tool. Each result replaces the view by a new one of the chosen style.

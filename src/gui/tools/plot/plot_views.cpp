@@ -57,10 +57,7 @@ QTableWidgetItem *cell(const QString &text, bool rightAligned)
     return item;
 }
 
-QString storedNumber(double value)
-{
-    return QString::number(value, 'g', QLocale::FloatingPointShortest);
-}
+QString storedNumber(double value) { return QString::number(value, 'g', QLocale::FloatingPointShortest); }
 
 // Gap between graphic blocks: the plot height plus 45 pixels, 20 more with the statistics spacing.
 double blockHeight(const PlotBarOptions &options, bool showStats)
@@ -68,8 +65,8 @@ double blockHeight(const PlotBarOptions &options, bool showStats)
     return options.plot_height + 45 + (showStats ? 20 : 0);
 }
 
-constexpr double kStatsLineBelow = 20;   // the statistics line, below the block's first line
-constexpr double kBarBelowStats = 30;    // the bar, below the statistics line
+constexpr double kStatsLineBelow = 20; // the statistics line, below the block's first line
+constexpr double kBarBelowStats = 30;  // the bar, below the statistics line
 
 } // namespace
 
@@ -174,20 +171,11 @@ PlotGraphicView::PlotGraphicView(const PlotBarOptions &options, bool showStats, 
     setMouseTracking(true);
 }
 
-PlotGraphicView::~PlotGraphicView()
-{
-    m_scene->clear();
-}
+PlotGraphicView::~PlotGraphicView() { m_scene->clear(); }
 
-double PlotGraphicView::blockTop(int i) const
-{
-    return i * blockHeight(m_options, m_showStats);
-}
+double PlotGraphicView::blockTop(int i) const { return i * blockHeight(m_options, m_showStats); }
 
-QPointF PlotGraphicView::barOrigin(int i) const
-{
-    return QPointF(0, blockTop(i) + kStatsLineBelow + kBarBelowStats);
-}
+QPointF PlotGraphicView::barOrigin(int i) const { return QPointF(0, blockTop(i) + kStatsLineBelow + kBarBelowStats); }
 
 void PlotGraphicView::setRows(const QList<PlotRow> &rows)
 {
@@ -196,11 +184,9 @@ void PlotGraphicView::setRows(const QList<PlotRow> &rows)
     for (int i = 0; i < rows.size(); ++i) {
         const PlotRow &row = rows[i];
         const double top = blockTop(i);
-        auto *title = m_scene->addSimpleText(QStringLiteral("Row: %1 File ID: %2 File name: %3")
-                                                 .arg(i + 1)
-                                                 .arg(row.doc_id + 1)
-                                                 .arg(row.path),
-                                             m_options.font);
+        auto *title = m_scene->addSimpleText(
+            QStringLiteral("Row: %1 File ID: %2 File name: %3").arg(i + 1).arg(row.doc_id + 1).arg(row.path),
+            m_options.font);
         title->setPos(0, top);
         auto *stats = m_scene->addSimpleText(QStringLiteral("Total tokens: %1 Freq: %2 Norm Freq: %3 Dispersion: %4")
                                                  .arg(row.token_count)
@@ -219,10 +205,7 @@ void PlotGraphicView::setRows(const QList<PlotRow> &rows)
     verticalScrollBar()->setValue(verticalScrollBar()->minimum());
 }
 
-void PlotGraphicView::setZoom(double zoom)
-{
-    setTransform(QTransform::fromScale(zoom, zoom));
-}
+void PlotGraphicView::setZoom(double zoom) { setTransform(QTransform::fromScale(zoom, zoom)); }
 
 QImage PlotGraphicView::canvasImage() const
 {

@@ -51,7 +51,7 @@ private:
     int m_precision;
     double m_zoom = 1.0;
     double m_maxBarWidth = 0;
-    std::vector<std::unique_ptr<PlotBar>> m_bars;   // per table row
+    std::vector<std::unique_ptr<PlotBar>> m_bars; // per table row
 };
 
 // The graphic view: one canvas, a block per document (two text lines and the bar), transparent background,
