@@ -22,7 +22,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 T settingOr(const SettingsGroup &group, const char *name, T fallback)
 {
     const auto value = group.value(QString::fromLatin1(name));
@@ -33,8 +33,7 @@ T settingOr(const SettingsGroup &group, const char *name, T fallback)
 
 } // namespace
 
-SearchTool::SearchTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences,
-                       QWidget *parent)
+SearchTool::SearchTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent)
     : Tool(label, parent), m_controllers(controllers), m_preferences(preferences)
 {
     m_controller = new SearchController(controllers, this);
@@ -87,10 +86,7 @@ void SearchTool::layoutPieces(bool controlsAtTop)
         layout->addWidget(widget, stretch);
 }
 
-void SearchTool::setupTheme(bool controls_at_top)
-{
-    layoutPieces(controls_at_top);
-}
+void SearchTool::setupTheme(bool controls_at_top) { layoutPieces(controls_at_top); }
 
 void SearchTool::setupInterface()
 {
@@ -102,15 +98,9 @@ void SearchTool::setupInterface()
     setFocus();
 }
 
-void SearchTool::setFocus()
-{
-    m_controller->comboBoxSearchTerm->setFocus();
-}
+void SearchTool::setFocus() { m_controller->comboBoxSearchTerm->setFocus(); }
 
-void SearchTool::updateSizing()
-{
-    m_controller->updateSizing();
-}
+void SearchTool::updateSizing() { m_controller->updateSizing(); }
 
 void SearchTool::set_format_and_list_types()
 {
@@ -208,10 +198,7 @@ SearchInputs SearchTool::searchInputs() const
     return in;
 }
 
-bool SearchTool::isSearching() const
-{
-    return m_thread && m_thread->isRunning();
-}
+bool SearchTool::isSearching() const { return m_thread && m_thread->isRunning(); }
 
 void SearchTool::findHits()
 {
@@ -226,6 +213,11 @@ void SearchTool::findHits()
         showWarning(message);
         return;
     }
+    startEngine(createEngine(records), started);
+}
+
+void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapsedTimer &started)
+{
     // 8: clear the viewer, disable Start.
     clearViewer();
     m_controller->setSearching(true);
@@ -235,18 +227,22 @@ void SearchTool::findHits()
     if (m_thread)
         m_thread->deleteLater();
     auto *thread = new QThread;
-    auto *worker = new Searcher(createEngine(records));
+    auto *worker = new Searcher(std::move(engine));
     m_thread = thread;
     m_worker = worker;
     connect(worker, &Searcher::signalProgress, this, &SearchTool::signalProgress, Qt::QueuedConnection);
     connect(worker, &Searcher::signalTime, this, &SearchTool::signalTime, Qt::QueuedConnection);
     connect(worker, &Searcher::signalWarning, this, &SearchTool::showWarning, Qt::QueuedConnection);
-    connect(worker, &Searcher::signalResult, this, [this](const QVariant &result) {
-        showResult(result);
-        Q_EMIT signalResultShown();
-    }, Qt::QueuedConnection);
+    connect(
+        worker, &Searcher::signalResult, this,
+        [this](const QVariant &result) {
+            showResult(result);
+            Q_EMIT signalResultShown();
+        },
+        Qt::QueuedConnection);
     connect(worker, &Searcher::signalStatus, this, &SearchTool::signalStatus, Qt::QueuedConnection);
-    connect(worker, &Searcher::signalCancelled, this, [this] { m_cancelled = true; }, Qt::QueuedConnection);
+    connect(
+        worker, &Searcher::signalCancelled, this, [this] { m_cancelled = true; }, Qt::QueuedConnection);
     connect(worker, &Searcher::signalFinished, thread, &QThread::quit);
     connect(thread, &QThread::finished, worker, &QObject::deleteLater);
     connect(thread, &QThread::finished, this, &SearchTool::threadFinished, Qt::QueuedConnection);
@@ -258,7 +254,7 @@ void SearchTool::findHits()
 void SearchTool::threadFinished()
 {
     if (isSearching())
-        return;  // a finished signal of an earlier thread
+        return; // a finished signal of an earlier thread
     m_controller->setSearching(false);
     if (PagedTableViewer *table = tableViewer()) {
         table->table()->selectRow(0);
@@ -275,7 +271,4 @@ void SearchTool::cancelSearch()
         m_worker->cancel();
 }
 
-bool SearchTool::waitForSearch(int msecs)
-{
-    return !m_thread || m_thread->wait(msecs);
-}
+bool SearchTool::waitForSearch(int msecs) { return !m_thread || m_thread->wait(msecs); }

@@ -27,8 +27,7 @@ class SearchEngine;
 class SearchTool : public Tool {
     Q_OBJECT
 public:
-    SearchTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences,
-               QWidget *parent = nullptr);
+    SearchTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent = nullptr);
     ~SearchTool() override;
 
     SearchController *controller() const { return m_controller; }
@@ -91,6 +90,10 @@ protected:
 
     // The viewer, laid out above the controller with stretch 1.
     void setViewer(QWidget *viewer);
+    // Steps 8 and 9 of a start: clears the viewer, disables Start and runs `engine` on a new worker
+    // thread; `started` is the start time threadFinished reports. For starts other than findHits
+    // (the KWIC collocate view); the caller applies its own guards first.
+    void startEngine(std::unique_ptr<SearchEngine> engine, const QElapsedTimer &started);
 
 private:
     void layoutPieces(bool controlsAtTop);
@@ -104,5 +107,5 @@ private:
     QPointer<QThread> m_thread;
     QPointer<Searcher> m_worker;
     QElapsedTimer m_startTime;
-    bool m_cancelled = false;  // the latest search was cancelled
+    bool m_cancelled = false; // the latest search was cancelled
 };

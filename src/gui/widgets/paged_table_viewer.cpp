@@ -48,6 +48,13 @@ void PagedTableViewer::show_results(QList<QVariantList> rows)
     updateResultsWindow();
 }
 
+void PagedTableViewer::replace_rows(QList<QVariantList> rows)
+{
+    m_rows = std::move(rows);
+    m_hasResults = true;
+    updateResultsWindow();
+}
+
 void PagedTableViewer::updateResultsWindow()
 {
     if (!m_hasResults)
@@ -71,6 +78,7 @@ void PagedTableViewer::add_rows()
         fillRow(r, m_rows[i]);
     }
     m_table->resizeColumnsToContents();
+    pageFilled();
     m_table->setUpdatesEnabled(true);
 }
 

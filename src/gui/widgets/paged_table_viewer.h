@@ -22,6 +22,9 @@ public:
     // Stores the rows; without rows warns "No hits found!" (signalWarning) and stops; otherwise sets the
     // header counts and shows the first page.
     void show_results(QList<QVariantList> rows);
+    // Replaces the stored rows without warning or header counts (rows removed from the view) and
+    // shows the first page.
+    void replace_rows(QList<QVariantList> rows);
     // First page of the stored rows (0 of 0 without rows), then add_rows.
     void updateResultsWindow();
     // Empties the table and fills it with the rows of the current page.
@@ -42,9 +45,15 @@ protected:
     // display data, numbers right-aligned and vertically centred.
     virtual void fillRow(int tableRow, const QVariantList &values);
     // False for a row the global display filter hides; the paging still counts it.
-    virtual bool rowShown(const QVariantList &values) const { Q_UNUSED(values); return true; }
+    virtual bool rowShown(const QVariantList &values) const
+    {
+        Q_UNUSED(values);
+        return true;
+    }
     // Sets the tool's count labels (0 from clear_view).
     virtual void updateHeaderCounts(int rowCount) { Q_UNUSED(rowCount); }
+    // Runs after add_rows has filled a page and sized the columns (column layouts of a tool's own).
+    virtual void pageFilled() {}
 
 private:
     PaginationController *m_pagination = nullptr;

@@ -47,8 +47,9 @@ PaginationController::PaginationController(SettingsGroup *preferences, QWidget *
     pushButtonPrevious->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     labelPosition = new QLabel(this);
     labelPosition->setObjectName(QStringLiteral("labelPosition"));
-    labelPosition->setStyleSheet(QStringLiteral("QLabel { background-color: white; color: black; "
-                                                "border: 1px solid lightgrey; }"));
+    labelPosition->setStyleSheet(
+        QStringLiteral("QLabel { background-color: white; color: black; "
+                       "border: 1px solid lightgrey; }"));
     labelPosition->setMinimumWidth(100);
     labelPosition->setAlignment(Qt::AlignCenter);
     pushButtonNext = new QPushButton(this);
@@ -91,7 +92,14 @@ void PaginationController::pageSizeChosen()
 
 int PaginationController::getPageSizeAsInteger() const
 {
-    return pageSizeFromText(comboBoxPageSize->currentText());
+    return m_override ? *m_override : pageSizeFromText(comboBoxPageSize->currentText());
+}
+
+void PaginationController::setPageSizeOverride(std::optional<int> size)
+{
+    m_override = size;
+    writeLabel();
+    togglePaginationDisable();
 }
 
 void PaginationController::set_pagination(int firstRow, int total)

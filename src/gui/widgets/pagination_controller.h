@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <utility>
 
 class QComboBox;
@@ -30,6 +31,9 @@ public:
     int getCurrentPageRow() const { return m_firstRow; }
     int getNumberOfResults() const { return m_total; }
     int getPageSizeAsInteger() const;
+    // A page size that takes the place of the box's (-1: all rows on one page) until cleared with
+    // std::nullopt; the stored setting is left alone (KWIC shows a random sample on one page).
+    void setPageSizeOverride(std::optional<int> size);
     void showPreviousPage();
     void showNextPage();
     // Enables previous and next by the current page.
@@ -53,4 +57,5 @@ private:
     SettingsGroup *m_preferences = nullptr;
     int m_firstRow = 0;
     int m_total = 0;
+    std::optional<int> m_override;
 };

@@ -161,6 +161,11 @@ void KwicSearch::fill(Database &db, RunContext &ctx)
     m_incomplete = !complete;
 }
 
+QVariant KwicSearch::takeResult()
+{
+    return QVariant::fromValue(KwicLinesPtr(std::make_shared<const KwicLines>(take_lines())));
+}
+
 void KwicSearch::read(Database &db, RunContext &ctx)
 {
     if (m_incomplete)
@@ -182,6 +187,11 @@ void KwicSearch::read(Database &db, RunContext &ctx)
 KwicCollocateView::KwicCollocateView(const QString &collocate, const QString &ids, const KwicCollocateParams &params)
     : m_collocate(collocate), m_ids(ids), m_params(params), m_lines(params.span_size)
 {
+}
+
+QVariant KwicCollocateView::takeResult()
+{
+    return QVariant::fromValue(KwicLinesPtr(std::make_shared<const KwicLines>(take_lines())));
 }
 
 void KwicCollocateView::search(Database &db, RunContext &ctx)

@@ -48,6 +48,8 @@ public:
     const KwicLines &lines() const { return m_lines; }
     KwicLines take_lines() { return std::move(m_lines); }
     const KwicParams &params() const { return m_params; }
+    // The lines as a KwicLinesPtr, for the worker's signalResult.
+    QVariant takeResult() override;
 
 private:
     KwicParams m_params;
@@ -55,8 +57,8 @@ private:
     SQLParams m_sql;
     KwicSortPlan m_plan;
     KwicLines m_lines;
-    bool m_filled = false;       // m_lines hold what the rebuild wrote
-    bool m_incomplete = false;   // the rebuild failed: its info row is removed so that it is never reused
+    bool m_filled = false;     // m_lines hold what the rebuild wrote
+    bool m_incomplete = false; // the rebuild failed: its info row is removed so that it is never reused
 };
 
 // The collocate view (find_hits_for_collocate_view): the lines of chosen corpus rows, one token each.
@@ -73,6 +75,7 @@ public:
 
     const KwicLines &lines() const { return m_lines; }
     KwicLines take_lines() { return std::move(m_lines); }
+    QVariant takeResult() override;
 
 private:
     QString m_collocate;
@@ -88,8 +91,8 @@ public:
     GetFileKWICHits(const QString &corpusPath, qint64 docId, const QList<qint64> &hitRange);
 
     struct Hits {
-        QList<QList<qint64>> ranges;   // per kwic row of the document, in stored order: its hit positions
-        int position = -1;             // index of the last range equal to the given one, or -1
+        QList<QList<qint64>> ranges; // per kwic row of the document, in stored order: its hit positions
+        int position = -1;           // index of the last range equal to the given one, or -1
     };
     // Reads the hits; an unreadable table gives no ranges and position -1.
     Hits get_hits() const;

@@ -4,10 +4,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
+#include <QMetaType>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <memory>
 #include <vector>
 
 // One line of the kwic table. The token columns (LS..L1, R0..R(S-1)) are kept as UTF-8 in one buffer:
@@ -18,8 +20,8 @@ struct KwicLine {
     qint64 doc_token_id = 0;
     qint64 token_count = 0;
     int hit_size = 0;
-    std::array<qint64, 3> scores{};   // S1..S3; 0 means empty (NULL)
-    int file = 0;                     // index into KwicLines::file_names
+    std::array<qint64, 3> scores{}; // S1..S3; 0 means empty (NULL)
+    int file = 0;                   // index into KwicLines::file_names
     QByteArray cells;
 
     // Token column i, 0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1).
@@ -30,8 +32,8 @@ struct KwicLine {
 class KwicCellWriter {
 public:
     explicit KwicCellWriter(int columnCount);
-    void append(QByteArrayView text);     // the next column, left to right
-    QByteArray take();                    // the finished buffer; the writer starts again
+    void append(QByteArrayView text); // the next column, left to right
+    QByteArray take();                // the finished buffer; the writer starts again
 private:
     int m_columns;
     int m_done = 0;
@@ -71,10 +73,14 @@ public:
 
     std::vector<KwicLine> lines;
     QStringList file_names;
-    std::vector<QByteArray> file_names_utf8;   // the same names as UTF-8, for byte-wise comparison
+    std::vector<QByteArray> file_names_utf8; // the same names as UTF-8, for byte-wise comparison
 
 private:
     QString joinCells(int row, int from, int to) const;
     int m_span = 0;
-    QHash<qint64, int> m_fileIndex;   // doc_id -> file index
+    QHash<qint64, int> m_fileIndex; // doc_id -> file index
 };
+
+// The result record a KWIC run hands to the GUI thread: the lines, shared and never changed again.
+using KwicLinesPtr = std::shared_ptr<const KwicLines>;
+Q_DECLARE_METATYPE(KwicLinesPtr)

@@ -1,0 +1,300 @@
+// KWIC searches on a synthetic 10-million-token corpus, each beside the bare hit query and a minimal fill.
+#include "bench_registry.h"
+
+#include "db/corpus_schema.h"
+#include "db/database.h"
+#include "db/sql_functions.h"
+#include "engines/kwic/kwic_engine.h"
+#include "engines/kwic/kwic_sql.h"
+#include "query/query_processor.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <cmath>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 kTokens = 10'000'000;
+constexpr qint64 kDocTokens = 10'000; // 1,000 documents
+constexpr int kSpan = 5;
+
+// Words: "the" about one token in ten, "of" one in thirty (so "of the" about 33,000 times), "middling"
+// every 10,000th token (1,000 hits), "rarity" every 1,000,000th (10 hits), the rest from a Zipf-like list of
+// 20,000 made-up words, some of which begin with "th".
+QString wordAt(qint64 position, QRandomGenerator &rng, const QStringList &vocabulary)
+{
+    if (position % 1'000'000 == 500'000)
+        return QStringLiteral("rarity");
+    if (position % 10'000 == 5'000)
+        return QStringLiteral("middling");
+    const double r = rng.generateDouble();
+    if (r < 0.1)
+        return QStringLiteral("the");
+    if (r < 0.1 + 1.0 / 30)
+        return QStringLiteral("of");
+    // Zipf over the list: index = floor(n^u) - 1 gives a heavy head.
+    const double u = rng.generateDouble();
+    const int index = std::min(int(std::pow(double(vocabulary.size()), u)) - 1, int(vocabulary.size()) - 1);
+    return vocabulary.at(std::max(index, 0));
+}
+
+QStringList madeUpWords()
+{
+    QRandomGenerator rng(11);
+    const QString onsets = QStringLiteral("bcdfghklmnprstvwz");
+    const QString vowels = QStringLiteral("aeiou");
+    QStringList words;
+    QSet<QString> seen{QStringLiteral("the"), QStringLiteral("of"), QStringLiteral("middling"),
+                       QStringLiteral("rarity")};
+    while (words.size() < 20000) {
+        QString w = words.size() % 50 == 0 ? QStringLiteral("th") : QString();
+        const int syllables = 1 + int(rng.bounded(3));
+        for (int s = 0; s < syllables; ++s)
+            w += onsets.at(int(rng.bounded(onsets.size()))) + QString(vowels.at(int(rng.bounded(vowels.size()))));
+        if (!seen.contains(w)) {
+            seen.insert(w);
+            words << w;
+        }
+    }
+    return words;
+}
+
+// Writes the corpus once into `path` (simple word indexer layout: fillers, one empty row per document).
+bool buildSyntheticCorpus(const QString &path)
+{
+    QFile::remove(path);
+    auto db = Database::open(path, OpenMode::Create);
+    if (!db)
+        return false;
+    const QStringList keys{"full_name", "short_name",   "encoding", "token_definition",
+                           "format",    "indexer_type", "indexer"};
+    if (!corpus_schema::create_raw_corpus_tables(*db, keys))
+        return false;
+    Transaction tx(*db);
+    auto corpus = db->prepare(corpus_schema::kInsertCorpusRowSql);
+    auto docs = db->prepare(corpus_schema::kInsertDocRowSql);
+    const QStringList vocabulary = madeUpWords();
+    QHash<QString, qint64> typeIds;
+    QStringList types;
+    std::vector<qint64> freq;
+    QRandomGenerator rng(5);
+    qint64 id = 0;
+    auto addRow = [&](qint64 doc, qint64 docToken, qint64 typeId, const QString &type, const QString &ws) {
+        sqlite3_stmt *h = corpus->handle();
+        sqlite3_bind_int64(h, 1, id++);
+        sqlite3_bind_int64(h, 2, doc);
+        sqlite3_bind_int64(h, 3, docToken);
+        sqlite3_bind_int64(h, 4, typeId);
+        const QByteArray t = type.toUtf8();
+        const QByteArray w = ws.toUtf8();
+        sqlite3_bind_text(h, 5, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(h, 6, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(h, 7, w.constData(), int(w.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(h, 8, "", 0, SQLITE_STATIC);
+        sqlite3_bind_text(h, 9, "", 0, SQLITE_STATIC);
+        sqlite3_step(h);
+        sqlite3_reset(h);
+    };
+    for (int i = 0; i < corpus_schema::kFillerRows; ++i)
+        addRow(-1, -1, -1, QString(), QString());
+    qint64 position = 0;
+    for (qint64 doc = 0; doc * kDocTokens < kTokens; ++doc) {
+        const qint64 from = id;
+        addRow(doc, 0, -1, QString(), QString());
+        for (qint64 t = 1; t <= kDocTokens; ++t, ++position) {
+            const QString word = wordAt(position, rng, vocabulary);
+            auto it = typeIds.find(word);
+            if (it == typeIds.end()) {
+                it = typeIds.insert(word, types.size());
+                types << word;
+                freq.push_back(0);
+            }
+            ++freq[size_t(*it)];
+            addRow(doc, t, *it, word, t == kDocTokens ? QStringLiteral(".") : QStringLiteral(" "));
+        }
+        docs->bind(1, doc)
+            .bind(2, QStringLiteral("doc%1.txt").arg(doc))
+            .bind(3, 0)
+            .bind(4, kDocTokens)
+            .bind(5, from)
+            .bind(6, id - 1);
+        (void)docs->exec();
+        (void)docs->reset();
+    }
+    for (int i = 0; i < corpus_schema::kFillerRows; ++i)
+        addRow(-1, -1, -1, QString(), QString());
+    auto lexicon = db->prepare(corpus_schema::kInsertLexiconRowSql);
+    for (qint64 t = 0; t < types.size(); ++t) {
+        lexicon->bind(1, t)
+            .bind(2, types[t])
+            .bind(3, types[t])
+            .bind(4, QString(""))
+            .bind(5, QString(""))
+            .bind(6, freq[size_t(t)])
+            .bind(7, 1)
+            .bind(8, 1);
+        (void)lexicon->exec();
+        (void)lexicon->reset();
+    }
+    auto info = db->prepare(
+        "INSERT INTO corpus_info VALUES ('bench', 'bench', ?, ?, ?, 'utf_8_sig', '[\\p{L}]+',"
+        " 'raw_files', 'type', 'simple_word_indexer')");
+    info->bind(1, kTokens / kDocTokens).bind(2, kTokens).bind(3, qint64(types.size()));
+    (void)info->exec();
+    if (!corpus_schema::create_raw_corpus_indexes(*db))
+        return false;
+    return bool(tx.commit());
+}
+
+double seconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
+
+KwicParams benchParams(const QString &path, const QString &query)
+{
+    KwicParams p;
+    p.corpus_path = path;
+    p.search_query = query;
+    p.list_type = QStringLiteral("type");
+    p.list_types = {QStringLiteral("type")};
+    p.span_size = kSpan;
+    p.sort_1 = QStringLiteral("R1");
+    p.sort_2 = QStringLiteral("R2");
+    p.sort_3 = QStringLiteral("R3");
+    return p;
+}
+
+QList<KwicHitStatement> hitStatements(const KwicParams &p)
+{
+    const QueryProcessor processor(p);
+    QList<KwicHitStatement> out;
+    for (const QString &qs : processor.get_query_strings().value()) {
+        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(qs, "LEX", "R");
+        out << kwic_hit_statement(qs, terms.terms, terms.bind_values, {}, -1);
+    }
+    return out;
+}
+
+// The bare hit query: every hit row read, no context. Returns the hit count.
+qint64 bareHits(Database &db, const KwicParams &p)
+{
+    qint64 n = 0;
+    for (const KwicHitStatement &s : hitStatements(p))
+        n += qint64(kwic_read_hits(db, s)->size());
+    return n;
+}
+
+// The minimal fill: for every hit the 2·S+1 rows R0.id − S .. R0.id + S by id range, rendered as
+// type || type_ws, inserted into a table of the kwic table's shape.
+void minimalFill(Database &db, const KwicParams &p)
+{
+    (void)db.exec("DROP TABLE IF EXISTS kwic_reference");
+    (void)db.exec(kwic_create_table_sql(p.span_size, QStringLiteral("kwic_reference")).toStdString());
+    Transaction tx(db);
+    auto rows = db.prepare("SELECT doc_id, type || type_ws FROM corpus WHERE id BETWEEN ? AND ?");
+    QStringList marks;
+    for (int i = 0; i < 9 + 2 * p.span_size; ++i)
+        marks << "?";
+    auto insert = db.prepare(("INSERT INTO kwic_reference VALUES (" + marks.join(',') + ")").toStdString());
+    auto docs = db.prepare("SELECT doc_file_name, token_count FROM docs WHERE doc_id = ?");
+    std::vector<std::string> cells(size_t(2 * p.span_size + 1));
+    qint64 kwicId = 0;
+    for (const KwicHitStatement &s : hitStatements(p)) {
+        const std::vector<KwicHit> hits = kwic_read_hits(db, s).value();
+        for (const KwicHit &hit : hits) {
+            sqlite3_stmt *r = rows->handle();
+            sqlite3_bind_int64(r, 1, hit.id - p.span_size);
+            sqlite3_bind_int64(r, 2, hit.id + p.span_size);
+            size_t c = 0;
+            while (sqlite3_step(r) == SQLITE_ROW && c < cells.size()) {
+                const bool same = sqlite3_column_int64(r, 0) == hit.doc_id;
+                const char *text = reinterpret_cast<const char *>(sqlite3_column_text(r, 1));
+                cells[c++] = same && text ? std::string(text, size_t(sqlite3_column_bytes(r, 1))) : std::string();
+            }
+            sqlite3_reset(r);
+            sqlite3_stmt *d = docs->handle();
+            sqlite3_bind_int64(d, 1, hit.doc_id);
+            sqlite3_step(d);
+            sqlite3_stmt *h = insert->handle();
+            sqlite3_bind_int64(h, 1, ++kwicId);
+            sqlite3_bind_int64(h, 2, hit.doc_id);
+            sqlite3_bind_int64(h, 3, hit.doc_token_id);
+            sqlite3_bind_text(h, 4, reinterpret_cast<const char *>(sqlite3_column_text(d, 0)), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_int64(h, 5, sqlite3_column_int64(d, 1));
+            sqlite3_bind_int64(h, 6, s.hit_size);
+            for (int k = 7; k <= 9; ++k)
+                sqlite3_bind_null(h, k);
+            for (int col = 0; col < 2 * p.span_size; ++col)
+                sqlite3_bind_text(h, 10 + col, cells[size_t(col)].data(), int(cells[size_t(col)].size()),
+                                  SQLITE_STATIC);
+            sqlite3_step(h);
+            sqlite3_reset(h);
+            sqlite3_reset(d);
+        }
+    }
+    (void)tx.commit();
+    (void)db.exec("DROP TABLE kwic_reference");
+}
+
+double timeKwic(const KwicParams &p, int *lines = nullptr)
+{
+    KwicSearch engine(p, ContextParams(), SQLParams());
+    RunContext ctx;
+    QElapsedTimer timer;
+    timer.start();
+    run_search(engine, ctx);
+    const double s = seconds(timer);
+    if (lines)
+        *lines = engine.lines().hit_count();
+    return s;
+}
+
+} // namespace
+
+LEXORIA_BENCH(kwic_synthetic_10m)
+{
+    const QString dir = ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir;
+    QDir().mkpath(dir);
+    const QString path = QDir(dir).filePath(QStringLiteral("synthetic_10m.db"));
+    if (!QFile::exists(path)) {
+        QElapsedTimer timer;
+        timer.start();
+        if (!buildSyntheticCorpus(path)) {
+            std::printf("kwic: could not build the synthetic corpus at %s\n", qPrintable(path));
+            return;
+        }
+        ctx.report("kwic.synthetic_10m.build_s", seconds(timer), "s");
+    }
+    const QList<QPair<QString, QString>> searches{
+        {"frequent", "the"}, {"mid", "middling"}, {"rare", "rarity"}, {"wildcard", "th*"}, {"phrase", "of the"}};
+    for (const auto &[name, query] : searches) {
+        const KwicParams p = benchParams(path, query);
+        auto db = Database::open(path, OpenMode::ReadWrite);
+        (void)register_sql_functions(*db, false);
+        (void)db->exec("PRAGMA secure_delete = OFF");
+        (void)db->exec("DROP TABLE IF EXISTS kwic_info");
+        QElapsedTimer timer;
+        timer.start();
+        const qint64 hits = bareHits(*db, p);
+        const double bare = seconds(timer);
+        timer.restart();
+        minimalFill(*db, p);
+        const double fill = seconds(timer);
+        int lines = 0;
+        const double fresh = timeKwic(p, &lines);
+        const double cached = timeKwic(p);
+        const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
+        ctx.report(prefix + "hits", double(hits), "hits");
+        ctx.report(prefix + "lines", double(lines), "lines");
+        ctx.report(prefix + "bare_hits_s", bare, "s");
+        ctx.report(prefix + "minimal_fill_s", fill, "s");
+        ctx.report(prefix + "fresh_s", fresh, "s");
+        ctx.report(prefix + "cached_s", cached, "s");
+        ctx.report(prefix + "fresh_over_fill", fresh / fill, "x");
+        ctx.report(prefix + "fresh_over_bare", fresh / bare, "x");
+        ctx.report(prefix + "cached_over_fresh", cached / fresh, "x");
+    }
+}
