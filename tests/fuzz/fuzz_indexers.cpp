@@ -30,7 +30,7 @@ const std::shared_ptr<const Indexer> &indexer(int index)
         for (const auto &[name, definition] : std::initializer_list<std::pair<QString, QString>>{
                  {kSimpleWordIndexer, QStringLiteral("[\\p{L}]+")},
                  {kSimpleWordIndexer, QStringLiteral("[\\p{L}\\p{N}\\u0027\\u002D]+")},
-                 {kSimpleWordIndexer, QStringLiteral("x*")},   // matches the empty text between characters
+                 {kSimpleWordIndexer, QStringLiteral("x*")}, // matches the empty text between characters
                  {kSimpleWordIndexer, QStringLiteral("\\S+")},
                  {kSimpleWordPosHeadwordIndexer, QString()},
                  {kSimpleWordBibertagIndexer, QString()}}) {

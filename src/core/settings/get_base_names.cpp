@@ -27,7 +27,7 @@ QString GetBaseNames::resource_root()
 
 QString GetBaseNames::get_resource_path(const QString &relative)
 {
-    const QString root = resource_root();
+    QString root = resource_root();
     if (relative.isEmpty())
         return root;
     return QDir::fromNativeSeparators(QDir::cleanPath(root + QLatin1Char('/') + relative));

@@ -123,7 +123,7 @@ private:
             return QStringLiteral("it holds more than %1 items").arg(kMaxSettingsItems);
         appendU32(quint32(texts.size()));
         for (const QString &text : texts) {
-            const QString error = appendText(text);
+            QString error = appendText(text);
             if (!error.isEmpty())
                 return error;
         }

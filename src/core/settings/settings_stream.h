@@ -21,7 +21,7 @@
 class QIODevice;
 struct SettingsStore;
 
-inline constexpr qint64 kMaxSettingsTextBytes = 16 * 1024 * 1024;
+inline constexpr qint64 kMaxSettingsTextBytes = 16LL * 1024 * 1024;
 inline constexpr qint64 kMaxSettingsItems = 1'000'000;
 
 // Writes the values of the groups in order. Fails (writing nothing further) when the device

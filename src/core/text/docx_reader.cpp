@@ -14,7 +14,7 @@ const QString kOfficeDocumentRel =
 // The main document part named by the package relationships, or the usual "word/document.xml".
 QString mainPartName(ZipArchive &zip)
 {
-    const QString fallback = QStringLiteral("word/document.xml");
+    QString fallback = QStringLiteral("word/document.xml");
     if (!zip.contains(QStringLiteral("_rels/.rels")))
         return fallback;
     Result<QByteArray> rels = zip.read(QStringLiteral("_rels/.rels"));

@@ -37,7 +37,7 @@ Result<QByteArray> ZipArchive::read(const QString &member)
     auto tooLarge = [&] {
         return Error{1, QStringLiteral("Exception: The archive item '%1' is larger than %2 MB when uncompressed "
                                        "(or the archive holds more than %3 MB); it is refused as a possible zip bomb")
-                            .arg(member).arg(kMaxMemberBytes / (1024 * 1024)).arg(kMaxTotalBytes / (1024 * 1024))};
+                            .arg(member).arg(kMaxMemberBytes / (1024LL * 1024)).arg(kMaxTotalBytes / (1024LL * 1024))};
     };
     QuaZipFileInfo64 info;
     if (m_zip->getCurrentFileInfo(&info)
