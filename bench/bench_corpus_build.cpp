@@ -49,7 +49,7 @@ struct Vocabulary {
             const int len = 2 + int(rng.next() % 9);
             for (int k = 0; k < len; ++k)
                 w += letters[std::min<quint64>(25, quint64(26 * rng.unit() * rng.unit()))];
-            for (int n = i; n > 0; n /= 26)   // distinct forms: the rank in letters
+            for (int n = i; n > 0; n /= 26) // distinct forms: the rank in letters
                 w += char('a' + n % 26);
             std::string lc = w;
             if (i % 10 == 3)
@@ -62,10 +62,7 @@ struct Vocabulary {
         for (double &c : cdf)
             c /= sum;
     }
-    int draw(Lcg &rng) const
-    {
-        return int(std::lower_bound(cdf.begin(), cdf.end(), rng.unit()) - cdf.begin());
-    }
+    int draw(Lcg &rng) const { return int(std::lower_bound(cdf.begin(), cdf.end(), rng.unit()) - cdf.begin()); }
 };
 
 // The text between two words: a blank, punctuation or a line break.
@@ -78,7 +75,7 @@ const char *separator(Lcg &rng, int position)
 }
 
 // Feeds the tokens of file f to sink(wordIndex, followingText).
-template <typename Sink>
+template<typename Sink>
 void generateFile(const Vocabulary &vocab, int f, Sink &&sink)
 {
     Lcg rng{quint64(1000 + f)};
@@ -142,8 +139,9 @@ qint64 bareInsertLoop(const Vocabulary &vocab, const QString &path, int files)
 {
     QFile::remove(path);
     auto db = Database::open(path, OpenMode::Create);
-    (void)db->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
-                   "PRAGMA cache_size = -65536; BEGIN");
+    (void)db->exec(
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE;"
+        "PRAGMA cache_size = -65536; BEGIN");
     (void)corpus_schema::create_raw_corpus_tables(*db, {QStringLiteral("full_name")});
     auto stmt = db->prepare(corpus_schema::kInsertCorpusRowSql);
     sqlite3_stmt *s = stmt->handle();
@@ -188,8 +186,8 @@ Measurement measureBuild(const QStringList &files, const QString &outDir, const 
     resetPeakMemory();
     QElapsedTimer timer;
     timer.start();
-    CorpusCreatorParams params = CorpusCreatorParams::corpusManager(
-        CorpusManagerInfo::forCorpus(name, kSimpleWordIndexer), files, outDir);
+    CorpusCreatorParams params =
+        CorpusCreatorParams::corpusManager(CorpusManagerInfo::forCorpus(name, kSimpleWordIndexer), files, outDir);
     Progress progress;
     auto report = run_corpus_creator(params, progress);
     Measurement m{timer.nsecsElapsed() / 1e9, peakMemoryMiB(), report ? report->token_count : 0};
@@ -200,7 +198,8 @@ Measurement measureBuild(const QStringList &files, const QString &outDir, const 
 
 void measureSynthetic(const BenchContext &ctx, const Vocabulary &vocab, qint64 tokens, const QString &label)
 {
-    const QString work = QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("corpus_build"));
+    const QString work =
+        QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("corpus_build"));
     const QString dir = syntheticCorpus(vocab, QDir(work).filePath(QStringLiteral("synthetic_") + label), tokens);
     const QStringList files = textFiles(dir);
 
@@ -234,11 +233,13 @@ LEXORIA_BENCH(corpus_build)
     measureSynthetic(ctx, vocab, 10000000, QStringLiteral("10M"));
     if (!ctx.corpus_dir.isEmpty()) {
         const QStringList files = textFiles(ctx.corpus_dir);
-        const QString work = QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("corpus_build"));
+        const QString work =
+            QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("corpus_build"));
         const Measurement m = measureBuild(files, work, QStringLiteral("bench_corpus"));
         QFile::remove(QDir(work).filePath(QStringLiteral("bench_corpus.db")));
         ctx.report(QStringLiteral("corpus_build_folder_tokens"), double(m.tokens), QStringLiteral("tokens"));
-        ctx.report(QStringLiteral("corpus_build_folder_tokens_per_s"), m.tokens / m.seconds, QStringLiteral("tokens/s"));
+        ctx.report(QStringLiteral("corpus_build_folder_tokens_per_s"), m.tokens / m.seconds,
+                   QStringLiteral("tokens/s"));
         ctx.report(QStringLiteral("corpus_build_folder_peak_memory"), m.peakMiB, QStringLiteral("MiB"));
     }
 }

@@ -28,7 +28,11 @@ Database syntheticLexicon()
             type += letters.at(rng.bounded(int(letters.size())));
         if (i % 10 == 0)
             type[0] = type[0].toUpper();
-        insert->bind(1, i).bind(2, type).bind(3, type.toLower()).bind(4, tags.at(i % tags.size())).bind(5, type.toLower());
+        insert->bind(1, i)
+            .bind(2, type)
+            .bind(3, type.toLower())
+            .bind(4, tags.at(i % tags.size()))
+            .bind(5, type.toLower());
         (void)insert->exec();
         (void)insert->reset();
     }
@@ -43,8 +47,8 @@ double timeQuery(Database &db, const QString &query, bool words, const char *cou
     params.search_query = query;
     params.search_with_words = words;
     const SqlTerms terms = QueryProcessor(params).generate_query_where_terms_and_bind_values(query, "LEX", "R");
-    const QString sql = countSql ? QString::fromLatin1(countSql)
-                                 : "SELECT COUNT(*) FROM lexicon AS LEX0 WHERE " + terms.terms.first();
+    const QString sql =
+        countSql ? QString::fromLatin1(countSql) : "SELECT COUNT(*) FROM lexicon AS LEX0 WHERE " + terms.terms.first();
     auto stmt = db.prepare(sql.toStdString());
     stmt->bind(1, terms.bind_values.first());
     QElapsedTimer timer;
@@ -67,8 +71,9 @@ LEXORIA_BENCH(query_lexicon_patterns)
     // the difference to wildcard_regexp is what caching the compiled pattern saves.
     // Measured on the first 10,000 rows and scaled to 100,000.
     ctx.report("query.lexicon_100k.uncached_regexp_ms",
-               10 * timeQuery(db, "wa*k?", true,
-                              "SELECT COUNT(*) FROM lexicon AS LEX0 WHERE type_id < 10000 AND "
-                              "LEX0.type_lc REGEXP (? || substr(type_id, 1, 0))"),
+               10
+                   * timeQuery(db, "wa*k?", true,
+                               "SELECT COUNT(*) FROM lexicon AS LEX0 WHERE type_id < 10000 AND "
+                               "LEX0.type_lc REGEXP (? || substr(type_id, 1, 0))"),
                "ms");
 }

@@ -34,14 +34,15 @@ QString syntheticCorpus(qint64 tokens)
     }
     QFile::remove(path);
     auto db = Database::open(path, OpenMode::Create);
-    (void)db->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
-                   "CREATE TABLE corpus (id INTEGER NOT NULL, doc_id INTEGER NOT NULL, doc_token_id INTEGER NOT NULL,"
-                   " type_id INTEGER NOT NULL, type TEXT, type_lc TEXT, type_ws TEXT, pos TEXT, headword TEXT);"
-                   "CREATE TABLE lexicon (type_id INTEGER NOT NULL, type TEXT NOT NULL, type_lc TEXT NOT NULL,"
-                   " pos TEXT NOT NULL, headword TEXT NOT NULL, freq INTEGER NOT NULL, range INTEGER NOT NULL,"
-                   " range_lc INTEGER NOT NULL);"
-                   "CREATE TABLE corpus_info (full_name TEXT, file_count INTEGER NOT NULL, token_count INTEGER NOT NULL,"
-                   " type_count INTEGER NOT NULL, format TEXT, indexer_type TEXT)");
+    (void)db->exec(
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+        "CREATE TABLE corpus (id INTEGER NOT NULL, doc_id INTEGER NOT NULL, doc_token_id INTEGER NOT NULL,"
+        " type_id INTEGER NOT NULL, type TEXT, type_lc TEXT, type_ws TEXT, pos TEXT, headword TEXT);"
+        "CREATE TABLE lexicon (type_id INTEGER NOT NULL, type TEXT NOT NULL, type_lc TEXT NOT NULL,"
+        " pos TEXT NOT NULL, headword TEXT NOT NULL, freq INTEGER NOT NULL, range INTEGER NOT NULL,"
+        " range_lc INTEGER NOT NULL);"
+        "CREATE TABLE corpus_info (full_name TEXT, file_count INTEGER NOT NULL, token_count INTEGER NOT NULL,"
+        " type_count INTEGER NOT NULL, format TEXT, indexer_type TEXT)");
     QRandomGenerator rng(11);
     // Words: distinct random letter strings; rank r is drawn with weight 1/(r+1).
     QStringList words;
@@ -67,7 +68,12 @@ QString syntheticCorpus(qint64 tokens)
     auto row = db->prepare("INSERT INTO corpus VALUES (?, ?, ?, ?, ?, ?, ?, '', '')");
     qint64 id = 0;
     auto put = [&](qint64 doc, qint64 docToken, qint64 typeId, const QString &type) {
-        row->bind(1, id++).bind(2, doc).bind(3, docToken).bind(4, typeId).bind(5, type).bind(6, type.toLower())
+        row->bind(1, id++)
+            .bind(2, doc)
+            .bind(3, docToken)
+            .bind(4, typeId)
+            .bind(5, type)
+            .bind(6, type.toLower())
             .bind(7, QStringLiteral(" "));
         (void)row->exec();
         (void)row->reset();
@@ -119,7 +125,11 @@ QString syntheticCorpus(qint64 tokens)
         put(-1, -1, -1, QString());
     auto lex = db->prepare("INSERT INTO lexicon VALUES (?, ?, ?, '', '', ?, ?, ?)");
     for (size_t t = 0; t < types.size(); ++t) {
-        lex->bind(1, qint64(t)).bind(2, types[t]).bind(3, types[t].toLower()).bind(4, freq[t]).bind(5, range[t])
+        lex->bind(1, qint64(t))
+            .bind(2, types[t])
+            .bind(3, types[t].toLower())
+            .bind(4, freq[t])
+            .bind(5, range[t])
             .bind(6, lcRange[size_t(lcOfType[t])]);
         (void)lex->exec();
         (void)lex->reset();
@@ -127,9 +137,10 @@ QString syntheticCorpus(qint64 tokens)
     auto info = db->prepare("INSERT INTO corpus_info VALUES ('bench', ?, ?, ?, 'raw_files', 'type')");
     info->bind(1, docs).bind(2, tokens).bind(3, qint64(types.size()));
     (void)info->exec();
-    (void)db->exec("CREATE INDEX corpus_id_index ON corpus(id);"
-                   "CREATE INDEX corpus_type_id_index ON corpus(type_id);"
-                   "CREATE INDEX lexicon_type_id_index ON lexicon(type_id)");
+    (void)db->exec(
+        "CREATE INDEX corpus_id_index ON corpus(id);"
+        "CREATE INDEX corpus_type_id_index ON corpus(type_id);"
+        "CREATE INDEX lexicon_type_id_index ON lexicon(type_id)");
     (void)tx.commit();
     return path;
 }
@@ -143,10 +154,11 @@ void benchWordList(const BenchContext &ctx, qint64 tokens, const QString &label)
     QElapsedTimer timer;
     {
         auto db = Database::open(path, OpenMode::ReadWrite);
-        (void)db->exec("DROP TABLE IF EXISTS wordlist_info");   // the run below must build, not reuse
+        (void)db->exec("DROP TABLE IF EXISTS wordlist_info"); // the run below must build, not reuse
         timer.start();
-        auto stmt = db->prepare("SELECT type_lc, COUNT(*), COUNT(DISTINCT doc_id) FROM corpus WHERE type_id != -1 "
-                                "GROUP BY type_lc");
+        auto stmt = db->prepare(
+            "SELECT type_lc, COUNT(*), COUNT(DISTINCT doc_id) FROM corpus WHERE type_id != -1 "
+            "GROUP BY type_lc");
         while (stmt->step())
             bare[stmt->columnText(0)] = {stmt->columnInt(1), stmt->columnInt(2)};
     }

@@ -14,8 +14,8 @@ inline constexpr int kExitUsage = 2;
 
 struct Command {
     const char *name;
-    const char *summary;   // one line for the command list
-    int (*run)(const QStringList &args);   // args after the command name
+    const char *summary;                 // one line for the command list
+    int (*run)(const QStringList &args); // args after the command name
 };
 
 // Adds a command to the table; used through a static CommandRegistration in the command's file.

@@ -50,8 +50,10 @@ QStringList takeFilterOptions(const QStringList &args, Tokens &tokens, QStringLi
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &a = args[i];
         const int arity = (a == QLatin1String("--ignore-header") || a == QLatin1String("--ignore-tags")
-                           || a == QLatin1String("--replace-numbers")) ? 2
-                          : (a == QLatin1String("--ignore-footer") || a == QLatin1String("--ignore-embedded")) ? 1 : 0;
+                           || a == QLatin1String("--replace-numbers"))
+                              ? 2
+                          : (a == QLatin1String("--ignore-footer") || a == QLatin1String("--ignore-embedded")) ? 1
+                                                                                                               : 0;
         if (arity == 0) {
             rest << a;
             continue;
@@ -158,12 +160,13 @@ int run(const QStringList &allArgs)
     }
 
     tokens = updateValues(tokens);
-    CorpusManagerInfo info = CorpusManagerInfo::forCorpus(parser.value(name), indexerName, codec, tokens.tokenDefinition);
+    CorpusManagerInfo info =
+        CorpusManagerInfo::forCorpus(parser.value(name), indexerName, codec, tokens.tokenDefinition);
     info.ignore_header = tokens.groupBoxIgnoreHeader;
     info.ignore_items = tokens.groupBoxIgnoreNonEmbedTags;
     info.number_replace = tokens.groupBoxReplaceNumbers;
-    CorpusCreatorParams params = CorpusCreatorParams::corpusManager(info, parser.positionalArguments(),
-                                                                    parser.value(outDir));
+    CorpusCreatorParams params =
+        CorpusCreatorParams::corpusManager(info, parser.positionalArguments(), parser.value(outDir));
     params.filter_text = makeTextFilter(tokens);
     params.row_processor = parser.isSet(perLine);
     params.grouping_list_file = parser.value(headwords);

@@ -38,7 +38,8 @@ int run(const QStringList &args)
     }
     auto info = corpus_schema::read_corpus_info(*db);
     if (!info) {
-        cli::err(QStringLiteral("lexoria-cli info: %1 is not a corpus database: %2\n").arg(args.first(), info.errorText()));
+        cli::err(
+            QStringLiteral("lexoria-cli info: %1 is not a corpus database: %2\n").arg(args.first(), info.errorText()));
         return cli::kExitFailure;
     }
     QStringList values;

@@ -168,7 +168,8 @@ int run(const QStringList &args)
     }
     p.list_type = parser.isSet(listType) ? parser.value(listType).toLower() : p.list_types.value(0);
     if (!p.list_types.contains(p.list_type))
-        return usageError(QStringLiteral("the corpus offers the list types %1").arg(p.list_types.join(QStringLiteral(", "))));
+        return usageError(
+            QStringLiteral("the corpus offers the list types %1").arg(p.list_types.join(QStringLiteral(", "))));
 
     if (p.search_query.isEmpty()) {
         cli::err(QStringLiteral("lexoria-cli kwic: No search term has been entered.\n"));

@@ -144,8 +144,8 @@ int run(const QStringList &args)
         }
         auto value = db->scalar("SELECT format FROM corpus_info LIMIT 1");
         if (!value) {
-            cli::err(QStringLiteral("lexoria-cli wordlist: %1 is not a corpus database: %2\n")
-                         .arg(o.db, value.errorText()));
+            cli::err(
+                QStringLiteral("lexoria-cli wordlist: %1 is not a corpus database: %2\n").arg(o.db, value.errorText()));
             return cli::kExitFailure;
         }
         format = value->toString();

@@ -43,5 +43,5 @@ int run_export_command(const QStringList &args)
 
 namespace {
 const cli::CommandRegistration kRegistration({"export", "write tables of a corpus database as a zip of CSV files",
-                                                &run_export_command});
+                                              &run_export_command});
 } // namespace

@@ -8,11 +8,19 @@
 // Owned by the caller; passed by reference into an engine and used on the engine's thread.
 // The callbacks are called on that thread; a worker forwards them as queued signals.
 struct Progress {
-    std::function<void(int)> onValue;             // percent 0..100 (or a job's own scale)
+    std::function<void(int)> onValue;              // percent 0..100 (or a job's own scale)
     std::function<void(const QString &)> onStatus; // status-bar text
-    const std::atomic_bool *cancel = nullptr;     // set from any thread to stop the job
+    const std::atomic_bool *cancel = nullptr;      // set from any thread to stop the job
 
-    void report(int value) const { if (onValue) onValue(value); }
-    void status(const QString &text) const { if (onStatus) onStatus(text); }
+    void report(int value) const
+    {
+        if (onValue)
+            onValue(value);
+    }
+    void status(const QString &text) const
+    {
+        if (onStatus)
+            onStatus(text);
+    }
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };

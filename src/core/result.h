@@ -8,8 +8,8 @@
 
 // An error with a machine-readable code and the user-facing text.
 struct Error {
-    int code = 1;   // 0 is never an error code
-    QString text;   // the message shown to the user (exact texts where the product fixes them)
+    int code = 1; // 0 is never an error code
+    QString text; // the message shown to the user (exact texts where the product fixes them)
 };
 
 // Success or an Error.
@@ -29,7 +29,7 @@ private:
 };
 
 // A value or an Error.
-template <typename T>
+template<typename T>
 class [[nodiscard]] Result {
 public:
     Result(T value) : m_data(std::in_place_index<0>, std::move(value)) {}

@@ -87,12 +87,12 @@ TEST(CliBuild, ExitCodes)
         {{"--help"}, 0},
         {{"frobnicate"}, 2},
         {{"build", "--help"}, 0},
-        {{"build", "--out", dir.path(), a}, 2},                                    // no --name
-        {{"build", "--name", "n", a}, 2},                                          // no --out
-        {{"build", "--name", "n", "--out", dir.path()}, 2},                        // no FILE
+        {{"build", "--out", dir.path(), a}, 2},             // no --name
+        {{"build", "--name", "n", a}, 2},                   // no --out
+        {{"build", "--name", "n", "--out", dir.path()}, 2}, // no FILE
         {{"build", "--name", "n", "--out", dir.path(), "--indexer", "nope", a}, 2},
         {{"build", "--name", "n", "--out", dir.path(), "--bogus", a}, 2},
-        {{"build", "--name", "n", "--out", a + "/sub", a}, 1},                     // folder cannot be created
+        {{"build", "--name", "n", "--out", a + "/sub", a}, 1}, // folder cannot be created
         {{"info", "--help"}, 0},
         {{"info"}, 2},
         {{"info", dir.filePath("missing.db")}, 1},

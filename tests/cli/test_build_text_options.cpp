@@ -8,7 +8,11 @@
 
 namespace {
 
-struct CliRun { int code; QString out; QString err; };
+struct CliRun {
+    int code;
+    QString out;
+    QString err;
+};
 
 CliRun runCli(const QStringList &args)
 {
@@ -44,33 +48,54 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 TEST(BuildTextOptions, FiltersEncodingAndNumbersAreAppliedAndRecorded)
 {
     QTemporaryDir dir;
-    ASSERT_TRUE(writeFile(dir.filePath("a.txt"),
-                          "<h>skip this</h>Caf\xE9 <b>au</b> lait_NN in 2024 and 12.\n<footer>gone"));
-    const CliRun r = runCli({"build", "--name", "opts", "--out", dir.path(), "--encoding", "cp1252",
-                          "--ignore-header", "<h>", "</h>", "--ignore-footer", "<footer>", "--ignore-tags", "<", ">",
-                          "--ignore-embedded", "_", "--replace-numbers", "all", "9", dir.filePath("a.txt")});
+    ASSERT_TRUE(
+        writeFile(dir.filePath("a.txt"), "<h>skip this</h>Caf\xE9 <b>au</b> lait_NN in 2024 and 12.\n<footer>gone"));
+    const CliRun r = runCli({"build",
+                             "--name",
+                             "opts",
+                             "--out",
+                             dir.path(),
+                             "--encoding",
+                             "cp1252",
+                             "--ignore-header",
+                             "<h>",
+                             "</h>",
+                             "--ignore-footer",
+                             "<footer>",
+                             "--ignore-tags",
+                             "<",
+                             ">",
+                             "--ignore-embedded",
+                             "_",
+                             "--replace-numbers",
+                             "all",
+                             "9",
+                             dir.filePath("a.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString db = dir.filePath("opts.db");
     EXPECT_EQ(column(db, "SELECT type FROM corpus WHERE type_id >= 0 ORDER BY id"),
               QStringList({QString::fromUtf8("Café"), "au", "lait", "in", "9", "and", "9"}));
-    EXPECT_EQ(column(db, "SELECT encoding, token_definition, ignore_header, ignore_items, number_replace FROM corpus_info"),
-              QStringList({"cp1252", "[\\p{L}\\p{N}]+", "True", "True", "True"}));
+    EXPECT_EQ(
+        column(db, "SELECT encoding, token_definition, ignore_header, ignore_items, number_replace FROM corpus_info"),
+        QStringList({"cp1252", "[\\p{L}\\p{N}]+", "True", "True", "True"}));
 }
 
 TEST(BuildTextOptions, UserTokenDefinitionIsUsedAndABadOneIsExplained)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.filePath("a.txt"), "don't stop-me now"));
-    CliRun r = runCli({"build", "--name", "re", "--out", dir.path(), "--token-definition", "[\\w'\\u002D]+",
-                    dir.filePath("a.txt")});
+    CliRun r = runCli(
+        {"build", "--name", "re", "--out", dir.path(), "--token-definition", "[\\w'\\u002D]+", dir.filePath("a.txt")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(column(dir.filePath("re.db"), "SELECT type FROM corpus WHERE type_id >= 0 ORDER BY id"),
               QStringList({"don't", "stop-me", "now"}));
-    EXPECT_EQ(column(dir.filePath("re.db"), "SELECT token_definition FROM corpus_info"), QStringList({"[\\w'\\u002D]+"}));
+    EXPECT_EQ(column(dir.filePath("re.db"), "SELECT token_definition FROM corpus_info"),
+              QStringList({"[\\w'\\u002D]+"}));
 
     r = runCli({"build", "--name", "bad", "--out", dir.path(), "--token-definition", "[a-", dir.filePath("a.txt")});
     EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.err.contains("The token definition could not be processed. Please check the settings.")) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("The token definition could not be processed. Please check the settings."))
+        << r.err.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath("bad.db")));
 }
 
@@ -79,7 +104,10 @@ TEST(BuildTextOptions, UsageErrorsForCodecsAndFilterValues)
     QTemporaryDir dir;
     ASSERT_TRUE(writeFile(dir.filePath("a.txt"), "x"));
     const QString file = dir.filePath("a.txt");
-    struct Case { QStringList extra; const char *message; };
+    struct Case {
+        QStringList extra;
+        const char *message;
+    };
     const Case cases[] = {
         {{"--encoding", "klingon"}, "unknown encoding 'klingon'"},
         {{"--encoding", "cp720"}, "the encoding 'cp720' has no converter"},
@@ -88,7 +116,8 @@ TEST(BuildTextOptions, UsageErrorsForCodecsAndFilterValues)
         {{"--indexer", "simple_word_pos_headword_indexer", "--token-definition", "\\w+"}, "simple_word_indexer only"},
     };
     for (const Case &c : cases) {
-        const CliRun r = runCli(QStringList({"build", "--name", "u", "--out", dir.path()}) + c.extra + QStringList{file});
+        const CliRun r =
+            runCli(QStringList({"build", "--name", "u", "--out", dir.path()}) + c.extra + QStringList{file});
         EXPECT_EQ(r.code, 2) << c.message;
         EXPECT_TRUE(r.err.contains(c.message)) << r.err.toStdString();
     }

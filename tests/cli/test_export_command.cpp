@@ -22,7 +22,8 @@ TEST(ExportCommand, WritesTheNamedTablesAndSkipsMissingOnes)
 {
     QTemporaryDir dir;
     const QString db = dir.filePath("c.db");
-    ASSERT_TRUE(Database::open(db, OpenMode::Create)->exec("CREATE TABLE corpus_info (n TEXT); INSERT INTO corpus_info VALUES ('x')"));
+    ASSERT_TRUE(Database::open(db, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (n TEXT); INSERT INTO corpus_info VALUES ('x')"));
     const QString zip = dir.filePath("out.zip");
     QByteArray out;
     EXPECT_EQ(runCli({"export", db, zip, "corpus_info", "kwic"}, &out), 0);
@@ -31,7 +32,7 @@ TEST(ExportCommand, WritesTheNamedTablesAndSkipsMissingOnes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("corpus_info.csv"));
-    EXPECT_TRUE(bytes.contains("n\r\nx\r\n"));  // stored, so the CSV is readable in the archive
+    EXPECT_TRUE(bytes.contains("n\r\nx\r\n")); // stored, so the CSV is readable in the archive
     EXPECT_FALSE(bytes.contains("kwic.csv"));
 }
 

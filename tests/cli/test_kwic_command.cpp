@@ -30,8 +30,9 @@ class KwicCommandTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        db = buildCorpus(dir.path(), "cli", {{"a.txt", "The cat sat on the mat.\nThe dog saw the cat!"},
-                                             {"b.txt", "A cat and\tthe other Cat."}});
+        db = buildCorpus(
+            dir.path(), "cli",
+            {{"a.txt", "The cat sat on the mat.\nThe dog saw the cat!"}, {"b.txt", "A cat and\tthe other Cat."}});
         ASSERT_FALSE(db.isEmpty());
     }
     QTemporaryDir dir;
@@ -53,7 +54,7 @@ TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
     for (int i = 0; i < engine.lines.hit_count(); ++i) {
         const KwicLine &l = engine.lines.lines[size_t(i)];
         QStringList fields{QString::number(l.doc_id), engine.lines.file_name(i), QString::number(l.doc_token_id),
-                           engine.lines.left_text(i), engine.lines.hit_text(i), engine.lines.right_text(i)};
+                           engine.lines.left_text(i), engine.lines.hit_text(i),  engine.lines.right_text(i)};
         for (QString &f : fields)
             f.replace('\n', ' ').replace('\t', ' ');
         expected << fields.join('\t');
@@ -63,11 +64,11 @@ TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
     const CliRun run = runKwicCli({db, "cat||the", "--context", "3", "--sort", "1L,C,File", "--sort-style", "value"});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, expected.join('\n') + '\n');
-    EXPECT_TRUE(runKwic(p).usedCache());   // the CLI searched with the same cache key
+    EXPECT_TRUE(runKwic(p).usedCache()); // the CLI searched with the same cache key
 
     const CliRun json = runKwicCli({db, "cat", "--case", "--format", "json", "--context", "2"});
     const QJsonObject doc = QJsonDocument::fromJson(json.out.toUtf8()).object();
-    EXPECT_EQ(doc["hit_count"].toInt(), 3);   // "Cat." is left out with case on
+    EXPECT_EQ(doc["hit_count"].toInt(), 3); // "Cat." is left out with case on
     for (const QJsonValue &line : doc["lines"].toArray())
         EXPECT_TRUE(line.toObject()["hit"].toString().startsWith("cat"));
 }

@@ -29,7 +29,7 @@ TEST(WordListCommand, PrintsRankedRowsAsTsvAndJson)
     QTemporaryDir dir;
     const QString db = dir.filePath("c.db");
     TestDocument second = test_document("cat_NN_cat");
-    second.push_back({"dog\tx", "NN", "dog"});   // a tab inside a form is escaped in TSV
+    second.push_back({"dog\tx", "NN", "dog"}); // a tab inside a form is escaped in TSV
     ASSERT_EQ(write_test_corpus(db, {test_document("The_DT_the cat_NN_cat the_DT_the"), second}), QString());
     QByteArray out;
     ASSERT_EQ(runCli({db, "--case", "--sort", "type"}, &out), 0);
@@ -42,7 +42,8 @@ TEST(WordListCommand, PrintsRankedRowsAsTsvAndJson)
     EXPECT_EQ(root["token_count"].toInt(), 4);
     const QJsonArray rows = root["rows"].toArray();
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(rows[0].toObject(), QJsonObject({{"type", "cat"}, {"pos", "NN(2)"}, {"rank", 1}, {"freq", 2}, {"range", 2}}));
+    EXPECT_EQ(rows[0].toObject(),
+              QJsonObject({{"type", "cat"}, {"pos", "NN(2)"}, {"rank", 1}, {"freq", 2}, {"range", 2}}));
     EXPECT_EQ(rows[1].toObject()["pos"].toString(), "DT(2)");
 }
 

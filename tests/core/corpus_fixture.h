@@ -45,7 +45,7 @@ struct BuildRun {
 };
 
 inline BuildRun build(const CorpusCreatorParams &p, const std::atomic_bool *cancel = nullptr,
-                 std::function<void(int)> onProgress = {})
+                      std::function<void(int)> onProgress = {})
 {
     BuildRun run;
     Progress progress;

@@ -80,27 +80,33 @@ bool writeEpub(const QString &path, const QList<QPair<QString, QString>> &chapte
         "<?xml version=\"1.0\"?><container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">"
         "<rootfiles><rootfile full-path=\"OEBPS/content.opf\" media-type=\"application/oebps-package+xml\"/>"
         "</rootfiles></container>";
-    QString manifest = "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
-                       "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>";
+    QString manifest =
+        "<item id=\"nav\" href=\"nav.xhtml\" media-type=\"application/xhtml+xml\" properties=\"nav\"/>"
+        "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>";
     QList<QPair<QString, QByteArray>> members = {{"mimetype", "application/epub+zip"},
                                                  {"META-INF/container.xml", container}};
     auto xhtml = [](const QString &body) {
         return ("<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE html><html xmlns=\"http://www.w3.org/1999/xhtml\">"
                 "<head><title></title><link rel=\"stylesheet\" href=\"style.css\"/></head><body>"
-                + body + "</body></html>").toUtf8();
+                + body + "</body></html>")
+            .toUtf8();
     };
     for (const auto &c : chapters) {
-        manifest += "<item id=\"" + c.first + "\" href=\"text/" + c.first + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
+        manifest +=
+            "<item id=\"" + c.first + "\" href=\"text/" + c.first + ".xhtml\" media-type=\"application/xhtml+xml\"/>";
         members.append({"OEBPS/text/" + c.first + ".xhtml", xhtml(c.second)});
     }
     QString spine;
     for (const QString &id : spineOrder)
         spine += "<itemref idref=\"" + id + "\"/>";
-    const QByteArray opf = ("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
-                            "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\">"
-                            "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:identifier id=\"id\">x</dc:identifier>"
-                            "<dc:title>Book</dc:title><dc:language>en</dc:language></metadata>"
-                            "<manifest>" + manifest + "</manifest><spine>" + spine + "</spine></package>").toUtf8();
+    const QByteArray opf =
+        ("<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"3.0\" unique-identifier=\"id\">"
+         "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:identifier id=\"id\">x</dc:identifier>"
+         "<dc:title>Book</dc:title><dc:language>en</dc:language></metadata>"
+         "<manifest>"
+         + manifest + "</manifest><spine>" + spine + "</spine></package>")
+            .toUtf8();
     members.append({"OEBPS/content.opf", opf});
     members.append({"OEBPS/nav.xhtml", xhtml("<nav epub:type=\"toc\"><ol><li>Contents page</li></ol></nav>")});
     members.append({QStringLiteral("OEBPS/style.css"), QByteArray("body { color: red; }")});
@@ -157,7 +163,7 @@ bool writeEncryptedPdf(const QString &path, bool needsPassword, bool copyAllowed
                                                0x56, 0xFF, 0xFA, 0x01, 0x08, 0x2E, 0x2E, 0x00, 0xB6, 0xD0, 0x68,
                                                0x3E, 0x80, 0x2F, 0x0C, 0xA9, 0xFE, 0x64, 0x53, 0x69, 0x7A};
     const QByteArray pad(reinterpret_cast<const char *>(padBytes), 32);
-    const QByteArray owner = QCryptographicHash::hash("owner-secret", QCryptographicHash::Sha256);   // 32 bytes
+    const QByteArray owner = QCryptographicHash::hash("owner-secret", QCryptographicHash::Sha256); // 32 bytes
     const QByteArray id = QByteArray::fromHex("00112233445566778899aabbccddeeff");
     const qint32 p = copyAllowed ? -4 : -4 & ~16;
     QByteArray pBytes(4, '\0');
@@ -165,8 +171,8 @@ bool writeEncryptedPdf(const QString &path, bool needsPassword, bool copyAllowed
         pBytes[i] = char((quint32(p) >> (8 * i)) & 0xFF);
     // Revision 2: key = MD5(padded password + O + P + ID[0]) truncated to 5 bytes; U = RC4(key, padding).
     const QByteArray key = QCryptographicHash::hash(pad + owner + pBytes + id, QCryptographicHash::Md5).left(5);
-    const QByteArray user = needsPassword ? QCryptographicHash::hash("not the empty password", QCryptographicHash::Sha256)
-                                          : rc4(key, pad);
+    const QByteArray user =
+        needsPassword ? QCryptographicHash::hash("not the empty password", QCryptographicHash::Sha256) : rc4(key, pad);
 
     QList<QByteArray> objects = {
         "<< /Type /Catalog /Pages 2 0 R >>",

@@ -11,8 +11,7 @@
 #include <QFile>
 #include <optional>
 
-Result<QString> build_test_corpus(const QString &folder, const QString &name, const QStringList &documents,
-                                  bool tagged)
+Result<QString> build_test_corpus(const QString &folder, const QString &name, const QStringList &documents, bool tagged)
 {
     QStringList files;
     QDir().mkpath(folder + "/" + name);
@@ -23,9 +22,9 @@ Result<QString> build_test_corpus(const QString &folder, const QString &name, co
             return Error{1, "cannot write " + path};
         files << path;
     }
-    const CorpusManagerInfo info = CorpusManagerInfo::forCorpus(
-        name, tagged ? kSimpleWordPosHeadwordIndexer : kSimpleWordIndexer, QStringLiteral("utf_8_sig"),
-        QStringLiteral("[\\p{L}_]+"));
+    const CorpusManagerInfo info =
+        CorpusManagerInfo::forCorpus(name, tagged ? kSimpleWordPosHeadwordIndexer : kSimpleWordIndexer,
+                                     QStringLiteral("utf_8_sig"), QStringLiteral("[\\p{L}_]+"));
     Progress progress;
     auto report = run_corpus_creator(CorpusCreatorParams::corpusManager(info, files, folder), progress);
     if (!report)
@@ -128,7 +127,8 @@ Result<QStringList> run_test_search(Database &db, const Params &params, const Co
     }
     QStringList hits;
     for (const QString &s : *queryStrings)
-        if (Status st = runQueryString(db, qp, s, meta ? &*meta : nullptr, contextSql ? &*contextSql : nullptr, hits); !st)
+        if (Status st = runQueryString(db, qp, s, meta ? &*meta : nullptr, contextSql ? &*contextSql : nullptr, hits);
+            !st)
             return st.error();
     return hits;
 }

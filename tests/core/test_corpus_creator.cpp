@@ -32,7 +32,9 @@ TEST(CorpusCreator, OneFileABGivesTheRowsDocsAndLexiconRowByRow)
     EXPECT_EQ(db, QFileInfo(dir.filePath("out/t.db")).absoluteFilePath());
 
     QStringList expected = fillers(0, 49);
-    expected << "50|0|0|-1|||||" << "51|0|1|0|a|a| ||" << "52|0|2|1|b|b|||";
+    expected << "50|0|0|-1|||||"
+             << "51|0|1|0|a|a| ||"
+             << "52|0|2|1|b|b|||";
     expected += fillers(53, 102);
     EXPECT_EQ(lines(rows(db, "SELECT * FROM corpus ORDER BY rowid")), lines(expected));
     EXPECT_EQ(lines(rows(db, "SELECT * FROM docs")), "0|ab.txt|2|2|50|52");
@@ -60,8 +62,8 @@ TEST(CorpusCreator, TablesHaveTheirColumnsInOrderForBothRecords)
     EXPECT_EQ(db->tableNames(), QStringList({"corpus", "corpus_info", "docs", "spans", "lexicon"}));
     EXPECT_EQ(db->columnNames("corpus"), QStringList({"id", "doc_id", "doc_token_id", "type_id", "type", "type_lc",
                                                       "type_ws", "pos", "headword"}));
-    EXPECT_EQ(db->columnNames("docs"), QStringList({"doc_id", "doc_file_name", "type_count", "token_count",
-                                                    "corpus_id_from", "corpus_id_to"}));
+    EXPECT_EQ(db->columnNames("docs"),
+              QStringList({"doc_id", "doc_file_name", "type_count", "token_count", "corpus_id_from", "corpus_id_to"}));
     EXPECT_EQ(db->columnNames("lexicon"),
               QStringList({"type_id", "type", "type_lc", "pos", "headword", "freq", "range", "range_lc"}));
     EXPECT_EQ(lines(rows(manager.report->db_path, "SELECT name || ' ' || type FROM pragma_table_info('corpus_info')")),
@@ -78,7 +80,8 @@ TEST(CorpusCreator, TablesHaveTheirColumnsInOrderForBothRecords)
 TEST(CorpusCreator, InfoRecordWithoutIndexerTypeStoresTheDetectedOne)
 {
     // The counts and the detected indexer_type go in front of the first key without "name".
-    const QList<corpus_schema::InfoColumn> cols = corpus_schema::corpus_info_columns({"full_name", "format", "indexer"});
+    const QList<corpus_schema::InfoColumn> cols =
+        corpus_schema::corpus_info_columns({"full_name", "format", "indexer"});
     QStringList names;
     for (const auto &c : cols)
         names << c.name;
@@ -87,17 +90,21 @@ TEST(CorpusCreator, InfoRecordWithoutIndexerTypeStoresTheDetectedOne)
 
     QTemporaryDir dir;
     CorpusCreatorParams p = params(dir, {writeFile(dir, "a.txt", "w_NN x_VB_x")}, kSimpleWordPosHeadwordIndexer);
-    p.info = {{"full_name", "t"}, {"format", "raw_files"}, {"indexer", kSimpleWordPosHeadwordIndexer},
+    p.info = {{"full_name", "t"},
+              {"format", "raw_files"},
+              {"indexer", kSimpleWordPosHeadwordIndexer},
               {"token_definition", "\\s+"}};
     const BuildRun run = build(p);
     ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
-    EXPECT_EQ(scalar(run.report->db_path, "SELECT * FROM corpus_info").toStdString(), "t|1|2|2|type_pos|raw_files|simple_word_pos_headword_indexer|\\s+");
+    EXPECT_EQ(scalar(run.report->db_path, "SELECT * FROM corpus_info").toStdString(),
+              "t|1|2|2|type_pos|raw_files|simple_word_pos_headword_indexer|\\s+");
 }
 
 TEST(CorpusCreator, CaseVariantsAreSeparateTypesSharingTheirLowerCaseRange)
 {
     QTemporaryDir dir;
-    const BuildRun run = build(params(dir, {writeFile(dir, "1.txt", "The the THE"), writeFile(dir, "2.txt", "the cat.")}));
+    const BuildRun run =
+        build(params(dir, {writeFile(dir, "1.txt", "The the THE"), writeFile(dir, "2.txt", "the cat.")}));
     ASSERT_TRUE(run.report);
     const QString db = run.report->db_path;
     // freq, range and range_lc: 'the' occurs in both documents, so every case variant has range_lc 2.
@@ -106,8 +113,9 @@ TEST(CorpusCreator, CaseVariantsAreSeparateTypesSharingTheirLowerCaseRange)
     EXPECT_EQ(lines(rows(db, "SELECT doc_id, type_count, token_count FROM docs")), "0|3|3\n1|2|2");
     EXPECT_EQ(lines(rows(db, "SELECT file_count, token_count, type_count FROM corpus_info")), "2|5|4");
     // type and type_ws of a document give its text back; the second document follows without fillers.
-    EXPECT_EQ(lines(rows(db, "SELECT group_concat(type || type_ws, '') FROM "
-                             "(SELECT * FROM corpus WHERE doc_id = 1 ORDER BY doc_token_id)")),
+    EXPECT_EQ(lines(rows(db,
+                         "SELECT group_concat(type || type_ws, '') FROM "
+                         "(SELECT * FROM corpus WHERE doc_id = 1 ORDER BY doc_token_id)")),
               "the cat.");
     EXPECT_EQ(lines(rows(db, "SELECT corpus_id_from, corpus_id_to FROM docs")), "50|53\n54|56");
 }
@@ -129,8 +137,9 @@ TEST(CorpusCreator, TextOutsideTokensIsKeptInTypeWs)
     ASSERT_TRUE(run.report);
     QString normalised = QString::fromUtf8(text);
     normalised.replace("\r\n", "\n");
-    EXPECT_EQ(scalar(run.report->db_path, "SELECT group_concat(type || type_ws, '') FROM "
-                                          "(SELECT * FROM corpus WHERE doc_id = 0 ORDER BY id)")
+    EXPECT_EQ(scalar(run.report->db_path,
+                     "SELECT group_concat(type || type_ws, '') FROM "
+                     "(SELECT * FROM corpus WHERE doc_id = 0 ORDER BY id)")
                   .toStdString(),
               normalised.toStdString());
     EXPECT_EQ(lines(rows(run.report->db_path, "SELECT type, type_lc FROM lexicon")),
@@ -157,11 +166,12 @@ TEST(CorpusCreator, BadInputIsListedWithItsReasonAndTheOtherFilesAreBuilt)
     QDir(dir.path()).mkdir("folder.txt");
     struct Case {
         const char *name;
-        QByteArray bytes;   // null: not written
+        QByteArray bytes; // null: not written
         const char *reason;
     };
     const QList<Case> bad{
-        {"binary.bin", QByteArray("\x00\x01\xFF\xFE\x80 abc", 9), "UnicodeDecodeError: 'utf-8' codec can't decode byte 0xff in position 2"},
+        {"binary.bin", QByteArray("\x00\x01\xFF\xFE\x80 abc", 9),
+         "UnicodeDecodeError: 'utf-8' codec can't decode byte 0xff in position 2"},
         {"latin1.txt", "caf\xE9 au lait", "UnicodeDecodeError: 'utf-8' codec can't decode byte 0xe9 in position 3"},
         {"empty.txt", "", "Error: The file contains no data."},
         {"punct.txt", "... !? -- 42", "Error: The file contains no tokens."},
@@ -203,8 +213,9 @@ TEST(CorpusCreator, FirstFileUnreadableMakesTheSecondDocumentZeroWithTheSingleFi
 TEST(CorpusCreator, TaggedItemsSplitIntoTypePosAndHeadword)
 {
     QTemporaryDir dir;
-    const BuildRun run = build(params(dir, {writeFile(dir, "a.txt", "The_DT_the cat_NN_cat the_DT_the\n run_VB_run run_NN_run x__SP_y\n")},
-                                 kSimpleWordPosHeadwordIndexer));
+    const BuildRun run = build(
+        params(dir, {writeFile(dir, "a.txt", "The_DT_the cat_NN_cat the_DT_the\n run_VB_run run_NN_run x__SP_y\n")},
+               kSimpleWordPosHeadwordIndexer));
     ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
     const QString db = run.report->db_path;
     EXPECT_EQ(lines(rows(db, "SELECT type_id, type, type_lc, pos, headword, freq, range_lc FROM lexicon")),
@@ -212,8 +223,9 @@ TEST(CorpusCreator, TaggedItemsSplitIntoTypePosAndHeadword)
                      "4|run|run|NN|run|1|1", "5|x|x|SP|y|1|1"}));
     // Rows: the words each followed by the whitespace after the tagged item; the trailing
     // whitespace leaves an empty-type row at the end.
-    EXPECT_EQ(lines(rows(db, "SELECT doc_token_id, type_id, type, replace(type_ws, char(10), '\\n') FROM corpus "
-                             "WHERE doc_id = 0 ORDER BY id")),
+    EXPECT_EQ(lines(rows(db,
+                         "SELECT doc_token_id, type_id, type, replace(type_ws, char(10), '\\n') FROM corpus "
+                         "WHERE doc_id = 0 ORDER BY id")),
               lines({"0|0|The| ", "1|1|cat| ", "2|2|the|\\n ", "3|3|run| ", "4|4|run| ", "5|5|x|\\n", "6|-1||"}));
     EXPECT_EQ(lines(rows(db, "SELECT type_count, token_count FROM docs")), "6|6");
     EXPECT_EQ(lines(rows(db, "SELECT type_count, indexer_type, token_definition FROM corpus_info")),
@@ -223,12 +235,14 @@ TEST(CorpusCreator, TaggedItemsSplitIntoTypePosAndHeadword)
 TEST(CorpusCreator, BibertagLinesGiveOneRowEachAndBadLinesEmptyRows)
 {
     QTemporaryDir dir;
-    const BuildRun run = build(params(dir, {writeFile(dir, "a.txt", "run ^vb=run\nrun vb\r\nThe ^at=the extra\nran nn=run=x\n")},
-                                 kSimpleWordBibertagIndexer));
+    const BuildRun run =
+        build(params(dir, {writeFile(dir, "a.txt", "run ^vb=run\nrun vb\r\nThe ^at=the extra\nran nn=run=x\n")},
+                     kSimpleWordBibertagIndexer));
     ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
     const QString db = run.report->db_path;
-    EXPECT_EQ(lines(rows(db, "SELECT doc_token_id, type_id, type, type_lc, type_ws, pos, headword FROM corpus "
-                             "WHERE doc_id = 0 ORDER BY id")),
+    EXPECT_EQ(lines(rows(db,
+                         "SELECT doc_token_id, type_id, type, type_lc, type_ws, pos, headword FROM corpus "
+                         "WHERE doc_id = 0 ORDER BY id")),
               lines({"0|0|run|run| |vb|run", "1|-1|||||", "2|1|The|the| |at|the", "3|-1|||||", "4|-1|||||"}));
     EXPECT_EQ(lines(rows(db, "SELECT type_count, token_count FROM docs")), "2|2");
 }
@@ -258,12 +272,14 @@ TEST(CorpusCreator, HeadwordListGroupsWordFormsCaseSensitively)
 TEST(CorpusCreator, OneDocumentPerLineNamesDocumentsByTheirNumber)
 {
     QTemporaryDir dir;
-    CorpusCreatorParams p = params(dir, {writeFile(dir, "x.txt", "a\nb\n"), writeFile(dir, "y.txt", "\n\n...\nc d\r\n")});
+    CorpusCreatorParams p =
+        params(dir, {writeFile(dir, "x.txt", "a\nb\n"), writeFile(dir, "y.txt", "\n\n...\nc d\r\n")});
     p.row_processor = true;
     const BuildRun run = build(p);
     ASSERT_TRUE(run.report);
-    EXPECT_EQ(lines(rows(run.report->db_path, "SELECT doc_id, doc_file_name, token_count, corpus_id_from, "
-                                              "corpus_id_to FROM docs")),
+    EXPECT_EQ(lines(rows(run.report->db_path,
+                         "SELECT doc_id, doc_file_name, token_count, corpus_id_from, "
+                         "corpus_id_to FROM docs")),
               "0|x_1.txt|1|50|51\n1|x_2.txt|1|52|53\n2|y_3.txt|2|54|56");
     EXPECT_EQ(run.processed.size(), 3);
     EXPECT_TRUE(run.warnings.isEmpty());
@@ -320,8 +336,10 @@ TEST(CorpusCreator, LargeDocumentsKeepEveryRowInOrder)
     EXPECT_EQ(lines(rows(db, "SELECT doc_id, token_count, corpus_id_from, corpus_id_to FROM docs ORDER BY rowid")),
               "0|30000|50|30050\n1|30007|30051|60058\n2|30014|60059|90073");
     for (int f = 0; f < 3; ++f) {
-        const std::string sql = "SELECT group_concat(type || type_ws, '') FROM (SELECT type, type_ws FROM corpus "
-                                "WHERE doc_id = " + std::to_string(f) + " ORDER BY id)";
+        const std::string sql =
+            "SELECT group_concat(type || type_ws, '') FROM (SELECT type, type_ws FROM corpus "
+            "WHERE doc_id = "
+            + std::to_string(f) + " ORDER BY id)";
         EXPECT_EQ(lines(rows(db, sql.c_str())).append("\n"), texts[f].toStdString() + "\n") << f;
     }
 }

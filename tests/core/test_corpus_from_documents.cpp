@@ -19,8 +19,9 @@ QMap<QString, QStringList> tokensByDocument(const QString &dbPath)
     EXPECT_TRUE(db) << db.errorText().toStdString();
     if (!db)
         return out;
-    Result<Statement> st = db->prepare("SELECT d.doc_file_name, c.type FROM corpus c JOIN docs d ON c.doc_id = d.doc_id "
-                                       "WHERE c.type_id >= 0 ORDER BY c.id");
+    Result<Statement> st = db->prepare(
+        "SELECT d.doc_file_name, c.type FROM corpus c JOIN docs d ON c.doc_id = d.doc_id "
+        "WHERE c.type_id >= 0 ORDER BY c.id");
     EXPECT_TRUE(st);
     while (st->step())
         out[st->columnText(0)].append(st->columnText(1));
@@ -57,10 +58,11 @@ TEST(CorpusFromDocuments, EveryFormatGivesItsTokensAndBadFilesAreListed)
     tokens.radioButtonNumAllDigits = true;
     tokens = updateValues(tokens);
 
-    const QStringList files = {p("a.txt"), p("bad.xml"), p("b.docx"), p("c.pdf"), p("d.epub"), p("e.html"),
-                               p("f.xhtml"), p("g.xml"), p("h.srt"), p("i.sub"), p("j.tsv"), p("k.csv"),
-                               p("empty.txt"), p("latin.txt"), p("folder.txt")};
-    CorpusManagerInfo info = CorpusManagerInfo::forCorpus("formats", kSimpleWordIndexer, "utf_8_sig", tokens.tokenDefinition);
+    const QStringList files = {p("a.txt"),  p("bad.xml"), p("b.docx"),    p("c.pdf"),     p("d.epub"),
+                               p("e.html"), p("f.xhtml"), p("g.xml"),     p("h.srt"),     p("i.sub"),
+                               p("j.tsv"),  p("k.csv"),   p("empty.txt"), p("latin.txt"), p("folder.txt")};
+    CorpusManagerInfo info =
+        CorpusManagerInfo::forCorpus("formats", kSimpleWordIndexer, "utf_8_sig", tokens.tokenDefinition);
     CorpusCreatorParams params = CorpusCreatorParams::corpusManager(info, files, dir.filePath("out"));
     params.filter_text = makeTextFilter(tokens);
     Progress progress;

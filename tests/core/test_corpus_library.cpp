@@ -20,9 +20,13 @@ void writeFile(const QString &path, qint64 size)
 
 TEST(CorpusLibrary, SizeTexts)
 {
-    const struct { qint64 bytes; const char *text; } cases[] = {
-        {0, "0 B"}, {500, "500 B"}, {1024, "1024 B"}, {1025, "1 KB"}, {2048, "2 KB"},
-        {1048576, "1024 KB"}, {1048577, "1 MB"}, {3 * 1048576, "3 MB"}, {3 * 1048576 + 1048575, "3 MB"},
+    const struct {
+        qint64 bytes;
+        const char *text;
+    } cases[] = {
+        {0, "0 B"},        {500, "500 B"},        {1024, "1024 B"},
+        {1025, "1 KB"},    {2048, "2 KB"},        {1048576, "1024 KB"},
+        {1048577, "1 MB"}, {3 * 1048576, "3 MB"}, {3 * 1048576 + 1048575, "3 MB"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(corpus_size_text(c.bytes), QString::fromLatin1(c.text)) << c.bytes;
@@ -45,7 +49,8 @@ TEST(CorpusLibrary, ScanFindsDatabasesAtAnyDepthInNaturalOrder)
     writeFile(root + "/default/notes.txt", 10);
     writeFile(root + "/default/available_corpora.json", 10);
     const QList<InstalledCorpus> found = scan_installed_corpora(root);
-    EXPECT_EQ(found, (QList<InstalledCorpus>{{"default/sub/deep/x.db", 10}, {"user/c2.db", 2048}, {"user/c10.db", 500}}));
+    EXPECT_EQ(found,
+              (QList<InstalledCorpus>{{"default/sub/deep/x.db", 10}, {"user/c2.db", 2048}, {"user/c10.db", 500}}));
     EXPECT_TRUE(scan_installed_corpora(dir.path() + "/missing").isEmpty());
 }
 
@@ -68,8 +73,9 @@ TEST(CorpusLibrary, ScanNeverFollowsLinksOutOfTheLibrary)
 
 TEST(CorpusLibrary, CorpusNamesThatWouldLeaveTheUserFolderOrFailAreRefused)
 {
-    for (const char *bad : {"", "   ", "../x", "a/b", "a\\b", "..", ".", "x..y", "tab\there", "nl\nx", "CON", "nul.txt",
-                            "com1", "LPT9", "a:b", "a?", "what*", "pipe|", "end.", " lead", "trail "}) {
+    for (const char *bad :
+         {"",        "   ",  "../x", "a/b", "a\\b", "..",    ".",     "x..y", "tab\there", "nl\nx", "CON",
+          "nul.txt", "com1", "LPT9", "a:b", "a?",   "what*", "pipe|", "end.", " lead",     "trail "}) {
         const Status s = validate_corpus_name(QString::fromUtf8(bad));
         EXPECT_FALSE(s) << bad;
         EXPECT_FALSE(s.errorText().isEmpty()) << bad;

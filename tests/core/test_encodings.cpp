@@ -42,7 +42,11 @@ TEST(Encodings, EveryListedCodecDecodesOrSaysItHasNoConverter)
 
 TEST(Encodings, RoundTripsThroughCodecsOfManyScripts)
 {
-    struct Case { const char *codec; const char *text; QByteArray expectedPrefix; };
+    struct Case {
+        const char *codec;
+        const char *text;
+        QByteArray expectedPrefix;
+    };
     const Case cases[] = {
         {"utf_16", "Grüße, мир, 世界", QByteArray("\xFF\xFE", 2)},
         {"utf_32", "Grüße 𝄞", QByteArray("\xFF\xFE\x00\x00", 4)},
@@ -90,7 +94,8 @@ TEST(Encodings, StrictModeNamesTheBytePositionAndIgnoreModeDropsTheBytes)
     const QByteArray latin1("caf\xE9 au lait \xFF!", 15);
     Result<QString> strict = decodeText(latin1, "utf_8", DecodeErrors::Strict);
     ASSERT_FALSE(strict);
-    EXPECT_EQ(strict.errorText().left(60), QString("UnicodeDecodeError: 'utf-8' codec can't decode byte 0xe9 in position 3").left(60));
+    EXPECT_EQ(strict.errorText().left(60),
+              QString("UnicodeDecodeError: 'utf-8' codec can't decode byte 0xe9 in position 3").left(60));
     EXPECT_TRUE(strict.errorText().contains("in position 3:"));
     EXPECT_EQ(decodeText(latin1, "utf_8", DecodeErrors::Ignore).value(), "caf au lait !");
 
@@ -144,7 +149,7 @@ TEST(FileIOTest, HandlesWriteReadLinesAndStopAtADecodingError)
         Result<TextWriteHandle> w = FileIO::getWriteFileHandle(path, "utf_16");
         ASSERT_TRUE(w);
         ASSERT_TRUE(w->write("one\r\ntwo\n"));
-        ASSERT_TRUE(w->write("three"));   // no second byte-order mark
+        ASSERT_TRUE(w->write("three")); // no second byte-order mark
         ASSERT_TRUE(w->close());
     }
     Result<TextReadHandle> r = FileIO::getReadFileHandle(path, "utf_16");

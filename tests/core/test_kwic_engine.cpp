@@ -102,18 +102,21 @@ TEST_F(KwicEngineTest, GapsAlternativesAndHitSizes)
     expected = {{0, 6, "x b ", "z", ""}, {0, 2, "a ", "b a ", ""}, {1, 1, "", "b a", ""}};
     EXPECT_EQ(texts(run.lines), expected);
 
-    p.search_query = "z + a";   // z ends a.txt; "a" after the first row of b.txt is another document
+    p.search_query = "z + a"; // z ends a.txt; "a" after the first row of b.txt is another document
     run = runKwic(p);
     EXPECT_EQ(run.lines.hit_count(), 0);
 }
 
 TEST_F(KwicEngineTest, TaggedCorpusShowsEachListType)
 {
-    const QString db =
-        corpus({{"t.txt", "The_DT_the cats_NNS_cat ran_VBD_run"}}, kSimpleWordPosHeadwordIndexer);
+    const QString db = corpus({{"t.txt", "The_DT_the cats_NNS_cat ran_VBD_run"}}, kSimpleWordPosHeadwordIndexer);
     const QList<QPair<QString, QString>> cases{
-        {"type", "cats "},           {"pos", "NNS "},           {"headword", "cat "},
-        {"type+pos", "cats_NNS "},   {"type+headword", "cats_cat "}, {"headword+pos", "cat_NNS "},
+        {"type", "cats "},
+        {"pos", "NNS "},
+        {"headword", "cat "},
+        {"type+pos", "cats_NNS "},
+        {"type+headword", "cats_cat "},
+        {"headword+pos", "cat_NNS "},
         {"type+pos+headword", "cats_NNS_cat "},
     };
     for (const auto &[listType, hit] : cases) {
@@ -179,7 +182,7 @@ TEST_F(KwicEngineTest, FrequencySortWithAndWithoutCase)
     };
     KwicRun run = runKwic(p);
     EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"),
-              "S1 DESC,LOWER(R1) ASC,S2 DESC,LOWER(R2) ASC");   // no R3 with a context of 3
+              "S1 DESC,LOWER(R1) ASC,S2 DESC,LOWER(R2) ASC"); // no R3 with a context of 3
     EXPECT_EQ(rightNeighbours(run.lines),
               QStringList({"cat3", "cat3", "cat3", "Dog3", "Dog3", "dog3", "1", "Apple1", "bee1", "Zebra1"}));
 
@@ -203,13 +206,13 @@ TEST_F(KwicEngineTest, CacheReusedOnlyWithIdenticalSettings)
     p.hide_search_query = true;
     EXPECT_FALSE(runKwic(p).usedCache());
     EXPECT_TRUE(runKwic(p).usedCache());
-    p.sort_option = kCustomSort;   // the option label is part of the key even with the same sort list
+    p.sort_option = kCustomSort; // the option label is part of the key even with the same sort list
     EXPECT_FALSE(runKwic(p).usedCache());
     p.sort_1 = "L1";
     EXPECT_FALSE(runKwic(p).usedCache());
     ContextParams c;
     c.search_query = "dog";
-    EXPECT_TRUE(runKwic(p, c).usedCache());   // context fields count only with the context search on
+    EXPECT_TRUE(runKwic(p, c).usedCache()); // context fields count only with the context search on
 }
 
 TEST_F(KwicEngineTest, BadInputWarnsAndIsNeverReused)
@@ -254,7 +257,9 @@ TEST_F(KwicEngineTest, CorpusStoredOutOfIdOrderGivesTheSameLines)
     const KwicRun after = runKwic(p);
     EXPECT_FALSE(after.usedCache());
     std::vector<LineText> a = texts(before.lines), b = texts(after.lines);
-    auto byPosition = [](const LineText &l, const LineText &r) { return std::tie(l.doc, l.pos) < std::tie(r.doc, r.pos); };
+    auto byPosition = [](const LineText &l, const LineText &r) {
+        return std::tie(l.doc, l.pos) < std::tie(r.doc, r.pos);
+    };
     std::sort(a.begin(), a.end(), byPosition);
     std::sort(b.begin(), b.end(), byPosition);
     EXPECT_EQ(a, b);
@@ -309,7 +314,7 @@ TEST_F(KwicEngineTest, CollocateViewAndFileHits)
 
     KwicParams p = kwicParams(db, "b c||c", 3);
     p.sort_option = kNoSort;
-    ASSERT_EQ(runKwic(p).lines.hit_count(), 3);   // a.txt: "b c" at 2, "c" at 3; b.txt: "c" at 1
+    ASSERT_EQ(runKwic(p).lines.hit_count(), 3); // a.txt: "b c" at 2, "c" at 3; b.txt: "c" at 1
     const GetFileKWICHits::Hits hits = GetFileKWICHits(db, 0, {3}).get_hits();
     EXPECT_EQ(hits.ranges, (QList<QList<qint64>>{{2, 3}, {3}}));
     EXPECT_EQ(hits.position, 1);
@@ -361,8 +366,8 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
                 QVariantList binds;
                 for (const QString &b : terms.bind_values)
                     binds << b;
-                ASSERT_TRUE(kwic_selfjoin_lines(*d, kwic_selfjoin_sql(qs, terms.terms, {}, "type", 4, -1), binds,
-                                                reference));
+                ASSERT_TRUE(
+                    kwic_selfjoin_lines(*d, kwic_selfjoin_sql(qs, terms.terms, {}, "type", 4, -1), binds, reference));
             }
             std::multiset<decltype(rowKey(reference, 0))> mine, theirs;
             for (int i = 0; i < run.lines.hit_count(); ++i)

@@ -66,10 +66,12 @@ TEST(QueryProcessor, WorkedExamplesGiveTheirTermsAndBinds)
         {"1,000", wordsNoCase, {"LEX0.type_lc REGEXP ?", J0}, {"^1,000$"}},
         {"a\\_b", wordsNoCase, {"LEX0.type_lc = ?", J0}, {"a_b"}},
         {"a\\_b", {true, false, true}, {"LEX0.type_lc REGEXP ?", J0}, {"a\\_b"}},
-        {"ran_VBD_run", wordsCase, {"LEX0.type = ?", J0, "LEX0.pos = ?", J0, "LEX0.headword = ?", J0},
+        {"ran_VBD_run",
+         wordsCase,
+         {"LEX0.type = ?", J0, "LEX0.pos = ?", J0, "LEX0.headword = ?", J0},
          {"ran", "VBD", "run"}},
         {"walk_VB", {true, false, true}, {"LEX0.type_lc REGEXP ?", J0, "LEX0.pos REGEXP ?", J0}, {"walk", "VB"}},
-        {"walk", {true, false, true}, {"LEX0.type_lc REGEXP ?", J0}, {"walk"}},   // regex adds no anchors
+        {"walk", {true, false, true}, {"LEX0.type_lc REGEXP ?", J0}, {"walk"}}, // regex adds no anchors
         {"[walk*,run]", noWords, {"LEX0.type_lc REGEXP ?", J0}, {"((walk.*)|(run))"}},
         {"[abc]", noWords, {"LEX0.type_lc REGEXP ?", J0}, {"((abc))"}},
         {"a#b", wordsNoCase, {"LEX0.type_lc REGEXP ?", J0}, {"^a\\#b$"}},
@@ -77,9 +79,11 @@ TEST(QueryProcessor, WorkedExamplesGiveTheirTermsAndBinds)
         {"[a\\,b,c]", noWords, {"LEX0.type_lc REGEXP ?", J0}, {"((a\\,b)|(c))"}},
         {"\\*+", noWords, {"LEX0.type_lc REGEXP ?", J0}, {"\\*.+"}},
         {"*", wordsNoCase, {"LEX0.type_lc REGEXP ?", J0}, {"^.*$"}},
-        {"{a_b}", wordsCase, {"LEX0.headword = ?", J0}, {"a_b"}},     // braces text is not cut
-        {"{}", wordsNoCase, {"LEX0.type_lc = ?", J0}, {"{}"}},       // no headword form
-        {"ice_NN_ice_cream", wordsCase, {"LEX0.type = ?", J0, "LEX0.pos = ?", J0, "LEX0.headword = ?", J0},
+        {"{a_b}", wordsCase, {"LEX0.headword = ?", J0}, {"a_b"}}, // braces text is not cut
+        {"{}", wordsNoCase, {"LEX0.type_lc = ?", J0}, {"{}"}},    // no headword form
+        {"ice_NN_ice_cream",
+         wordsCase,
+         {"LEX0.type = ?", J0, "LEX0.pos = ?", J0, "LEX0.headword = ?", J0},
          {"ice", "NN", "ice_cream"}},
         {"+ +", wordsNoCase, {}, {}},
     };
@@ -103,7 +107,8 @@ TEST(QueryProcessor, ComponentsAreJoinedToTheirOwnPosition)
     EXPECT_EQ(t.bind_values, QStringList({"the", "^go$"}));
     // the engine's prefixes are used as given
     t = qp.generate_query_where_terms_and_bind_values("a b", "L", "C");
-    EXPECT_EQ(t.terms, QStringList({"L0.type_lc = ?", "L0.type_id = C0.type_id", "L1.type_lc = ?", "L1.type_id = C1.type_id"}));
+    EXPECT_EQ(t.terms,
+              QStringList({"L0.type_lc = ?", "L0.type_id = C0.type_id", "L1.type_lc = ?", "L1.type_id = C1.type_id"}));
 }
 
 TEST(QueryProcessor, AlternativesGapsAndLengths)
@@ -125,7 +130,7 @@ TEST(QueryProcessor, AlternativesGapsAndLengths)
         {"a * b * c", {"a * b * c"}, {"a b c", "a b + c", "a + b c", "a + b + c"}, {5}},
         {"a * * b", {"a * * b"}, {"a b", "a + b", "a + b", "a + + b"}, {4}},
         {"a||b c", {"a", "b c"}, {"a", "b c"}, {1, 2}},
-        {"a||  ||b", {"a", "b"}, {"a", "b"}, {1, 1}},   // empty alternatives are dropped
+        {"a||  ||b", {"a", "b"}, {"a", "b"}, {1, 1}}, // empty alternatives are dropped
         {"", {}, {}, {}},
     };
     for (const auto &c : cases) {
@@ -176,26 +181,36 @@ TEST(QueryProcessor, ContextConditionInOrAndAndMode)
         QStringList binds;
     };
     const Case cases[] = {
-        {"other||media", true, false,
+        {"other||media",
+         true,
+         false,
          "EXISTS (SELECT 1 FROM lexicon AS CLEX0,corpus AS CC0 WHERE (CLEX0.type_lc = ? OR CLEX0.type_lc = ?) AND "
          "(CLEX0.type_id = CC0.type_id) AND (CC0.id BETWEEN R0.id - 2 AND R0.id + 2) AND (CC0.doc_id = R0.doc_id))",
          {"other", "media"}},
-        {"other||media", false, false,
+        {"other||media",
+         false,
+         false,
          "EXISTS (SELECT 1 FROM lexicon AS CLEX0,corpus AS CC0,lexicon AS CLEX1,corpus AS CC1 WHERE "
          "(CLEX0.type_lc = ? AND CLEX0.type_id = CC0.type_id AND (CC0.id BETWEEN R0.id - 2 AND R0.id + 2) AND "
          "(CC0.doc_id = R0.doc_id)) AND (CLEX1.type_lc = ? AND CLEX1.type_id = CC1.type_id AND "
          "(CC1.id BETWEEN R0.id - 2 AND R0.id + 2) AND (CC1.doc_id = R0.doc_id)))",
          {"other", "media"}},
-        {"walk_VB||run", true, false,
+        {"walk_VB||run",
+         true,
+         false,
          "EXISTS (SELECT 1 FROM lexicon AS CLEX0,corpus AS CC0 WHERE ((CLEX0.type_lc = ? AND CLEX0.pos REGEXP ?) OR "
          "CLEX0.type_lc = ?) AND (CLEX0.type_id = CC0.type_id) AND (CC0.id BETWEEN R0.id - 2 AND R0.id + 2) AND "
          "(CC0.doc_id = R0.doc_id))",
          {"walk", "^VB$", "run"}},
-        {"other||media", true, true,
+        {"other||media",
+         true,
+         true,
          "NOT EXISTS (SELECT 1 FROM lexicon AS CLEX0,corpus AS CC0 WHERE (CLEX0.type_lc = ? OR CLEX0.type_lc = ?) AND "
          "(CLEX0.type_id = CC0.type_id) AND (CC0.id BETWEEN R0.id - 2 AND R0.id + 2) AND (CC0.doc_id = R0.doc_id))",
          {"other", "media"}},
-        {"walk *", true, false,   // the trailing gap is dropped as in a search text
+        {"walk *",
+         true,
+         false, // the trailing gap is dropped as in a search text
          "EXISTS (SELECT 1 FROM lexicon AS CLEX0,corpus AS CC0 WHERE (CLEX0.type_lc = ?) AND "
          "(CLEX0.type_id = CC0.type_id) AND (CC0.id BETWEEN R0.id - 2 AND R0.id + 2) AND (CC0.doc_id = R0.doc_id))",
          {"walk"}},

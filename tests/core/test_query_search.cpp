@@ -25,9 +25,10 @@ protected:
         s_path = *path;
         auto db = Database::open(s_path, OpenMode::ReadWrite);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(db->exec("CREATE TABLE meta_docs (doc_id INTEGER, genre TEXT, year INTEGER, \"first author\" TEXT);"
-                             "INSERT INTO meta_docs VALUES (0, 'news', 1999, 'Ann'), (1, 'blog', 2004, NULL), "
-                             "(2, 'news', 2010, 'O''Neil');"));
+        ASSERT_TRUE(
+            db->exec("CREATE TABLE meta_docs (doc_id INTEGER, genre TEXT, year INTEGER, \"first author\" TEXT);"
+                     "INSERT INTO meta_docs VALUES (0, 'news', 1999, 'Ann'), (1, 'blog', 2004, NULL), "
+                     "(2, 'news', 2010, 'O''Neil');"));
     }
     static void TearDownTestSuite() { delete s_dir; }
 
@@ -95,7 +96,7 @@ TEST_F(QuerySearch, WorkedExamplesAndEdgeCasesFindTheExpectedHits)
         {"1,000", kWords, {"1:1,000"}},
         {"1,000", kNoWords, {"1:1,000"}},
         {"a_b", kWords, {}},
-        {"walk_VB", kRegex, {"0:Walk", "0:walks", "1:walked", "2:walk"}},   // VB unanchored
+        {"walk_VB", kRegex, {"0:Walk", "0:walks", "1:walked", "2:walk"}}, // VB unanchored
         {"walk *", kWords, {"0:Walk", "2:walk"}},
         {"* walk", kWords, {"2:media walk"}},
         {"went_VBD_go", kWords, {"0:went"}},
@@ -130,7 +131,7 @@ TEST_F(QuerySearch, EscapedUnderscoreFindsATypeWithAnUnderscore)
         {"a\\_b", kWordsCase, {"0:a_b"}},
         {"a\\_b", kNoWords, {"0:a_b", "0:a_bc"}},
         {"a\\_b", kRegex, {"0:a_b", "0:a_bc"}},
-        {"a_b", kWords, {}},   // type "a" with POS "b"
+        {"a_b", kWords, {}}, // type "a" with POS "b"
     };
     for (const auto &c : cases) {
         Params p;
@@ -286,14 +287,16 @@ TEST_F(QuerySearch, MalformedOrUnsafeMetadataConditionsAreRefusedAndNothingRuns)
 TEST_F(QuerySearch, MetadataTermsQuoteIdentifiersAndBindLiterals)
 {
     SQLParams sql;
-    sql.search_query = R"j(["Meta_Docs", "Genre = 'news' AND (year > -5 OR \"first author\" NOT LIKE 'a%' ESCAPE '\\')", "doc_id"]||["docs", "doc_id IN (1, 2.5, 'x')", "doc_id"])j";
+    sql.search_query =
+        R"j(["Meta_Docs", "Genre = 'news' AND (year > -5 OR \"first author\" NOT LIKE 'a%' ESCAPE '\\')", "doc_id"]||["docs", "doc_id IN (1, 2.5, 'x')", "doc_id"])j";
     auto meta = QueryProcessor(sql).create_kwic_sql_meta_elements(*m_db);
     ASSERT_TRUE(meta) << meta.errorText().toStdString();
     EXPECT_EQ(meta->from_items, QStringList({"\"meta_docs\" AS META0", "\"docs\" AS META1"}));
-    EXPECT_EQ(meta->where_terms,
-              QStringList({"(META0.\"genre\" = ? AND (META0.\"year\" > ? OR META0.\"first author\" NOT LIKE ? ESCAPE ?))",
-                           "META0.\"doc_id\" = R0.\"doc_id\"", "(META1.\"doc_id\" IN (?, ?, ?))",
-                           "META1.\"doc_id\" = R0.\"doc_id\""}));
+    EXPECT_EQ(
+        meta->where_terms,
+        QStringList({"(META0.\"genre\" = ? AND (META0.\"year\" > ? OR META0.\"first author\" NOT LIKE ? ESCAPE ?))",
+                     "META0.\"doc_id\" = R0.\"doc_id\"", "(META1.\"doc_id\" IN (?, ?, ?))",
+                     "META1.\"doc_id\" = R0.\"doc_id\""}));
     EXPECT_EQ(meta->bind_values, QVariantList({"news", qint64(-5), "a%", "\\", qint64(1), 2.5, "x"}));
 }
 
@@ -303,10 +306,10 @@ TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
     // languages' own characters; every case must end, with hits or with an error text, and the
     // SQL the processor writes must never be malformed itself.
     const QString alphabet = QString::fromUtf8("ab \\_*+?[],{}#|^$().-&~:;'\"%\t\n\x7f\u00e9\u00df\U0001F600_ *||");
-    const QStringList conditionWords = {"doc_id", "token_count", "doc_file_name", "\"doc_id\"", "nope", "AND", "OR",
-                                        "NOT", "LIKE", "GLOB", "IN", "BETWEEN", "IS", "NULL", "ESCAPE", "=", "<>",
-                                        "<=", "(", ")", ",", "-", "1", "2.5", "1e3", "'a%'", "'x''y'", "'", ";", "--",
-                                        "||", "SELECT", "*"};
+    const QStringList conditionWords = {
+        "doc_id",  "token_count", "doc_file_name", "\"doc_id\"", "nope",   "AND", "OR", "NOT", "LIKE", "GLOB",   "IN",
+        "BETWEEN", "IS",          "NULL",          "ESCAPE",     "=",      "<>",  "<=", "(",   ")",    ",",      "-",
+        "1",       "2.5",         "1e3",           "'a%'",       "'x''y'", "'",   ";",  "--",  "||",   "SELECT", "*"};
     QRandomGenerator rng(20261215);
     int failures = 0;
     for (int i = 0; i < 3000; ++i) {
@@ -317,7 +320,7 @@ TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
             const int len = rng.bounded(maxLen);
             for (int k = 0; k < len; ++k) {
                 if (rng.bounded(20) == 0)
-                    bytes.append(char(rng.bounded(1, 256)));   // raw bytes, also invalid UTF-8
+                    bytes.append(char(rng.bounded(1, 256))); // raw bytes, also invalid UTF-8
                 else
                     bytes.append(QString(alphabet.at(rng.bounded(int(alphabet.size())))).toUtf8());
             }
@@ -338,18 +341,27 @@ TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
                     tokens << (rng.bounded(2) ? "AND" : "OR");
                     condition(depth + 1);
                 } else if (kind == 2) {
-                    tokens << "NOT" << "(";
+                    tokens << "NOT"
+                           << "(";
                     condition(depth + 1);
                     tokens << ")";
                 } else {
                     tokens << conditionWords.at(rng.bounded(3));
                     tokens << QStringList{"=", "<>", "<=", "LIKE", "IN", "BETWEEN", "IS"}.at(rng.bounded(7));
                     if (tokens.last() == "IN")
-                        tokens << "(" << "1" << "," << "'a%'" << ")";
+                        tokens << "("
+                               << "1"
+                               << ","
+                               << "'a%'"
+                               << ")";
                     else if (tokens.last() == "BETWEEN")
-                        tokens << "-" << "1" << "AND" << "2.5";
+                        tokens << "-"
+                               << "1"
+                               << "AND"
+                               << "2.5";
                     else if (tokens.last() == "IS")
-                        tokens << "NOT" << "NULL";
+                        tokens << "NOT"
+                               << "NULL";
                     else
                         tokens << conditionWords.at(rng.bounded(22, 27));
                 }
@@ -360,8 +372,8 @@ TEST_F(QuerySearch, RandomSearchTextsNeverCrashOrHang)
             bytes.append('\0');
             bytes.append(tokens.join(' ').toUtf8());
         }
-        const QString error = run_query_fuzz_case(*m_db, reinterpret_cast<const uint8_t *>(bytes.constData()),
-                                                  size_t(bytes.size()));
+        const QString error =
+            run_query_fuzz_case(*m_db, reinterpret_cast<const uint8_t *>(bytes.constData()), size_t(bytes.size()));
         if (!error.isEmpty())
             ++failures;
         EXPECT_FALSE(error.contains("syntax error") || error.contains("no such") || error.contains("ambiguous"))

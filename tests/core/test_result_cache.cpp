@@ -30,7 +30,9 @@ public:
     QString cacheName() const override { return QStringLiteral("Probe"); }
     CacheSpec cacheSpec() const override
     {
-        return {QStringLiteral("probe"), QStringLiteral("probe_info"), m_p.excluded,
+        return {QStringLiteral("probe"),
+                QStringLiteral("probe_info"),
+                m_p.excluded,
                 {{"search_query", m_p.query},
                  {"search_with_case", m_p.withCase},
                  {"size", m_p.size},
@@ -53,7 +55,7 @@ public:
     void read(Database &db, RunContext &) override { rows = db.scalar("SELECT build FROM probe")->toLongLong(); }
 
     inline static int builds = 0;
-    inline static int regexpAndLike = -1;  // matches of REGEXP and LIKE ignoring case in the last fill
+    inline static int regexpAndLike = -1; // matches of REGEXP and LIKE ignoring case in the last fill
     std::function<void()> onFill;
     qint64 rows = -1;
 
@@ -163,11 +165,11 @@ TEST_F(ResultCache, CancelledRebuildLeavesNoInfoRowAndIsNeverReused)
     RunOutcome outcome = RunOutcome::Finished;
     run({}, &outcome, &control, [&] { control.cancel(); });
     EXPECT_EQ(outcome, RunOutcome::Cancelled);
-    EXPECT_EQ(lastRows, -1);  // nothing read back as a finished result
+    EXPECT_EQ(lastRows, -1); // nothing read back as a finished result
     auto db = Database::open(path, OpenMode::ReadOnly);
     EXPECT_TRUE(db->tableExists("probe"));
     EXPECT_FALSE(db->tableExists("probe_info"));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();  // the interrupt is no fault
+    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString(); // the interrupt is no fault
 
     EXPECT_EQ(run({}, &outcome), kRebuilt);
     EXPECT_EQ(outcome, RunOutcome::Finished);
@@ -177,9 +179,8 @@ TEST_F(ResultCache, InfoRowStoresBooleansAsIntegersInColumnOrder)
 {
     run({});
     auto db = Database::open(path, OpenMode::ReadOnly);
-    EXPECT_EQ(db->columnNames("probe_info"),
-              QStringList({"search_query", "search_with_case", "size", "threshold", "use_context",
-                           "context_search_query"}));
+    EXPECT_EQ(db->columnNames("probe_info"), QStringList({"search_query", "search_with_case", "size", "threshold",
+                                                          "use_context", "context_search_query"}));
     auto row = db->prepare("SELECT typeof(search_with_case), search_with_case, typeof(threshold) FROM probe_info");
     ASSERT_TRUE(row && row->step());
     EXPECT_EQ(row->columnText(0), "integer");

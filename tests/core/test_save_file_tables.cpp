@@ -45,13 +45,13 @@ protected:
     {
         dbPath = dir.filePath("corpus.db");
         auto db = Database::open(dbPath, OpenMode::Create);
-        ASSERT_TRUE(db->exec(
-            "CREATE TABLE corpus_info (short_name TEXT, token_count INTEGER, ratio REAL);"
-            "INSERT INTO corpus_info VALUES ('a, \"b\"\nc', 12, 0.1);"
-            "CREATE TABLE kwic (kwic_id INTEGER PRIMARY KEY, S1 INTEGER, R1 TEXT, note TEXT);"
-            "INSERT INTO kwic VALUES (1, 1, 'b', NULL), (2, 2, 'a', 'x'), (3, 2, 'C', '');"
-            "CREATE TABLE kwic_info (search_query TEXT, sort_values TEXT);"
-            "INSERT INTO kwic_info VALUES ('q', 'S1 DESC,LOWER(R1) ASC');"));
+        ASSERT_TRUE(
+            db->exec("CREATE TABLE corpus_info (short_name TEXT, token_count INTEGER, ratio REAL);"
+                     "INSERT INTO corpus_info VALUES ('a, \"b\"\nc', 12, 0.1);"
+                     "CREATE TABLE kwic (kwic_id INTEGER PRIMARY KEY, S1 INTEGER, R1 TEXT, note TEXT);"
+                     "INSERT INTO kwic VALUES (1, 1, 'b', NULL), (2, 2, 'a', 'x'), (3, 2, 'C', '');"
+                     "CREATE TABLE kwic_info (search_query TEXT, sort_values TEXT);"
+                     "INSERT INTO kwic_info VALUES ('q', 'S1 DESC,LOWER(R1) ASC');"));
         zipPath = dir.filePath("KWIC_results.zip");
     }
     void setSortValues(const QString &text)
@@ -73,7 +73,7 @@ protected:
 
 TEST_F(SaveTables, WritesExactCsvBytesStoredWithoutFolderAndSkipsMissingTables)
 {
-    QFile old(zipPath);  // replaced, not appended to
+    QFile old(zipPath); // replaced, not appended to
     ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") > 0);
     old.close();
 
@@ -120,9 +120,18 @@ TEST_F(SaveTables, UnopenableDatabaseFailsAndLeavesTheTargetAlone)
 TEST(FormatReal, ShortestExactForm)
 {
     const std::vector<std::pair<double, const char *>> cases = {
-        {0.1, "0.1"}, {2.0, "2.0"}, {-0.5, "-0.5"}, {1.0 / 3, "0.3333333333333333"}, {123456.789, "123456.789"},
-        {1e16, "1e+16"}, {1e15, "1000000000000000.0"}, {0.0001, "0.0001"}, {1e-05, "1e-05"},
-        {1.5e-07, "1.5e-07"}, {0.0, "0.0"}, {2.5e300, "2.5e+300"},
+        {0.1, "0.1"},
+        {2.0, "2.0"},
+        {-0.5, "-0.5"},
+        {1.0 / 3, "0.3333333333333333"},
+        {123456.789, "123456.789"},
+        {1e16, "1e+16"},
+        {1e15, "1000000000000000.0"},
+        {0.0001, "0.0001"},
+        {1e-05, "1e-05"},
+        {1.5e-07, "1.5e-07"},
+        {0.0, "0.0"},
+        {2.5e300, "2.5e+300"},
     };
     for (const auto &[value, text] : cases)
         EXPECT_EQ(SaveFileTables::format_real(value).toStdString(), text);

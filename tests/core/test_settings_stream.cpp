@@ -41,7 +41,7 @@ void changeEverything(SettingsStore &store)
             ASSERT_TRUE(group->setValueAt(i, changed(group->valueAt(i))));
 }
 
-template <typename Group>
+template<typename Group>
 QByteArray streamBytes(const std::vector<Group *> &mutableGroups)
 {
     const std::vector<const SettingsGroup *> groups(mutableGroups.begin(), mutableGroups.end());
@@ -151,7 +151,8 @@ TEST(SettingsStream, FileOneValueShortFailsAndKeepsEveryValueBeforeIt)
     SettingsStore read;
     const Status status = readBytes(full.left(full.size() - lastBytes.size()), read);
     ASSERT_FALSE(status);
-    EXPECT_TRUE(status.errorText().contains(QStringLiteral("comboBoxCustomPrompts"))) << status.errorText().toStdString();
+    EXPECT_TRUE(status.errorText().contains(QStringLiteral("comboBoxCustomPrompts")))
+        << status.errorText().toStdString();
 
     const auto expected = written.streamGroups();
     const auto actual = read.streamGroups();
@@ -249,8 +250,8 @@ TEST(SettingsStream, DamagedValuesAreRejectedWithoutHugeAllocations)
         SettingsStore read;
         const Status status = readBytes(c.bytes, read);
         ASSERT_FALSE(status) << c.what;
-        EXPECT_TRUE(status.errorText().contains(QLatin1String(c.expected))) << c.what << ": "
-                                                                             << status.errorText().toStdString();
+        EXPECT_TRUE(status.errorText().contains(QLatin1String(c.expected)))
+            << c.what << ": " << status.errorText().toStdString();
         EXPECT_FALSE(read.global.restore.radioButtonRestoreYes) << c.what;
     }
     // A damaged value in the middle: the values before it are taken over.

@@ -30,17 +30,13 @@ TEST(SqlFunctions, RegexpSearchesUnanchoredWithCaseAndUnicode)
     auto db = Database::open(":memory:", OpenMode::Create);
     ASSERT_TRUE(db);
     const RegexpCase cases[] = {
-        {false, "alk", "walked", 1},           // a search, not a whole-value match
-        {false, "^alk", "walked", 0},
-        {false, "WALK", "walked", 1},          // case-insensitive variant
-        {true, "WALK", "walked", 0},
-        {true, "Walk", "Walked", 1},
-        {false, "^\\w+$", "Straße", 1},        // \w beyond ASCII
-        {false, "^\\p{Lu}", "Émile", 1},
-        {true, "^\\p{Lu}", "émile", 0},
-        {false, "(?<=e)d$", "walked", 1},      // look-behind
-        {false, "ß", "STRASSE", 0},
-        {false, "", "anything", 1},
+        {false, "alk", "walked", 1},                                    // a search, not a whole-value match
+        {false, "^alk", "walked", 0},     {false, "WALK", "walked", 1}, // case-insensitive variant
+        {true, "WALK", "walked", 0},      {true, "Walk", "Walked", 1},
+        {false, "^\\w+$", "Straße", 1}, // \w beyond ASCII
+        {false, "^\\p{Lu}", "Émile", 1},  {true, "^\\p{Lu}", "émile", 0},
+        {false, "(?<=e)d$", "walked", 1}, // look-behind
+        {false, "ß", "STRASSE", 0},       {false, "", "anything", 1},
     };
     for (const auto &c : cases) {
         ASSERT_TRUE(register_sql_functions(*db, c.case_sensitive));
@@ -65,7 +61,7 @@ TEST(SqlFunctions, RegexpOverTableRowsReusesThePatternAndFailsCleanlyOnABadOne)
     ASSERT_TRUE(stmt->step());
     EXPECT_EQ(stmt->columnInt(0), 2);
     ASSERT_TRUE(stmt->reset());
-    stmt->bind(1, QStringLiteral("^r.n$"));   // a new bound pattern replaces the cached one
+    stmt->bind(1, QStringLiteral("^r.n$")); // a new bound pattern replaces the cached one
     ASSERT_TRUE(stmt->step());
     EXPECT_EQ(stmt->columnInt(0), 2);
 
@@ -79,7 +75,7 @@ TEST(SqlFunctions, RegexpOverTableRowsReusesThePatternAndFailsCleanlyOnABadOne)
     // the connection stays usable after the failure
     auto again = db->scalar("SELECT COUNT(*) FROM w WHERE t REGEXP '[ae]'");
     ASSERT_TRUE(again);
-    EXPECT_EQ(again->toInt(), 3);   // Walk, walks, ran
+    EXPECT_EQ(again->toInt(), 3); // Walk, walks, ran
 }
 
 TEST(SqlFunctions, StrRevReversesCodePoints)
@@ -89,9 +85,11 @@ TEST(SqlFunctions, StrRevReversesCodePoints)
     ASSERT_TRUE(register_sql_functions(*db, true));
     auto stmt = db->prepare("SELECT STR_REV(?), STR_REV(''), STR_REV(NULL), STR_REV(123)");
     ASSERT_TRUE(stmt);
-    stmt->bind(1, QString::fromUtf8("ab\xF0\x9D\x90\x80" "ç"));   // a character outside the BMP stays whole
+    stmt->bind(1, QString::fromUtf8("ab\xF0\x9D\x90\x80"
+                                    "ç")); // a character outside the BMP stays whole
     ASSERT_TRUE(stmt->step());
-    EXPECT_EQ(stmt->columnText(0), QString::fromUtf8("ç\xF0\x9D\x90\x80" "ba"));
+    EXPECT_EQ(stmt->columnText(0), QString::fromUtf8("ç\xF0\x9D\x90\x80"
+                                                     "ba"));
     EXPECT_EQ(stmt->columnText(1), QString(""));
     EXPECT_TRUE(stmt->isNull(2));
     EXPECT_EQ(stmt->columnText(3), QString("321"));

@@ -59,7 +59,7 @@ TEST(StatsMeasures, ExampleRowInBothFormsForEveryMeasure)
     EXPECT_NEAR(g.column("likelihood")[0], 6.969192, 5e-7);
 
     const Case effects[] = {
-        {"Dice", 0.019704}, {"MI", 1.0},  {"MI2", 4.321928}, {"MI3", 7.643856},      {"MS", 0.01},
+        {"Dice", 0.019704}, {"MI", 1.0},  {"MI2", 4.321928},     {"MI3", 7.643856},     {"MS", 0.01},
         {"Mu", 0.4},        {"RRF", 4.0}, {"T-Score", 1.581139}, {"Z-Score", 2.236068},
     };
     ASSERT_EQ(effect_size_labels().size(), qsizetype(std::size(effects)));
@@ -121,8 +121,8 @@ TEST(StatsThresholds, ChiSquareCutoffs)
         double p;
         double cutoff;
     };
-    for (const Case c : {Case{0.05, 3.841459}, {0.01, 6.634897}, {0.001, 10.827566}, {0.0001, 15.136705},
-                         {0.00005, 16.448110}})
+    for (const Case c :
+         {Case{0.05, 3.841459}, {0.01, 6.634897}, {0.001, 10.827566}, {0.0001, 15.136705}, {0.00005, 16.448110}})
         EXPECT_NEAR(chi2_critical_value(c.p), c.cutoff, 5e-7) << c.p;
 
     double cutoff = 0;
@@ -168,8 +168,7 @@ TEST(StatsThresholds, PrecisionRoundsHalvesToEven)
     EXPECT_EQ(round_half_even(-2.5, 0), -2.0);
     EXPECT_EQ(round_half_even(0.125, 2), 0.12);
     EXPECT_DOUBLE_EQ(round_half_even(6.9314718, 3), 6.931);
-    EXPECT_EQ(round_half_even(std::numeric_limits<double>::infinity(), 3),
-              std::numeric_limits<double>::infinity());
+    EXPECT_EQ(round_half_even(std::numeric_limits<double>::infinity(), 3), std::numeric_limits<double>::infinity());
 
     CandidateTable t = likelihoodRows({2.5, 3.5});
     t.setColumn("effect", {0.5, 1.5});

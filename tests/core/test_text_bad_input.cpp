@@ -10,7 +10,8 @@
 
 namespace {
 
-const QStringList kExtensions = {"txt", "pdf", "doc", "docx", "html", "xhtml", "xml", "srt", "sub", "tsv", "csv", "epub"};
+const QStringList kExtensions = {"txt", "pdf", "doc", "docx", "html", "xhtml",
+                                 "xml", "srt", "sub", "tsv",  "csv",  "epub"};
 const QSet<QString> kContainerFormats = {"pdf", "doc", "docx", "epub"};
 
 QByteArray randomBytes(quint32 seed, int size)
@@ -51,7 +52,7 @@ TEST(TextBadInput, EmptyRandomAndTruncatedFilesOfEveryFormatGiveErrorsNotCrashes
         EXPECT_TRUE(r.error.startsWith("Exception: ") || r.error.startsWith("UnicodeDecodeError: ")
                     || r.error.startsWith("ValueError: "))
             << r.error.toStdString();
-        (void)get_content(random, "utf_8", DecodeErrors::Ignore);   // must return, whatever it finds
+        (void)get_content(random, "utf_8", DecodeErrors::Ignore); // must return, whatever it finds
 
         const QString good = root + "/good." + ext;
         if (QFile::exists(good)) {
@@ -61,7 +62,7 @@ TEST(TextBadInput, EmptyRandomAndTruncatedFilesOfEveryFormatGiveErrorsNotCrashes
             const QString cut = root + "/cut." + ext;
             ASSERT_TRUE(fixtures::writeFile(cut, bytes.left(bytes.size() / 2)));
             const ExtractedText c = get_content(cut);
-            if (ext != "pdf") {   // the PDF reader may recover the pages it still finds
+            if (ext != "pdf") { // the PDF reader may recover the pages it still finds
                 EXPECT_FALSE(c.error.isEmpty()) << "text=" << c.text.toStdString();
             }
         }
@@ -72,18 +73,21 @@ TEST(TextBadInput, DirectoryAndMissingPathsAreReported)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.docx"));
-    EXPECT_EQ(get_content(dir.filePath("folder.docx")).error, "Exception: Is a directory: '" + dir.filePath("folder.docx") + "'");
+    EXPECT_EQ(get_content(dir.filePath("folder.docx")).error,
+              "Exception: Is a directory: '" + dir.filePath("folder.docx") + "'");
     EXPECT_TRUE(get_content(dir.filePath("missing.txt")).error.startsWith("Exception: No such file or directory"));
 }
 
 TEST(TextBadInput, ZipBombsDisguisedAsDocxAndEpubAreRefused)
 {
     // Memory-backed when available: the archives are small, but writing them streams a few hundred MB.
-    QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/lexoria-test-XXXXXX" : QDir::tempPath() + "/lexoria-test-XXXXXX");
+    QTemporaryDir dir(QDir("/dev/shm").exists() ? "/dev/shm/lexoria-test-XXXXXX"
+                                                : QDir::tempPath() + "/lexoria-test-XXXXXX");
     // One member that inflates past the cap: highly compressible, about 100 KB on disk.
-    const QByteArray huge = "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
-                            "wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>"
-                            + QByteArray(ZipArchive::kMaxMemberBytes + 1024, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
+    const QByteArray huge =
+        "<?xml version=\"1.0\"?><w:document xmlns:w=\"http://schemas.openxmlformats.org/"
+        "wordprocessingml/2006/main\"><w:body><w:p><w:r><w:t>"
+        + QByteArray(ZipArchive::kMaxMemberBytes + 1024, 'a') + "</w:t></w:r></w:p></w:body></w:document>";
     ASSERT_TRUE(fixtures::writeZip(dir.filePath("bomb.docx"), {{"word/document.xml", huge}}));
     const ExtractedText docx = get_content(dir.filePath("bomb.docx"));
     EXPECT_TRUE(docx.text.isEmpty());
@@ -101,7 +105,8 @@ TEST(TextBadInput, ZipBombsDisguisedAsDocxAndEpubAreRefused)
         members.append({QString::fromLatin1(id + ".xhtml"),
                         QByteArray("<p>" + QByteArray(1000, 'y') + "</p>").repeated(int(memberSize / 1007))});
     }
-    members.append({"c.opf", "<package><manifest>" + manifest + "</manifest><spine>" + spineXml + "</spine></package>"});
+    members.append(
+        {"c.opf", "<package><manifest>" + manifest + "</manifest><spine>" + spineXml + "</spine></package>"});
     ASSERT_TRUE(fixtures::writeZip(dir.filePath("bomb.epub"), members));
     const ExtractedText epub = get_content(dir.filePath("bomb.epub"));
     EXPECT_TRUE(epub.text.isEmpty());
@@ -113,7 +118,8 @@ TEST(TextBadInput, XmlEntityExpansionIsCappedAndExternalEntitiesAreNeverRead)
     QTemporaryDir dir;
     QByteArray laughs = "<?xml version=\"1.0\"?><!DOCTYPE lolz [<!ENTITY lol0 \"lol\">";
     for (int i = 1; i <= 9; ++i)
-        laughs += "<!ENTITY lol" + QByteArray::number(i) + " \"" + QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
+        laughs += "<!ENTITY lol" + QByteArray::number(i) + " \""
+                  + QByteArray("&lol" + QByteArray::number(i - 1) + ";").repeated(10) + "\">";
     laughs += "]><lolz>&lol9;</lolz>";
     for (const char *ext : {"xml", "xhtml"}) {
         ASSERT_TRUE(fixtures::writeFile(dir.filePath(QStringLiteral("laughs.") + ext), laughs));
@@ -123,8 +129,8 @@ TEST(TextBadInput, XmlEntityExpansionIsCappedAndExternalEntitiesAreNeverRead)
     }
 
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("secret.txt"), "SECRETWORD"));
-    const QByteArray xxe = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + dir.filePath("secret.txt").toUtf8()
-                           + "\">]><r>before &x; after</r>";
+    const QByteArray xxe = "<?xml version=\"1.0\"?><!DOCTYPE r [<!ENTITY x SYSTEM \"file://"
+                           + dir.filePath("secret.txt").toUtf8() + "\">]><r>before &x; after</r>";
     for (const char *ext : {"xml", "xhtml", "html"}) {
         ASSERT_TRUE(fixtures::writeFile(dir.filePath(QStringLiteral("xxe.") + ext), xxe));
         const ExtractedText e = get_content(dir.filePath(QStringLiteral("xxe.") + ext));
@@ -140,7 +146,7 @@ TEST(TextBadInput, DeeplyNestedMarkupDoesNotExhaustTheStack)
     ASSERT_TRUE(fixtures::writeFile(dir.filePath("deep.html"), QByteArray("<div>").repeated(depth) + "deep text"));
     const ExtractedText html = get_content(dir.filePath("deep.html"));
     EXPECT_TRUE(html.text.contains("deep text") || !html.error.isEmpty());
-    ASSERT_TRUE(fixtures::writeFile(dir.filePath("deep.xml"),
-                                    QByteArray("<a>").repeated(depth) + "deep text" + QByteArray("</a>").repeated(depth)));
+    ASSERT_TRUE(fixtures::writeFile(dir.filePath("deep.xml"), QByteArray("<a>").repeated(depth) + "deep text"
+                                                                  + QByteArray("</a>").repeated(depth)));
     EXPECT_EQ(get_content(dir.filePath("deep.xml")).text, "deep text");
 }

@@ -26,7 +26,12 @@ std::string show(const ExtractedText &e) { return ("text=" + e.text + " error=" 
 
 TEST_F(TextExtraction, TextReadFormatsFollowTheirLineRules)
 {
-    struct Case { const char *name; QByteArray bytes; const char *encoding; QString expected; };
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        const char *encoding;
+        QString expected;
+    };
     const Case cases[] = {
         {"upper.TXT", "Hello\r\nworld\rend", "utf-8-sig", "Hello\nworld\nend"},
         {"bom.txt", "\xEF\xBB\xBFno mark", "utf_8_sig", "no mark"},
@@ -36,8 +41,7 @@ TEST_F(TextExtraction, TextReadFormatsFollowTheirLineRules)
          "1\r\n00:00:01,000 --> 00:00:02,500\r\nHello there  \r\n\r\n12\r\n00:01:03,000 --> 00:01:04,000\r\n"
          "Line 2 of 3\r\n",
          "utf_8_sig", "Hello there\n\nLine 2 of 3\n"},
-        {"film.sub", "{100}{250}Hello world\n{300}{400}{500}{600}Second   \n", "utf_8_sig",
-         "Hello world\nSecond\n"},
+        {"film.sub", "{100}{250}Hello world\n{300}{400}{500}{600}Second   \n", "utf_8_sig", "Hello world\nSecond\n"},
         {"page.html",
          "<html><head><title>Title</title><style>p { color: red }</style><script>var hidden = 1;</script></head>"
          "<body><p>Hello <b>bold</b>&nbsp;world</p><div>Caf\xC3\xA9<br>next</div><!-- comment --></body></html>",
@@ -79,17 +83,19 @@ TEST_F(TextExtraction, Latin1ReadAsUtf8FailsStrictAndDropsBytesWhenIgnoring)
 TEST_F(TextExtraction, DocxGivesBodyParagraphsOnly)
 {
     const QString file = path("report.docx");
-    ASSERT_TRUE(fixtures::writeDocx(file, {
-        "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
-        "<w:r><w:rPr><w:b/></w:rPr><w:t>First</w:t></w:r><w:r><w:t xml:space=\"preserve\"> paragraph</w:t></w:r></w:p>",
-        "<w:p><w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>"
-        "<w:hyperlink><w:r><w:t xml:space=\"preserve\"> linked</w:t></w:r></w:hyperlink>"
-        "<w:del><w:r><w:delText>deleted</w:delText></w:r></w:del></w:p>",
-        "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>in a table</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",
-        "<w:p/>",
-        "<w:p><w:r><w:t>Last</w:t></w:r><w:r><mc:AlternateContent><mc:Choice><w:drawing><w:txbxContent><w:p><w:r>"
-        "<w:t>text box</w:t></w:r></w:p></w:txbxContent></w:drawing></mc:Choice></mc:AlternateContent></w:r></w:p>",
-    }));
+    ASSERT_TRUE(fixtures::writeDocx(
+        file,
+        {
+            "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
+            "<w:r><w:rPr><w:b/></w:rPr><w:t>First</w:t></w:r><w:r><w:t xml:space=\"preserve\"> paragraph</w:t></w:r></w:p>",
+            "<w:p><w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>"
+            "<w:hyperlink><w:r><w:t xml:space=\"preserve\"> linked</w:t></w:r></w:hyperlink>"
+            "<w:del><w:r><w:delText>deleted</w:delText></w:r></w:del></w:p>",
+            "<w:tbl><w:tr><w:tc><w:p><w:r><w:t>in a table</w:t></w:r></w:p></w:tc></w:tr></w:tbl>",
+            "<w:p/>",
+            "<w:p><w:r><w:t>Last</w:t></w:r><w:r><mc:AlternateContent><mc:Choice><w:drawing><w:txbxContent><w:p><w:r>"
+            "<w:t>text box</w:t></w:r></w:p></w:txbxContent></w:drawing></mc:Choice></mc:AlternateContent></w:r></w:p>",
+        }));
     const ExtractedText e = get_content(file);
     EXPECT_EQ(e.error, QString());
     EXPECT_EQ(e.text, "First paragraph\nTab\tand\nbreak linked\n\nLast");
@@ -98,7 +104,8 @@ TEST_F(TextExtraction, DocxGivesBodyParagraphsOnly)
 TEST_F(TextExtraction, PdfPagesInOrderWithLigaturesNormalised)
 {
     const QString file = path("two.pdf");
-    ASSERT_TRUE(fixtures::writePdf(file, {QString::fromUtf8("First page: \uFB01nd the \uFB02ow"), "Second page words"}));
+    ASSERT_TRUE(
+        fixtures::writePdf(file, {QString::fromUtf8("First page: \uFB01nd the \uFB02ow"), "Second page words"}));
     const ExtractedText e = get_content(file);
     EXPECT_EQ(e.error, QString());
     const qsizetype first = e.text.indexOf("First page: find the flow");
@@ -145,8 +152,9 @@ TEST_F(TextExtraction, DocUsesAnInstalledConverterWithAnArgumentListOrSaysItCann
     // A stand-in converter records its arguments: no shell, the absolute path as one argument.
     QDir().mkpath(path("bin"));
     const QString script = path("bin/antiword");
-    ASSERT_TRUE(fixtures::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + path("bin/args").toUtf8() + "'\n"
-                                            "printf 'Doc text \\303\\251\\r\\nline two\\n'\n"));
+    ASSERT_TRUE(fixtures::writeFile(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + path("bin/args").toUtf8()
+                                                + "'\n"
+                                                  "printf 'Doc text \\303\\251\\r\\nline two\\n'\n"));
     QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("PATH", path("bin").toUtf8());
     const ExtractedText e = get_content(file);

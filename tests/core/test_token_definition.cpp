@@ -6,14 +6,26 @@
 
 TEST(TokenDefinition, BuiltPerModeAndClassGroups)
 {
-    struct Case { const char *name; std::function<void(Tokens &)> edit; QString expected; };
+    struct Case {
+        const char *name;
+        std::function<void(Tokens &)> edit;
+        QString expected;
+    };
     const Case cases[] = {
         {"defaults", [](Tokens &) {}, "[\\p{L}]+"},
         {"upper and lower only", [](Tokens &t) { t.checkBoxLMod = t.checkBoxLOther = false; }, "[\\p{Lu}\\p{Ll}]+"},
         {"numbers whole", [](Tokens &t) { t.groupBoxNumbers = true; }, "[\\p{L}\\p{N}]+"},
-        {"numbers without Nl", [](Tokens &t) { t.groupBoxNumbers = true; t.checkBoxNLet = false; },
+        {"numbers without Nl",
+         [](Tokens &t) {
+             t.groupBoxNumbers = true;
+             t.checkBoxNLet = false;
+         },
          "[\\p{L}\\p{Nd}\\p{No}]+"},
-        {"letters group ticked but off", [](Tokens &t) { t.groupBoxLetters = false; t.groupBoxSymbols = true; },
+        {"letters group ticked but off",
+         [](Tokens &t) {
+             t.groupBoxLetters = false;
+             t.groupBoxSymbols = true;
+         },
          "[\\p{S}]+"},
         {"no letter box ticked",
          [](Tokens &t) {
@@ -32,10 +44,20 @@ TEST(TokenDefinition, BuiltPerModeAndClassGroups)
              t.plainTextEditUserAppendChars = "#@#";
          },
          "[\\p{L}\\p{N}\\p{Pc}\\p{Ps}\\p{Pe}\\p{Pi}\\p{Pf}\\p{Po}\\u0027\\u2018\\u2019\\u201C\\u201D\\u0022\\p{M}\\p{S}#@]+"},
-        {"user characters", [](Tokens &t) { t.radioButtonTypeCharacterClasses = false; t.radioButtonTypeUserDefined = true;
-                                            t.plainTextEditUserDefChars = "abc"; }, "[abc]+"},
-        {"user regex", [](Tokens &t) { t.radioButtonTypeCharacterClasses = false; t.radioButtonTypeRegex = true;
-                                       t.plainTextEditRegex = "\\w+(?:'\\w+)?"; }, "\\w+(?:'\\w+)?"},
+        {"user characters",
+         [](Tokens &t) {
+             t.radioButtonTypeCharacterClasses = false;
+             t.radioButtonTypeUserDefined = true;
+             t.plainTextEditUserDefChars = "abc";
+         },
+         "[abc]+"},
+        {"user regex",
+         [](Tokens &t) {
+             t.radioButtonTypeCharacterClasses = false;
+             t.radioButtonTypeRegex = true;
+             t.plainTextEditRegex = "\\w+(?:'\\w+)?";
+         },
+         "\\w+(?:'\\w+)?"},
     };
     for (const Case &c : cases) {
         Tokens t;
@@ -59,7 +81,8 @@ TEST(TokenDefinition, UnicodeEscapesCompileAndMatch)
     auto it = re->globalMatch(QString::fromUtf8("rock-’n’-roll isn't “x”; a\\u b"));
     while (it.hasNext())
         tokens << it.next().captured(0);
-    EXPECT_EQ(tokens, QStringList({QString::fromUtf8("rock-’n’-roll"), "isn't", QString::fromUtf8("“x”"), "a", "u", "b"}));
+    EXPECT_EQ(tokens,
+              QStringList({QString::fromUtf8("rock-’n’-roll"), "isn't", QString::fromUtf8("“x”"), "a", "u", "b"}));
 }
 
 TEST(TokenDefinition, InvalidOrEmptyDefinitionGivesTheMessage)
@@ -79,8 +102,9 @@ TEST(TokenFilters, EachFilterAsSpecified)
 {
     Tokens t;
     t.groupBoxIgnoreHeader = true;
-    EXPECT_EQ(TokenDefinitionFilters::apply_ignore_header("<teiHeader>a\nb</teiHeader>x<teiHeader>c</teiHeader>y", t).text,
-              "x<teiHeader>c</teiHeader>y");
+    EXPECT_EQ(
+        TokenDefinitionFilters::apply_ignore_header("<teiHeader>a\nb</teiHeader>x<teiHeader>c</teiHeader>y", t).text,
+        "x<teiHeader>c</teiHeader>y");
 
     t = Tokens();
     t.groupBoxIgnoreFooter = true;
@@ -128,17 +152,35 @@ TEST(TokenFilters, ChainRunsInOrderAndReportsTheFailingFilter)
     // The header goes first, so the non-embedded-tag filter never sees its tags.
     EXPECT_EQ(applyTokenFilters("<teiHeader>h</teiHeader><s>cat_NN sat</s>", t).value(), "cat sat");
 
-    struct Case { std::function<void(Tokens &)> breakIt; const char *message; };
+    struct Case {
+        std::function<void(Tokens &)> breakIt;
+        const char *message;
+    };
     const Case cases[] = {
-        {[](Tokens &x) { x.groupBoxIgnoreHeader = true; x.lineEditHeaderEndTag = "[" ; },
+        {[](Tokens &x) {
+             x.groupBoxIgnoreHeader = true;
+             x.lineEditHeaderEndTag = "[";
+         },
          "The ignore header setting could not be processed. Please check the setting."},
-        {[](Tokens &x) { x.groupBoxIgnoreFooter = true; x.lineEditFooterStartTag = "(" ; },
+        {[](Tokens &x) {
+             x.groupBoxIgnoreFooter = true;
+             x.lineEditFooterStartTag = "(";
+         },
          "The ignore footer setting could not be processed. Please check the setting."},
-        {[](Tokens &x) { x.groupBoxIgnoreNonEmbedTags = true; x.lineEditNonEmbedStartTag = "*"; },
+        {[](Tokens &x) {
+             x.groupBoxIgnoreNonEmbedTags = true;
+             x.lineEditNonEmbedStartTag = "*";
+         },
          "The ignore non-embedded tag setting could not be processed. Please check the setting."},
-        {[](Tokens &x) { x.groupBoxIgnoreEmbedTags = true; x.lineEditEmbedTag = "("; },
+        {[](Tokens &x) {
+             x.groupBoxIgnoreEmbedTags = true;
+             x.lineEditEmbedTag = "(";
+         },
          "The ignore embedded tag setting could not be processed. Please check the setting."},
-        {[](Tokens &x) { x.groupBoxNumbers = x.groupBoxReplaceNumbers = true; x.checkBoxNDec = x.checkBoxNLet = x.checkBoxNOther = false; },
+        {[](Tokens &x) {
+             x.groupBoxNumbers = x.groupBoxReplaceNumbers = true;
+             x.checkBoxNDec = x.checkBoxNLet = x.checkBoxNOther = false;
+         },
          "The replace number setting could not be processed. Please check the setting."},
     };
     for (const Case &c : cases) {

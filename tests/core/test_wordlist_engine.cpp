@@ -21,7 +21,7 @@ struct ListRun {
 };
 
 ListRun runList(const QString &path, WordListParams params, const ContextParams &context = {},
-            const SQLParams &sql = {})
+                const SQLParams &sql = {})
 {
     ListRun run;
     params.corpus_path = path;
@@ -42,7 +42,7 @@ WordListParams listParams(const QString &listType, bool withCase = false, const 
 }
 
 // A row as comparable text: key values, with feature summaries turned into sorted "value(count)" sets.
-using Counted = std::map<QString, std::pair<qint64, qint64>>;   // row text -> (freq, range)
+using Counted = std::map<QString, std::pair<qint64, qint64>>; // row text -> (freq, range)
 
 QString normalisedSummary(const QString &summary)
 {
@@ -110,15 +110,15 @@ Counted expectedCounts(const std::vector<TestDocument> &docs, const WordListList
     return out;
 }
 
-const QStringList kAllListTypes = {"type", "type+pos", "type+[pos]", "type+headword", "type+pos+headword", "pos",
-                                   "headword", "headword+[type]", "headword+pos", "headword+[pos]",
-                                   "headword+[type]+[pos]"};
+const QStringList kAllListTypes = {
+    "type",     "type+pos",        "type+[pos]",   "type+headword",  "type+pos+headword",    "pos",
+    "headword", "headword+[type]", "headword+pos", "headword+[pos]", "headword+[type]+[pos]"};
 
 std::vector<TestDocument> randomDocuments(quint32 seed)
 {
     QRandomGenerator rng(seed);
-    const QStringList words = {"the", "The", "THE", "run", "ListRun", "runs", "walk", "Walk", "cat", "dog", "a", "A",
-                               "house", "go", "went", "Go", "tree", "sky", "blue", "Blue"};
+    const QStringList words = {"the", "The", "THE",   "run", "ListRun", "runs", "walk", "Walk", "cat",  "dog",
+                               "a",   "A",   "house", "go",  "went",    "Go",   "tree", "sky",  "blue", "Blue"};
     const QStringList tags = {"NN", "VB", "DT", "JJ"};
     std::vector<TestDocument> docs(6);
     for (auto &doc : docs) {
@@ -141,8 +141,7 @@ protected:
         path = dir.filePath("c.db");
         // run: VB twice then NN once, first met as VB; The and the differ only by case.
         docs = {test_document("The_DT_the cat_NN_cat run_VB_run the_DT_the run_VB_run"),
-                test_document("the_DT_the dog_NN_dog run_NN_run"),
-                test_document("a_DT_a cat_NN_cat sat_VB_sit")};
+                test_document("the_DT_the dog_NN_dog run_NN_run"), test_document("a_DT_a cat_NN_cat sat_VB_sit")};
         ASSERT_EQ(write_test_corpus(path, docs), QString());
     }
     QTemporaryDir dir;
@@ -186,8 +185,9 @@ TEST(WordListEngineRandom, EveryListTypeAndCaseEqualsAnIndependentCount)
     const ListRun run = runList(path, listParams("type"));
     auto db = Database::open(path, OpenMode::ReadOnly);
     ASSERT_TRUE(db);
-    auto stmt = db->prepare("SELECT type_lc, COUNT(*), COUNT(DISTINCT doc_id) FROM corpus WHERE type_id != -1 "
-                            "GROUP BY type_lc");
+    auto stmt = db->prepare(
+        "SELECT type_lc, COUNT(*), COUNT(DISTINCT doc_id) FROM corpus WHERE type_id != -1 "
+        "GROUP BY type_lc");
     ASSERT_TRUE(stmt);
     Counted bare;
     while (stmt->step())
@@ -227,7 +227,7 @@ TEST_F(WordListEngine, MinimumFrequencyAndRange)
     WordListParams p = listParams("type");
     p.min_freq = 3;
     const ListRun freq3 = runList(path, p);
-    ASSERT_EQ(freq3.result.rows.size(), 2u);   // run, the
+    ASSERT_EQ(freq3.result.rows.size(), 2u); // run, the
     p.min_freq = 1;
     p.min_range = 2;
     const ListRun range2 = runList(path, p);
@@ -271,7 +271,7 @@ TEST_F(WordListEngine, MetadataAndContextRestrictions)
     for (const auto &row : meta.result.rows)
         forms << row.values[0];
     forms.sort();
-    EXPECT_EQ(forms, QStringList({"dog", "run", "the"}));   // no empty-type row of doc 1
+    EXPECT_EQ(forms, QStringList({"dog", "run", "the"})); // no empty-type row of doc 1
 
     WordListParams c = listParams("type", false, "run");
     c.use_context = true;
@@ -281,7 +281,7 @@ TEST_F(WordListEngine, MetadataAndContextRestrictions)
     context.span_right = 0;
     const ListRun near = runList(path, c, context);
     ASSERT_EQ(near.result.rows.size(), 1u);
-    EXPECT_EQ(near.result.rows[0].freq, 1);   // only the run right after cat
+    EXPECT_EQ(near.result.rows[0].freq, 1); // only the run right after cat
 }
 
 TEST_F(WordListEngine, CompetitionRanksAndCachedResort)
@@ -293,13 +293,13 @@ TEST_F(WordListEngine, CompetitionRanksAndCachedResort)
     std::vector<qint64> ranks;
     for (const auto &row : first.result.rows)
         ranks.push_back(row.rank);
-    EXPECT_EQ(ranks, (std::vector<qint64>{1, 1, 3, 4, 4, 4}));   // run/the 3, cat 2, then three forms of 1
+    EXPECT_EQ(ranks, (std::vector<qint64>{1, 1, 3, 4, 4, 4})); // run/the 3, cat 2, then three forms of 1
 
     p.sort_by = "type";
     p.invert_order = true;
     const ListRun resorted = runList(path, p);
     EXPECT_EQ(resorted.statuses, QStringList({WordListTexts::kUsingCache}));
-    EXPECT_EQ(resorted.result.corpus_type_count, 6);   // the counts stored with the reused list
+    EXPECT_EQ(resorted.result.corpus_type_count, 6); // the counts stored with the reused list
     EXPECT_EQ(resorted.result.corpus_token_count, 11);
     EXPECT_EQ(resorted.result.corpus_file_count, 3);
     ASSERT_EQ(resorted.result.rows.size(), 6u);
@@ -309,11 +309,11 @@ TEST_F(WordListEngine, CompetitionRanksAndCachedResort)
     p.sort_by = "type_end";
     p.invert_order = false;
     const ListRun ends = runList(path, p);
-    EXPECT_EQ(ends.result.rows.front().values[0], "a");      // read backwards: "a" < "eht" < "god" ...
-    EXPECT_EQ(ends.result.rows.back().values[0], "sat");     // "tas"
+    EXPECT_EQ(ends.result.rows.front().values[0], "a");  // read backwards: "a" < "eht" < "god" ...
+    EXPECT_EQ(ends.result.rows.back().values[0], "sat"); // "tas"
 
     p.search_with_case = true;
-    EXPECT_EQ(runList(path, p).statuses, QStringList({QString()}));   // a changed Case rebuilds
+    EXPECT_EQ(runList(path, p).statuses, QStringList({QString()})); // a changed Case rebuilds
 }
 
 TEST(WordListRealText, FrequencyAndRangeOfEveryFormEqualACountOfTheSameText)
@@ -331,8 +331,8 @@ TEST(WordListRealText, FrequencyAndRangeOfEveryFormEqualACountOfTheSameText)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(texts[i].toUtf8());
     }
-    const auto params = CorpusCreatorParams::corpusManager(
-        CorpusManagerInfo::forCorpus("real", kSimpleWordIndexer), files, dir.filePath("out"));
+    const auto params = CorpusCreatorParams::corpusManager(CorpusManagerInfo::forCorpus("real", kSimpleWordIndexer),
+                                                           files, dir.filePath("out"));
     Progress progress;
     auto report = run_corpus_creator(params, progress);
     ASSERT_TRUE(report) << report.errorText().toStdString();
@@ -363,17 +363,17 @@ TEST(WordListRef, ReadsTheStoredListWhateverTheSearch)
     {
         auto db = Database::open(path, OpenMode::Create);
         ASSERT_TRUE(db);
-        ASSERT_TRUE(db->exec(
-            "CREATE TABLE wordlist (type TEXT NOT NULL, pos TEXT DEFAULT '', headword TEXT DEFAULT '',"
-            " freq INTEGER NOT NULL, range INTEGER DEFAULT 1);"
-            "INSERT INTO wordlist (type, freq, range) VALUES ('zeta', 5, 2), ('alpha', 9, 3), ('mid', 5, 1);"
-            "CREATE TABLE wordlist_info (search_with_case INTEGER NOT NULL, type_count INTEGER NOT NULL,"
-            " token_count INTEGER NOT NULL, file_count INTEGER NOT NULL, is_imported INTEGER DEFAULT 1,"
-            " list_type TEXT DEFAULT 'type');"
-            "INSERT INTO wordlist_info VALUES (0, 3, 19, 3, 1, 'type');"
-            "CREATE TABLE corpus_info (type_count INTEGER NOT NULL, token_count INTEGER NOT NULL,"
-            " format TEXT DEFAULT 'word_list', file_count INTEGER DEFAULT 1);"
-            "INSERT INTO corpus_info (type_count, token_count, file_count) VALUES (3, 19, 3);"));
+        ASSERT_TRUE(
+            db->exec("CREATE TABLE wordlist (type TEXT NOT NULL, pos TEXT DEFAULT '', headword TEXT DEFAULT '',"
+                     " freq INTEGER NOT NULL, range INTEGER DEFAULT 1);"
+                     "INSERT INTO wordlist (type, freq, range) VALUES ('zeta', 5, 2), ('alpha', 9, 3), ('mid', 5, 1);"
+                     "CREATE TABLE wordlist_info (search_with_case INTEGER NOT NULL, type_count INTEGER NOT NULL,"
+                     " token_count INTEGER NOT NULL, file_count INTEGER NOT NULL, is_imported INTEGER DEFAULT 1,"
+                     " list_type TEXT DEFAULT 'type');"
+                     "INSERT INTO wordlist_info VALUES (0, 3, 19, 3, 1, 'type');"
+                     "CREATE TABLE corpus_info (type_count INTEGER NOT NULL, token_count INTEGER NOT NULL,"
+                     " format TEXT DEFAULT 'word_list', file_count INTEGER DEFAULT 1);"
+                     "INSERT INTO corpus_info (type_count, token_count, file_count) VALUES (3, 19, 3);"));
     }
     RunContext ctx;
     QStringList statuses, warnings;
@@ -395,5 +395,5 @@ TEST(WordListRef, ReadsTheStoredListWhateverTheSearch)
 
     auto db = Database::open(path, OpenMode::ReadOnly);
     ASSERT_TRUE(db);
-    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM wordlist")->toLongLong(), 3);   // nothing written
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM wordlist")->toLongLong(), 3); // nothing written
 }

@@ -42,8 +42,15 @@ inline QString write_test_corpus(const QString &path, const std::vector<TestDocu
         return QStringLiteral("prepare failed");
     qint64 id = 0;
     auto put = [&](qint64 docId, qint64 docTokenId, qint64 typeId, const TestToken &t) {
-        row->bind(1, id++).bind(2, docId).bind(3, docTokenId).bind(4, typeId).bind(5, t.type)
-            .bind(6, t.type.toLower()).bind(7, QStringLiteral(" ")).bind(8, t.pos).bind(9, t.headword);
+        row->bind(1, id++)
+            .bind(2, docId)
+            .bind(3, docTokenId)
+            .bind(4, typeId)
+            .bind(5, t.type)
+            .bind(6, t.type.toLower())
+            .bind(7, QStringLiteral(" "))
+            .bind(8, t.pos)
+            .bind(9, t.headword);
         Status s = row->exec();
         (void)row->reset();
         return s;
@@ -83,8 +90,12 @@ inline QString write_test_corpus(const QString &path, const std::vector<TestDocu
                 return db->lastErrorText();
         }
         tokens += qint64(docs[d].size());
-        doc->bind(1, qint64(d)).bind(2, QStringLiteral("doc%1.txt").arg(d)).bind(3, qint64(distinct.size()))
-            .bind(4, qint64(docs[d].size())).bind(5, from).bind(6, id - 1);
+        doc->bind(1, qint64(d))
+            .bind(2, QStringLiteral("doc%1.txt").arg(d))
+            .bind(3, qint64(distinct.size()))
+            .bind(4, qint64(docs[d].size()))
+            .bind(5, from)
+            .bind(6, id - 1);
         if (Status s = doc->exec(); !s)
             return s.errorText();
         (void)doc->reset();
@@ -97,8 +108,14 @@ inline QString write_test_corpus(const QString &path, const std::vector<TestDocu
         return lex.errorText();
     for (size_t i = 0; i < triples.size(); ++i) {
         const auto &[type, pos, headword] = triples[i];
-        lex->bind(1, qint64(i)).bind(2, type).bind(3, type.toLower()).bind(4, pos).bind(5, headword)
-            .bind(6, freq[i]).bind(7, qint64(tripleDocs[i].size())).bind(8, qint64(lcDocs[type.toLower()].size()));
+        lex->bind(1, qint64(i))
+            .bind(2, type)
+            .bind(3, type.toLower())
+            .bind(4, pos)
+            .bind(5, headword)
+            .bind(6, freq[i])
+            .bind(7, qint64(tripleDocs[i].size()))
+            .bind(8, qint64(lcDocs[type.toLower()].size()));
         if (Status s = lex->exec(); !s)
             return s.errorText();
         (void)lex->reset();
@@ -109,10 +126,11 @@ inline QString write_test_corpus(const QString &path, const std::vector<TestDocu
     info->bind(1, qint64(docs.size())).bind(2, tokens).bind(3, qint64(triples.size())).bind(4, indexerType);
     if (Status s = info->exec(); !s)
         return s.errorText();
-    st = db->exec("CREATE INDEX corpus_id_index ON corpus(id);"
-                  "CREATE INDEX corpus_type_id_index ON corpus(type_id);"
-                  "CREATE INDEX lexicon_type_id_index ON lexicon(type_id);"
-                  "COMMIT");
+    st = db->exec(
+        "CREATE INDEX corpus_id_index ON corpus(id);"
+        "CREATE INDEX corpus_type_id_index ON corpus(type_id);"
+        "CREATE INDEX lexicon_type_id_index ON lexicon(type_id);"
+        "COMMIT");
     return st ? QString() : st.errorText();
 }
 

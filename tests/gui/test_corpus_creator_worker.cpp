@@ -32,15 +32,19 @@ private Q_SLOTS:
             allOnGuiThread = allOnGuiThread && QThread::currentThread() == guiThread;
             events << e;
         };
-        connect(creator, &CorpusCreator::signalProgress, this, [&](int v) { note(QString::number(v)); },
-                Qt::QueuedConnection);
-        connect(creator, &CorpusCreator::signalProcessedPath, this,
-                [&](const QString &p) { note(QStringLiteral("path ") + QFileInfo(p).fileName()); }, Qt::QueuedConnection);
-        connect(creator, &CorpusCreator::signalWarningScroll, this,
-                [&](const QString &m, const QString &) { note(QStringLiteral("warning ") + m.section('\n', 0, 0)); },
-                Qt::QueuedConnection);
-        connect(creator, &CorpusCreator::signalResult, this,
-                [&](const QString &p) { note(QStringLiteral("result ") + QFileInfo(p).fileName()); }, Qt::QueuedConnection);
+        connect(
+            creator, &CorpusCreator::signalProgress, this, [&](int v) { note(QString::number(v)); },
+            Qt::QueuedConnection);
+        connect(
+            creator, &CorpusCreator::signalProcessedPath, this,
+            [&](const QString &p) { note(QStringLiteral("path ") + QFileInfo(p).fileName()); }, Qt::QueuedConnection);
+        connect(
+            creator, &CorpusCreator::signalWarningScroll, this,
+            [&](const QString &m, const QString &) { note(QStringLiteral("warning ") + m.section('\n', 0, 0)); },
+            Qt::QueuedConnection);
+        connect(
+            creator, &CorpusCreator::signalResult, this,
+            [&](const QString &p) { note(QStringLiteral("result ") + QFileInfo(p).fileName()); }, Qt::QueuedConnection);
         QSignalSpy finished(creator, &CorpusCreator::signalFinished);
         QThread *thread = CorpusCreator::start_on_new_thread(creator);
         QSignalSpy threadDone(thread, &QThread::finished);
@@ -49,8 +53,7 @@ private Q_SLOTS:
         QCOMPARE(finished.count(), 1);
         QVERIFY(allOnGuiThread);
         QCOMPARE(events, QStringList({"0", "path a.txt", "33", "66", "path c.txt",
-                                      "warning The following user file could not be read.", "100",
-                                      "result temp.db"}));
+                                      "warning The following user file could not be read.", "100", "result temp.db"}));
     }
 
     void emptyFileListWarnsAndFinishesWithoutResult()

@@ -50,7 +50,7 @@ private Q_SLOTS:
         f.viewer.show_results(numberedRows(250));
         QCOMPARE(f.label(), QStringLiteral("1 to 100 of 250 hits"));
         QVERIFY(!f.prev() && f.next());
-        QCOMPARE(f.viewer.table()->rowCount(), 100);  // only the page becomes cells
+        QCOMPARE(f.viewer.table()->rowCount(), 100); // only the page becomes cells
 
         QSignalSpy moved(f.bar, &PaginationController::signalPageChanged);
         QTest::mouseClick(f.bar->pushButtonNext, Qt::LeftButton);
@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(f.label(), QStringLiteral("201 to 250 of 250 hits"));
         QVERIFY(f.prev() && !f.next());
         QCOMPARE(f.viewer.table()->rowCount(), 50);
-        f.bar->showNextPage();  // past the end: nothing
+        f.bar->showNextPage(); // past the end: nothing
         QCOMPARE(f.label(), QStringLiteral("201 to 250 of 250 hits"));
         QTest::mouseClick(f.bar->pushButtonPrevious, Qt::LeftButton);
         QCOMPARE(f.label(), QStringLiteral("101 to 200 of 250 hits"));
@@ -109,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(f.next());
         f.bar->showNextPage();
         QCOMPARE(f.label(), QStringLiteral("11 to 20 of 20 hits"));
-        QVERIFY(!f.next());  // 11 + 10 > 20
+        QVERIFY(!f.next()); // 11 + 10 > 20
         f.bar->showPreviousPage();
         QCOMPARE(f.label(), QStringLiteral("1 to 10 of 20 hits"));
         QVERIFY(!f.prev());
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(table.rowCount(), 4);
 
         table.clearSelection();
-        table.copyTableItems();  // nothing selected: the clipboard keeps what it had
+        table.copyTableItems(); // nothing selected: the clipboard keeps what it had
         QApplication::clipboard()->setText(QStringLiteral("before"));
         table.copyTableItems();
         QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("before"));

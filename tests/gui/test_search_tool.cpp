@@ -28,21 +28,26 @@ namespace {
 class CountingSearch : public CachedSearch {
 public:
     CountingSearch(QString table, SearchRecords records, qint64 limit)
-        : m_table(std::move(table)), m_records(std::move(records)), m_limit(limit) {}
+        : m_table(std::move(table)), m_records(std::move(records)), m_limit(limit)
+    {
+    }
     QString corpusPath() const override { return m_records.params.corpus_path; }
     bool searchWithCase() const override { return m_records.params.search_with_case; }
     QString timeLabel() const override { return QStringLiteral("Time taken (creating probe display):"); }
     QString cacheName() const override { return QStringLiteral("Probe"); }
     CacheSpec cacheSpec() const override
     {
-        return {m_table, m_table + "_info", false,
-                {{"search_query", m_records.params.search_query}, {"limit", m_limit}}};
+        return {
+            m_table, m_table + "_info", false, {{"search_query", m_records.params.search_query}, {"limit", m_limit}}};
     }
     QString createResultTableSql() const override { return "CREATE TABLE " + m_table + " (n INTEGER)"; }
     void fill(Database &db, RunContext &ctx) override
     {
-        const QString sql = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
-                                           "WHERE x < %1) INSERT INTO %2 SELECT x FROM c").arg(m_limit).arg(m_table);
+        const QString sql = QStringLiteral(
+                                "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
+                                "WHERE x < %1) INSERT INTO %2 SELECT x FROM c")
+                                .arg(m_limit)
+                                .arg(m_table);
         if (Status st = db.exec(sql.toStdString()); !st)
             ctx.warn(st.errorText());
     }
@@ -66,7 +71,9 @@ private:
 class ProbeTool : public TableTool {
 public:
     ProbeTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences, QString table)
-        : TableTool(label, controllers, preferences), m_table(std::move(table)) {}
+        : TableTool(label, controllers, preferences), m_table(std::move(table))
+    {
+    }
     void showWarning(const QString &message) override { warnings << message; }
     QStringList warnings;
     qint64 limit = 1000;
@@ -118,9 +125,9 @@ private Q_SLOTS:
     void initTestCase()
     {
         corpus = dir.filePath("corpus.db");
-        QVERIFY(Database::open(corpus, OpenMode::Create)->exec(
-            "CREATE TABLE corpus_info (short_name TEXT, format TEXT, indexer_type TEXT);"
-            "INSERT INTO corpus_info VALUES ('probe', 'raw_files', 'type_pos');"));
+        QVERIFY(Database::open(corpus, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (short_name TEXT, format TEXT, indexer_type TEXT);"
+                           "INSERT INTO corpus_info VALUES ('probe', 'raw_files', 'type_pos');"));
     }
 
     void guardsComeInOrder()
@@ -207,7 +214,7 @@ private Q_SLOTS:
             ProbeTool tool("Probe", controllersA, preferencesA, "probe_a");
             tool.setupInterface();
             tool.setCorpusPath(corpus);
-            tool.limit = 4000000000LL;  // far longer than the test
+            tool.limit = 4000000000LL; // far longer than the test
             controllersA.comboBoxSearchTerm = byEscape ? "escape" : "stop";
             QSignalSpy statuses(&tool, &Tool::signalStatus);
             QSignalSpy shown(&tool, &SearchTool::signalResultShown);
@@ -219,8 +226,7 @@ private Q_SLOTS:
                 QVERIFY(QTest::qWaitForWindowActive(&tool));
                 tool.setFocus();
                 QTest::keyClick(tool.controller()->comboBoxSearchTerm, Qt::Key_Escape);
-            }
-            else
+            } else
                 QTest::mouseClick(tool.controller()->pushButtonStop, Qt::LeftButton);
             QVERIFY(finished(tool, 10000));
             QVERIFY(!tool.controller()->pushButtonStop->isEnabled());
@@ -244,7 +250,8 @@ private Q_SLOTS:
         QCOMPARE(nextWarningText([&] { kwic.findHits(); }),
                  QStringLiteral("Warning: The number of search terms exceeds the span size setting."));
         settings_store().kwic.controllers.comboBoxSearchTerm = " ";
-        QCOMPARE(nextWarningText([&] { kwic.findHits(); }), QStringLiteral("Warning: No search term has been entered."));
+        QCOMPARE(nextWarningText([&] { kwic.findHits(); }),
+                 QStringLiteral("Warning: No search term has been entered."));
 
         Cluster cluster;
         cluster.setupInterface();

@@ -34,10 +34,10 @@ struct BinderGroup : SettingsRecord<BinderGroup> {
     static const FieldTable &fields()
     {
         static const FieldTable table{
-            LEX_SETTING(checkBoxCase), LEX_SETTING(radioButtonLeft), LEX_SETTING(groupBoxUseFilter),
-            LEX_SETTING(spinBoxSize), LEX_SETTING(doubleSpinBoxZoom), LEX_SETTING(comboBoxSort),
-            LEX_SETTING(lineEditName), LEX_SETTING(plainTextEditNotes), LEX_SETTING(textEditPrompt),
-            LEX_SETTING(listWidgetTerms), LEX_SETTING(progressBarDone), LEX_SETTING(qPlainTextEditFilterViewer)};
+            LEX_SETTING(checkBoxCase),    LEX_SETTING(radioButtonLeft),    LEX_SETTING(groupBoxUseFilter),
+            LEX_SETTING(spinBoxSize),     LEX_SETTING(doubleSpinBoxZoom),  LEX_SETTING(comboBoxSort),
+            LEX_SETTING(lineEditName),    LEX_SETTING(plainTextEditNotes), LEX_SETTING(textEditPrompt),
+            LEX_SETTING(listWidgetTerms), LEX_SETTING(progressBarDone),    LEX_SETTING(qPlainTextEditFilterViewer)};
         return table;
     }
 };
@@ -103,7 +103,7 @@ Q_SIGNALS:
     void valueChanged(QWidget *child);
 
 private:
-    template <typename W>
+    template<typename W>
     W *make(const char *name)
     {
         auto *widget = new W(this);

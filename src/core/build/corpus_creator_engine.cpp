@@ -20,7 +20,7 @@ const QString kNoTokens = QStringLiteral("The file contains no tokens.");
 
 // One (type, pos, headword) triple of the lexicon with its counts.
 struct LexEntry {
-    QByteArray type, typeLc, pos, headword;   // UTF-8
+    QByteArray type, typeLc, pos, headword; // UTF-8
     qint64 freq = 0;
     qint64 range = 0;
     qint64 lastDoc = -1;
@@ -393,8 +393,9 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
         return Error{kCorpusNoFiles, QStringLiteral("No corpus files have been selected")};
     }
     if (!QDir().mkpath(params.save_to_path)) {
-        return Error{kCorpusFolderFailed,
-                     QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
+        return Error{
+            kCorpusFolderFailed,
+            QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
     }
     const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
 
@@ -410,7 +411,7 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
 
     auto report = fillDatabase(params, **writer, **indexer, grouper ? &*grouper : nullptr, progress, events);
     if (!report)
-        return report.error();   // the writer's destructor removes the temporary file
+        return report.error(); // the writer's destructor removes the temporary file
     if (progress.cancelled())
         return cancelledError();
     if (Status st = (*writer)->finish(); !st)

@@ -5,8 +5,8 @@
 
 QString info_flag(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
 
-CorpusManagerInfo CorpusManagerInfo::forCorpus(const QString &name, const QString &indexer,
-                                               const QString &encoding, const QString &tokenDefinition)
+CorpusManagerInfo CorpusManagerInfo::forCorpus(const QString &name, const QString &indexer, const QString &encoding,
+                                               const QString &tokenDefinition)
 {
     CorpusManagerInfo info;
     info.full_name = name;

@@ -30,16 +30,17 @@ QString info_flag(bool value);
 
 // Information record of a corpus built in the corpus manager's raw-files panel.
 struct CorpusManagerInfo {
-    QString full_name = QStringLiteral("my_corpus");       // lineEditCorpusName
-    QString short_name = QStringLiteral("my_corpus");      // lineEditCorpusName, first 16 characters
-    QString encoding = QStringLiteral("utf_8_sig");        // radioButtonEncodingUTF8, or comboBoxEncodingOtherName's codec
-    QString token_definition = kDefaultTokenDefinition;   // Tokens tokenDefinition; "\s+" for the tagged indexers (comboBoxIndexer)
-    bool ignore_header = false;                            // Tokens groupBoxIgnoreHeader
-    bool ignore_items = false;                             // Tokens groupBoxIgnoreNonEmbedTags
-    bool number_replace = false;                           // Tokens groupBoxReplaceNumbers
-    QString format = QStringLiteral("raw_files");          // fixed
-    QString indexer_type = QStringLiteral("type");         // comboBoxIndexer: "type", else "type_pos_headword"
-    QString indexer = kSimpleWordIndexer;                  // comboBoxIndexer
+    QString full_name = QStringLiteral("my_corpus");  // lineEditCorpusName
+    QString short_name = QStringLiteral("my_corpus"); // lineEditCorpusName, first 16 characters
+    QString encoding = QStringLiteral("utf_8_sig");   // radioButtonEncodingUTF8, or comboBoxEncodingOtherName's codec
+    QString token_definition =
+        kDefaultTokenDefinition; // Tokens tokenDefinition; "\s+" for the tagged indexers (comboBoxIndexer)
+    bool ignore_header = false;  // Tokens groupBoxIgnoreHeader
+    bool ignore_items = false;   // Tokens groupBoxIgnoreNonEmbedTags
+    bool number_replace = false; // Tokens groupBoxReplaceNumbers
+    QString format = QStringLiteral("raw_files");  // fixed
+    QString indexer_type = QStringLiteral("type"); // comboBoxIndexer: "type", else "type_pos_headword"
+    QString indexer = kSimpleWordIndexer;          // comboBoxIndexer
 
     // The record for a corpus name and indexer: short name, token definition and indexer type
     // derived as the panel derives them (`tokenDefinition` is used by the simple word indexer only).
@@ -51,29 +52,29 @@ struct CorpusManagerInfo {
 
 // Information record of the quick corpus ("temp.db") of the File menu.
 struct QuickCorpusInfo {
-    QString full_name = QStringLiteral("temp");            // fixed
-    QString short_name = QStringLiteral("temp");           // fixed
-    QString encoding = QStringLiteral("utf_8_sig");        // fixed
-    QString token_definition = kDefaultTokenDefinition;   // Tokens tokenDefinition
-    bool number_replace = false;                           // fixed
-    QString format = QStringLiteral("raw_files");          // fixed
-    QString indexer_type = QStringLiteral("word");         // fixed
-    QString indexer = kSimpleWordIndexer;                  // fixed
+    QString full_name = QStringLiteral("temp");         // fixed
+    QString short_name = QStringLiteral("temp");        // fixed
+    QString encoding = QStringLiteral("utf_8_sig");     // fixed
+    QString token_definition = kDefaultTokenDefinition; // Tokens tokenDefinition
+    bool number_replace = false;                        // fixed
+    QString format = QStringLiteral("raw_files");       // fixed
+    QString indexer_type = QStringLiteral("word");      // fixed
+    QString indexer = kSimpleWordIndexer;               // fixed
 
     InfoRecord record() const;
 };
 
 // Everything one corpus build needs. Copied by the worker when the job starts.
 struct CorpusCreatorParams {
-    QString db_name;                  // lineEditCorpusName + ".db" ("temp.db" for the quick corpus)
-    QString save_to_path;             // folder of the database (the resource folder's "corpora/user")
-    InfoRecord info;                  // the information record (CorpusManagerInfo or QuickCorpusInfo)
-    QStringList corpus_files;         // listWidgetFilesList, in list order
-    QStringList metadata_files;       // listWidgetFilesMetadataList, in list order
-    QString grouping_list_file;       // lineEditHeadwordPath; empty: no headword list
-    bool auto_metadata_docs = false;  // accepted and not used
-    bool row_processor = false;       // radioButtonTextPerRow: one document per line
-    bool strict_decoding = true;      // Files radioButtonShowEncodingErrors: decoding errors are read errors
+    QString db_name;                 // lineEditCorpusName + ".db" ("temp.db" for the quick corpus)
+    QString save_to_path;            // folder of the database (the resource folder's "corpora/user")
+    InfoRecord info;                 // the information record (CorpusManagerInfo or QuickCorpusInfo)
+    QStringList corpus_files;        // listWidgetFilesList, in list order
+    QStringList metadata_files;      // listWidgetFilesMetadataList, in list order
+    QString grouping_list_file;      // lineEditHeadwordPath; empty: no headword list
+    bool auto_metadata_docs = false; // accepted and not used
+    bool row_processor = false;      // radioButtonTextPerRow: one document per line
+    bool strict_decoding = true;     // Files radioButtonShowEncodingErrors: decoding errors are read errors
     // Tokens text filters (groupBoxIgnoreHeader ... groupBoxReplaceNumbers), applied to each
     // file's text in place; returns the failing filter's message, or an empty text. Unset: no filters.
     std::function<QString(QString &text)> filter_text;

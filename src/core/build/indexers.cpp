@@ -189,9 +189,10 @@ Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, cons
     if (name == kSimpleWordIndexer) {
         QRegularExpression re = token_definition_regex(tokenDefinition);
         if (!re.isValid() || tokenDefinition.isEmpty()) {
-            return Error{1, QStringLiteral("The token definition could not be processed. Please check the settings.\n%1")
-                                .arg(tokenDefinition.isEmpty() ? QStringLiteral("The token definition is empty.")
-                                                               : re.errorString())};
+            return Error{1,
+                         QStringLiteral("The token definition could not be processed. Please check the settings.\n%1")
+                             .arg(tokenDefinition.isEmpty() ? QStringLiteral("The token definition is empty.")
+                                                            : re.errorString())};
         }
         return std::shared_ptr<const Indexer>(std::make_shared<SimpleWordIndexer>(std::move(re)));
     }

@@ -10,9 +10,9 @@
 
 // One row of a tokenized text. The views point into the text handed to the indexer.
 struct TokenEntry {
-    QStringView raw;        // the raw token string as read (word, tags and all), for distinct counting
-    QStringView type;       // the word form; empty on a non-token row
-    QStringView following;  // the text after the token up to the next one (type_ws)
+    QStringView raw;       // the raw token string as read (word, tags and all), for distinct counting
+    QStringView type;      // the word form; empty on a non-token row
+    QStringView following; // the text after the token up to the next one (type_ws)
     QStringView pos;
     QStringView headword;
 };

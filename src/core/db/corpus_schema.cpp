@@ -47,30 +47,32 @@ Status create_raw_corpus_tables(Database &db, const QStringList &recordKeys)
     for (const InfoColumn &c : corpus_info_columns(recordKeys))
         infoDefs << quoteIdentifier(c.name) + QLatin1Char(' ') + c.type;
 
-    const QString sql = QStringLiteral(
-        "DROP TABLE IF EXISTS corpus;"
-        "CREATE TABLE corpus (id INTEGER NOT NULL, doc_id INTEGER NOT NULL, doc_token_id INTEGER NOT NULL,"
-        " type_id INTEGER NOT NULL, type TEXT, type_lc TEXT, type_ws TEXT, pos TEXT, headword TEXT);"
-        "DROP TABLE IF EXISTS corpus_info;"
-        "CREATE TABLE corpus_info (%1);"
-        "DROP TABLE IF EXISTS docs;"
-        "CREATE TABLE docs (doc_id INTEGER NOT NULL, doc_file_name TEXT, type_count INTEGER NOT NULL,"
-        " token_count INTEGER NOT NULL, corpus_id_from INTEGER NOT NULL, corpus_id_to INTEGER NOT NULL);"
-        "DROP TABLE IF EXISTS spans;"
-        "CREATE TABLE spans (span_category TEXT, span_from INTEGER NOT NULL, span_to INTEGER NOT NULL);"
-        "DROP TABLE IF EXISTS lexicon;"
-        "CREATE TABLE lexicon (type_id INTEGER NOT NULL, type TEXT NOT NULL, type_lc TEXT NOT NULL,"
-        " pos TEXT NOT NULL, headword TEXT NOT NULL, freq INTEGER NOT NULL, range INTEGER NOT NULL,"
-        " range_lc INTEGER NOT NULL);")
-                            .arg(infoDefs.join(QStringLiteral(", ")));
+    const QString sql =
+        QStringLiteral(
+            "DROP TABLE IF EXISTS corpus;"
+            "CREATE TABLE corpus (id INTEGER NOT NULL, doc_id INTEGER NOT NULL, doc_token_id INTEGER NOT NULL,"
+            " type_id INTEGER NOT NULL, type TEXT, type_lc TEXT, type_ws TEXT, pos TEXT, headword TEXT);"
+            "DROP TABLE IF EXISTS corpus_info;"
+            "CREATE TABLE corpus_info (%1);"
+            "DROP TABLE IF EXISTS docs;"
+            "CREATE TABLE docs (doc_id INTEGER NOT NULL, doc_file_name TEXT, type_count INTEGER NOT NULL,"
+            " token_count INTEGER NOT NULL, corpus_id_from INTEGER NOT NULL, corpus_id_to INTEGER NOT NULL);"
+            "DROP TABLE IF EXISTS spans;"
+            "CREATE TABLE spans (span_category TEXT, span_from INTEGER NOT NULL, span_to INTEGER NOT NULL);"
+            "DROP TABLE IF EXISTS lexicon;"
+            "CREATE TABLE lexicon (type_id INTEGER NOT NULL, type TEXT NOT NULL, type_lc TEXT NOT NULL,"
+            " pos TEXT NOT NULL, headword TEXT NOT NULL, freq INTEGER NOT NULL, range INTEGER NOT NULL,"
+            " range_lc INTEGER NOT NULL);")
+            .arg(infoDefs.join(QStringLiteral(", ")));
     return db.exec(sql.toStdString());
 }
 
 Status create_raw_corpus_indexes(Database &db)
 {
-    return db.exec("CREATE INDEX corpus_id_index ON corpus(\"id\");"
-                   "CREATE INDEX corpus_type_id_index ON corpus(\"type_id\");"
-                   "CREATE INDEX lexicon_type_id_index ON lexicon(\"type_id\");");
+    return db.exec(
+        "CREATE INDEX corpus_id_index ON corpus(\"id\");"
+        "CREATE INDEX corpus_type_id_index ON corpus(\"type_id\");"
+        "CREATE INDEX lexicon_type_id_index ON lexicon(\"type_id\");");
 }
 
 QVariant CorpusInfoRow::value(const QString &column) const

@@ -24,7 +24,7 @@ inline constexpr const char *kInsertLexiconRowSql = "INSERT INTO lexicon VALUES 
 // no such key) put in front of the first key whose name does not contain "name".
 struct InfoColumn {
     QString name;
-    QString type;   // "TEXT" or "INTEGER NOT NULL" / "TEXT NOT NULL"
+    QString type; // "TEXT" or "INTEGER NOT NULL" / "TEXT NOT NULL"
     bool fromRecord = true;
 };
 QList<InfoColumn> corpus_info_columns(const QStringList &recordKeys);

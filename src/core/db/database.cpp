@@ -50,18 +50,15 @@ Statement &Statement::bind(int index, const QVariant &value)
     case QMetaType::UInt:
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
-    case QMetaType::Long:
-        return bind(index, value.toLongLong());
+    case QMetaType::Long: return bind(index, value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return bind(index, value.toDouble());
+    case QMetaType::Float: return bind(index, value.toDouble());
     case QMetaType::QByteArray: {
         const QByteArray b = value.toByteArray();
         sqlite3_bind_blob(m_stmt.get(), index, b.constData(), int(b.size()), SQLITE_TRANSIENT);
         return *this;
     }
-    default:
-        return bind(index, value.toString());
+    default: return bind(index, value.toString());
     }
 }
 
@@ -86,8 +83,7 @@ bool Statement::step()
 
 Status Statement::exec()
 {
-    while (step()) {
-    }
+    while (step()) {}
     if (m_hasError)
         return error();
     return {};
@@ -107,10 +103,7 @@ Error Statement::error() const { return Error{m_errorCode ? m_errorCode : SQLITE
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt.get()); }
 
-QString Statement::columnName(int col) const
-{
-    return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), col));
-}
+QString Statement::columnName(int col) const { return QString::fromUtf8(sqlite3_column_name(m_stmt.get(), col)); }
 
 bool Statement::isNull(int col) const { return sqlite3_column_type(m_stmt.get(), col) == SQLITE_NULL; }
 
@@ -128,18 +121,14 @@ QString Statement::columnText(int col) const
 QVariant Statement::columnValue(int col) const
 {
     switch (sqlite3_column_type(m_stmt.get(), col)) {
-    case SQLITE_INTEGER:
-        return QVariant(columnInt(col));
-    case SQLITE_FLOAT:
-        return QVariant(columnDouble(col));
-    case SQLITE_TEXT:
-        return QVariant(columnText(col));
+    case SQLITE_INTEGER: return QVariant(columnInt(col));
+    case SQLITE_FLOAT: return QVariant(columnDouble(col));
+    case SQLITE_TEXT: return QVariant(columnText(col));
     case SQLITE_BLOB: {
         const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt.get(), col));
         return QVariant(QByteArray(data, sqlite3_column_bytes(m_stmt.get(), col)));
     }
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

@@ -12,13 +12,17 @@
 struct sqlite3;
 struct sqlite3_stmt;
 
-struct SqliteClose { void operator()(sqlite3 *p) const; };
-struct SqliteFinalize { void operator()(sqlite3_stmt *p) const; };
+struct SqliteClose {
+    void operator()(sqlite3 *p) const;
+};
+struct SqliteFinalize {
+    void operator()(sqlite3_stmt *p) const;
+};
 
 enum class OpenMode {
-    ReadOnly,      // the file must exist
-    ReadWrite,     // the file must exist
-    Create,        // read-write, created when missing
+    ReadOnly,  // the file must exist
+    ReadWrite, // the file must exist
+    Create,    // read-write, created when missing
 };
 
 class Database;
@@ -54,7 +58,7 @@ public:
     qint64 columnInt(int col) const;
     double columnDouble(int col) const;
     QString columnText(int col) const;
-    QVariant columnValue(int col) const;   // by SQLite storage class
+    QVariant columnValue(int col) const; // by SQLite storage class
 
     sqlite3_stmt *handle() const { return m_stmt.get(); }
 

@@ -63,9 +63,8 @@ void strRevFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     QList<uint> codePoints = argText(argv[0]).toUcs4();
     std::reverse(codePoints.begin(), codePoints.end());
-    const QByteArray utf8 = QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()),
-                                              codePoints.size())
-                                .toUtf8();
+    const QByteArray utf8 =
+        QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()), codePoints.size()).toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -75,11 +74,11 @@ Status register_sql_functions(Database &db, bool case_sensitive)
 {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     void *caseFlag = const_cast<int *>(case_sensitive ? &kCaseSensitive : &kCaseInsensitive);
-    int rc = sqlite3_create_function_v2(db.handle(), "REGEXP", 2, flags, caseFlag, regexpFunction,
-                                        nullptr, nullptr, nullptr);
+    int rc = sqlite3_create_function_v2(db.handle(), "REGEXP", 2, flags, caseFlag, regexpFunction, nullptr, nullptr,
+                                        nullptr);
     if (rc == SQLITE_OK)
-        rc = sqlite3_create_function_v2(db.handle(), "STR_REV", 1, flags, nullptr, strRevFunction,
-                                        nullptr, nullptr, nullptr);
+        rc = sqlite3_create_function_v2(db.handle(), "STR_REV", 1, flags, nullptr, strRevFunction, nullptr, nullptr,
+                                        nullptr);
     if (rc != SQLITE_OK)
         return Error{rc, db.lastErrorText()};
     return {};

@@ -11,8 +11,7 @@ QVariant storedForm(const QVariant &value)
     if (!value.isValid() || value.isNull())
         return {};
     switch (value.typeId()) {
-    case QMetaType::Bool:
-        return QVariant(qint64(value.toBool() ? 1 : 0));
+    case QMetaType::Bool: return QVariant(qint64(value.toBool() ? 1 : 0));
     case QMetaType::Int:
     case QMetaType::UInt:
     case QMetaType::Long:
@@ -20,20 +19,14 @@ QVariant storedForm(const QVariant &value)
     case QMetaType::LongLong:
     case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
-        return QVariant(value.toLongLong());
+    case QMetaType::UShort: return QVariant(value.toLongLong());
     case QMetaType::Double:
-    case QMetaType::Float:
-        return QVariant(value.toDouble());
-    default:
-        return QVariant(value.toString());
+    case QMetaType::Float: return QVariant(value.toDouble());
+    default: return QVariant(value.toString());
     }
 }
 
-bool isNumber(const QVariant &v)
-{
-    return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double;
-}
+bool isNumber(const QVariant &v) { return v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Double; }
 
 // Equal in SQLite's sense for the kinds an info row holds; numbers compare by value.
 bool sameValue(const QVariant &stored, const QVariant &current)
@@ -53,12 +46,9 @@ bool sameValue(const QVariant &stored, const QVariant &current)
 QString sqlType(const QVariant &stored)
 {
     switch (stored.typeId()) {
-    case QMetaType::LongLong:
-        return QStringLiteral("INTEGER");
-    case QMetaType::Double:
-        return QStringLiteral("REAL");
-    default:
-        return QStringLiteral("TEXT");
+    case QMetaType::LongLong: return QStringLiteral("INTEGER");
+    case QMetaType::Double: return QStringLiteral("REAL");
+    default: return QStringLiteral("TEXT");
     }
 }
 
@@ -106,8 +96,9 @@ Status write_info_table(Database &db, const CacheSpec &spec)
     QStringList marks;
     for (size_t i = 0; i < spec.fields.size(); ++i)
         marks << QStringLiteral("?");
-    auto insert = db.prepare(("INSERT INTO " + quoteIdentifier(spec.infoTable) + " VALUES ("
-                              + marks.join(QLatin1Char(',')) + ")").toStdString());
+    auto insert =
+        db.prepare(("INSERT INTO " + quoteIdentifier(spec.infoTable) + " VALUES (" + marks.join(QLatin1Char(',')) + ")")
+                       .toStdString());
     if (!insert)
         return insert.status();
     for (size_t i = 0; i < spec.fields.size(); ++i)

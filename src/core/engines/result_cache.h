@@ -13,16 +13,16 @@ class Database;
 // rule compares it. Booleans are stored and compared as INTEGER 0 or 1.
 struct InfoField {
     QString column;
-    QVariant value;        // bool, integer, real or text (a null QVariant stores NULL)
-    bool compared = true;  // false for values written but not in force (context fields without context search)
+    QVariant value;       // bool, integer, real or text (a null QVariant stores NULL)
+    bool compared = true; // false for values written but not in force (context fields without context search)
 };
 
 // A search's cached tables and the parameters that produced them.
 struct CacheSpec {
-    QString resultTable;            // "kwic"
-    QString infoTable;              // "kwic_info"
-    bool excluded = false;          // the engine's own exclusions apply (a random sample is never reused)
-    std::vector<InfoField> fields;  // every column of the info row in table order, derived values included
+    QString resultTable;           // "kwic"
+    QString infoTable;             // "kwic_info"
+    bool excluded = false;         // the engine's own exclusions apply (a random sample is never reused)
+    std::vector<InfoField> fields; // every column of the info row in table order, derived values included
 };
 
 // True when the cached tables may be reused: the result table exists, no exclusion applies, the info

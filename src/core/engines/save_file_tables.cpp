@@ -32,16 +32,11 @@ QByteArray fieldText(const Statement &stmt, int col)
 {
     const QVariant v = stmt.columnValue(col);
     switch (v.typeId()) {
-    case QMetaType::LongLong:
-        return QByteArray::number(v.toLongLong());
-    case QMetaType::Double:
-        return format_real(v.toDouble()).toUtf8();
-    case QMetaType::QString:
-        return v.toString().toUtf8();
-    case QMetaType::QByteArray:
-        return v.toByteArray();
-    default:
-        return {};
+    case QMetaType::LongLong: return QByteArray::number(v.toLongLong());
+    case QMetaType::Double: return format_real(v.toDouble()).toUtf8();
+    case QMetaType::QString: return v.toString().toUtf8();
+    case QMetaType::QByteArray: return v.toByteArray();
+    default: return {};
     }
 }
 
@@ -50,7 +45,8 @@ QByteArray fieldText(const Statement &stmt, int col)
 // is edited by hand or damaged) gives the stored order.
 QString kwicOrderBy(Database &db)
 {
-    if (!db.tableExists(QStringLiteral("kwic_info")) || !db.columnNames(QStringLiteral("kwic_info")).contains("sort_values"))
+    if (!db.tableExists(QStringLiteral("kwic_info"))
+        || !db.columnNames(QStringLiteral("kwic_info")).contains("sort_values"))
         return {};
     auto stored = db.scalar("SELECT sort_values FROM kwic_info LIMIT 1");
     if (!stored || stored->isNull())
@@ -187,8 +183,8 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
             return writeError;
     }
     // A new file gets the usual permissions, a replaced one keeps its own.
-    QFileDevice::Permissions permissions = QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                           | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QFileDevice::Permissions permissions =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
     if (QFile::exists(zipPath)) {
         permissions = QFile::permissions(zipPath);
         if (!QFile::remove(zipPath))

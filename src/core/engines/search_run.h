@@ -15,10 +15,10 @@ class RunControl;
 
 // Where a run reports; every callback is called on the run's thread.
 struct RunContext {
-    Progress progress;                                         // -1 at start, 100 at the end; status texts; cancel flag
-    std::function<void(const QString &)> onWarning;            // text for a warning box
-    std::function<void(const QString &, double)> onTime;       // the run's own timing: label, seconds
-    std::function<void()> onResult;                            // a finished (not cancelled) run's result is ready
+    Progress progress;                                   // -1 at start, 100 at the end; status texts; cancel flag
+    std::function<void(const QString &)> onWarning;      // text for a warning box
+    std::function<void(const QString &, double)> onTime; // the run's own timing: label, seconds
+    std::function<void()> onResult;                      // a finished (not cancelled) run's result is ready
 
     bool cancelled() const { return progress.cancelled(); }
     void status(const QString &text) const { progress.status(text); }
@@ -34,8 +34,8 @@ class SearchEngine {
 public:
     virtual ~SearchEngine() = default;
     virtual QString corpusPath() const = 0;
-    virtual bool searchWithCase() const = 0;                  // REGEXP case mode and case_sensitive_like
-    virtual QString timeLabel() const = 0;                    // "Time taken (creating KWIC display):"
+    virtual bool searchWithCase() const = 0; // REGEXP case mode and case_sensitive_like
+    virtual QString timeLabel() const = 0;   // "Time taken (creating KWIC display):"
     // Everything between preparing the connection and reading the rows; failures are reported
     // through ctx.warn and the run goes on. Cached engines leave this to CachedSearch.
     virtual void search(Database &db, RunContext &ctx) = 0;

@@ -6,7 +6,7 @@
 #include <QVariantList>
 
 struct TableResult {
-    QStringList columns;        // header texts, left to right
-    QList<QVariantList> rows;   // one value per column, in display order
+    QStringList columns;      // header texts, left to right
+    QList<QVariantList> rows; // one value per column, in display order
 };
 Q_DECLARE_METATYPE(TableResult)

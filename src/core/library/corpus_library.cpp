@@ -81,13 +81,10 @@ bool natural_less(const QString &a, const QString &b)
     const int c = naturalCollator().compare(a, b);
     if (c != 0)
         return c < 0;
-    return a < b;   // a total order for texts that collate equal
+    return a < b; // a total order for texts that collate equal
 }
 
-void natural_sort(QStringList &texts)
-{
-    std::stable_sort(texts.begin(), texts.end(), natural_less);
-}
+void natural_sort(QStringList &texts) { std::stable_sort(texts.begin(), texts.end(), natural_less); }
 
 Status validate_corpus_name(const QString &name)
 {
@@ -104,8 +101,8 @@ Status validate_corpus_name(const QString &name)
     for (const QChar ch : name) {
         if (ch == QLatin1Char('/') || ch == QLatin1Char('\\'))
             return refuse(QStringLiteral("it may not contain a path separator."));
-        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format
-            || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator)
+        if (ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format || ch == QChar::LineSeparator
+            || ch == QChar::ParagraphSeparator)
             return refuse(QStringLiteral("it may not contain control characters."));
         if (QStringLiteral("<>:\"|?*").contains(ch))
             return refuse(QStringLiteral("it may not contain the character %1.").arg(ch));

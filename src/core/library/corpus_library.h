@@ -9,8 +9,8 @@
 
 // One installed corpus database.
 struct InstalledCorpus {
-    QString relative_path;   // below the library folder, "/" separators (user/my_corpus.db)
-    qint64 size = 0;         // bytes
+    QString relative_path; // below the library folder, "/" separators (user/my_corpus.db)
+    qint64 size = 0;       // bytes
     bool operator==(const InstalledCorpus &) const = default;
 };
 

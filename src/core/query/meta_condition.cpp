@@ -95,26 +95,24 @@ private:
                 while (i < n && isDigit(m_text.at(i)))
                     ++i;
                 if (i < n && m_text.at(i) == QLatin1Char('.'))
-                    for (++i; i < n && isDigit(m_text.at(i)); ++i) {
-                    }
+                    for (++i; i < n && isDigit(m_text.at(i)); ++i) {}
                 if (i < n && (m_text.at(i) == QLatin1Char('e') || m_text.at(i) == QLatin1Char('E'))) {
                     qsizetype j = i + 1;
                     if (j < n && (m_text.at(j) == QLatin1Char('+') || m_text.at(j) == QLatin1Char('-')))
                         ++j;
                     if (j < n && isDigit(m_text.at(j))) {
-                        for (i = j; i < n && isDigit(m_text.at(i)); ++i) {
-                        }
+                        for (i = j; i < n && isDigit(m_text.at(i)); ++i) {}
                     }
                 }
                 if (i < n && (m_text.at(i).isLetterOrNumber() || m_text.at(i) == QLatin1Char('_')))
-                    return fail(QStringLiteral("\"%1\" at position %2 is not a number")
-                                    .arg(wordAt(start))
-                                    .arg(start + 1));
+                    return fail(
+                        QStringLiteral("\"%1\" at position %2 is not a number").arg(wordAt(start)).arg(start + 1));
                 m_tokens.push_back({Kind::Number, m_text.mid(start, i - start), start});
             } else if (c.isLetter() || c == QLatin1Char('_')) {
                 const qsizetype start = i;
-                while (i < n && (m_text.at(i).isLetterOrNumber() || m_text.at(i) == QLatin1Char('_')
-                                 || m_text.at(i) == QLatin1Char('$')))
+                while (i < n
+                       && (m_text.at(i).isLetterOrNumber() || m_text.at(i) == QLatin1Char('_')
+                           || m_text.at(i) == QLatin1Char('$')))
                     ++i;
                 m_tokens.push_back({Kind::Word, m_text.mid(start, i - start), start});
             } else {
@@ -143,8 +141,9 @@ private:
     QString wordAt(qsizetype start) const
     {
         qsizetype end = start;
-        while (end < m_text.size() && (m_text.at(end).isLetterOrNumber() || m_text.at(end) == QLatin1Char('.')
-                                       || m_text.at(end) == QLatin1Char('_')))
+        while (end < m_text.size()
+               && (m_text.at(end).isLetterOrNumber() || m_text.at(end) == QLatin1Char('.')
+                   || m_text.at(end) == QLatin1Char('_')))
             ++end;
         return m_text.mid(start, end - start);
     }
@@ -307,7 +306,8 @@ private:
                     m_out.sql += QLatin1Char(')');
                     return true;
                 }
-                return fail(QStringLiteral("expected \",\" or \")\" in the IN list but found %1").arg(describe(peek())));
+                return fail(
+                    QStringLiteral("expected \",\" or \")\" in the IN list but found %1").arg(describe(peek())));
             }
         }
         return fail(QStringLiteral("expected a comparison (=, !=, <, <=, >, >=, LIKE, GLOB, IN, BETWEEN or IS) "
@@ -343,7 +343,8 @@ private:
 
     static bool isReserved(const QString &word)
     {
-        static const char *const reserved[] = {"AND", "OR", "NOT", "LIKE", "GLOB", "IN", "BETWEEN", "IS", "NULL", "ESCAPE"};
+        static const char *const reserved[] = {"AND", "OR",      "NOT", "LIKE", "GLOB",
+                                               "IN",  "BETWEEN", "IS",  "NULL", "ESCAPE"};
         for (const char *r : reserved)
             if (asciiEqualNoCase(word, QLatin1String(r)))
                 return true;

@@ -8,8 +8,8 @@
 #include <QVariantList>
 
 struct MetaConditionSql {
-    QString sql;               // columns written as <alias>."<column>", every literal as ?
-    QVariantList bind_values;  // the literals in order: integers, reals or texts
+    QString sql;              // columns written as <alias>."<column>", every literal as ?
+    QVariantList bind_values; // the literals in order: integers, reals or texts
 };
 
 // The metadata condition grammar (keywords in any letter case):
@@ -25,8 +25,8 @@ struct MetaConditionSql {
 //   column    := a name of the table's columns, bare or in double quotes
 //   literal   := a number with an optional sign, or a text in single quotes ('' for ')
 // Anything else is refused with a message naming the condition and what is wrong.
-Result<MetaConditionSql> compile_meta_condition(const QString &condition, const QString &alias,
-                                                const QString &table, const QStringList &columns);
+Result<MetaConditionSql> compile_meta_condition(const QString &condition, const QString &alias, const QString &table,
+                                                const QStringList &columns);
 
 // The entry of `names` that equals `name` exactly or, failing that, ignoring ASCII letter
 // case as SQLite does for identifiers; empty when there is none.

@@ -196,7 +196,7 @@ SqlTerms QueryProcessor::generate_query_where_terms_and_bind_values(const QStrin
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QString &component = components.at(i);
         if (component == QLatin1String("+"))
-            continue;   // a one-token gap: no alias, but it counts as a position
+            continue; // a one-token gap: no alias, but it counts as a position
         const QString lex = lex_prefix + QString::number(i);
         const QString join = joinTerm(lex, corpus_prefix + QString::number(i));
         if (isHeadwordForm(component)) {
@@ -223,7 +223,7 @@ bool QueryProcessor::patternTerm(const QString &value, const QString &regexpTerm
 {
     if (m_params.search_with_regex) {
         out.terms << regexpTerm;
-        out.bind_values << value;   // the user's pattern decides its own anchoring
+        out.bind_values << value; // the user's pattern decides its own anchoring
         return true;
     }
     if (!isWildcard(value))
@@ -291,7 +291,7 @@ QString QueryProcessor::process_part_value(const QString &value)
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
         if (c == QLatin1Char('\\') && i + 1 < value.size() && kSetAsideChars.contains(value.at(i + 1))) {
-            pattern += QLatin1Char('\\');   // a wildcard the user escaped stays a literal
+            pattern += QLatin1Char('\\'); // a wildcard the user escaped stays a literal
             pattern += value.at(++i);
         } else if (c == QLatin1Char('?')) {
             pattern += QLatin1Char('.');
@@ -300,7 +300,7 @@ QString QueryProcessor::process_part_value(const QString &value)
         } else if (c == QLatin1Char('+')) {
             pattern += QLatin1String(".+");
         } else if (c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char(',')) {
-            pattern += c;   // live bracket syntax, resolved by the alternatives group
+            pattern += c; // live bracket syntax, resolved by the alternatives group
         } else {
             if (kEscapedChars.contains(c))
                 pattern += QLatin1Char('\\');
@@ -318,9 +318,8 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
     if (strings->isEmpty())
         return Error{1, QStringLiteral("No context term has been entered.")};
 
-    const QString window = QStringLiteral("(CC0.id BETWEEN R0.id - %1 AND R0.id + %2)")
-                               .arg(m_params.span_left)
-                               .arg(m_params.span_right);
+    const QString window =
+        QStringLiteral("(CC0.id BETWEEN R0.id - %1 AND R0.id + %2)").arg(m_params.span_left).arg(m_params.span_right);
     const QString sameDoc = QStringLiteral("(CC0.doc_id = R0.doc_id)");
     const QString contextJoin = joinTerm(QStringLiteral("CLEX0"), QStringLiteral("CC0"));
 
@@ -333,10 +332,12 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
             const QStringList components = get_query_components(s);
             if (components.size() != 1 || components.first() == QLatin1String("+"))
                 return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
-            SqlTerms terms = generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
+            SqlTerms terms =
+                generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
             terms.terms.removeAll(contextJoin);
-            tests << (terms.terms.size() >= 2 ? QLatin1Char('(') + terms.terms.join(QLatin1String(" AND ")) + QLatin1Char(')')
-                                              : terms.terms.join(QString()));
+            tests << (terms.terms.size() >= 2
+                          ? QLatin1Char('(') + terms.terms.join(QLatin1String(" AND ")) + QLatin1Char(')')
+                          : terms.terms.join(QString()));
             result.bind_values << terms.bind_values;
         }
         from = QStringLiteral("lexicon AS CLEX0,corpus AS CC0");
@@ -350,7 +351,8 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
             const QStringList components = get_query_components(s);
             if (components.size() != 1 || components.first() == QLatin1String("+"))
                 return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
-            SqlTerms terms = generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
+            SqlTerms terms =
+                generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
             terms.terms << window << sameDoc;
             const QString n = QString::number(k);
             QString block = terms.terms.join(QLatin1String(" AND "));
@@ -363,7 +365,8 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
         from = fromItems.join(QLatin1Char(','));
         where = blocks.join(QLatin1String(" AND "));
     }
-    result.term = (m_params.not_in_context ? QLatin1String("NOT EXISTS (SELECT 1 FROM ") : QLatin1String("EXISTS (SELECT 1 FROM "))
+    result.term = (m_params.not_in_context ? QLatin1String("NOT EXISTS (SELECT 1 FROM ")
+                                           : QLatin1String("EXISTS (SELECT 1 FROM "))
                   + from + QLatin1String(" WHERE ") + where + QLatin1Char(')');
     return result;
 }

@@ -93,10 +93,9 @@ private:
     // The two rows every part shares: Regex mode, and a value with wildcards. False otherwise.
     bool patternTerm(const QString &value, const QString &regexpTerm, SqlTerms &out) const;
     void get_type_sql(const QString &value, const QString &lex, SqlTerms &out) const;
-    void get_pos_or_headword_sql(const QString &value, const QString &column, const QString &lex,
-                                 SqlTerms &out) const;
+    void get_pos_or_headword_sql(const QString &value, const QString &column, const QString &lex, SqlTerms &out) const;
 
-    ContextParams m_params;   // search fields, plus spans and logic for a context record
+    ContextParams m_params; // search fields, plus spans and logic for a context record
 };
 
 // Binds values to consecutive parameters from index `first` on; returns the next free index.

@@ -8,12 +8,11 @@
 namespace {
 
 std::mutex g_mutex;
-QString g_root;   // empty: the default folder beside the executable
+QString g_root; // empty: the default folder beside the executable
 
 QString defaultRoot()
 {
-    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                                        : QDir::currentPath();
+    const QString appDir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     return QDir(appDir).absoluteFilePath(QStringLiteral("app_resources"));
 }
 

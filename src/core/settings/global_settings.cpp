@@ -33,16 +33,20 @@ const DirectionSettings::FieldTable &DirectionSettings::fields()
 }
 const ColorsSettings::FieldTable &ColorsSettings::fields()
 {
-    static const FieldTable table{S(labelMainColor), S(labelTarColor), S(labelRefColor),
-                                  S(labelReadyParentColor), S(labelReadyColor), S(labelDownloadColor),
-                                  S(labelAvailableColor), S(labelDeleteColor), S(labelTriStateColor)};
+    static const FieldTable table{S(labelMainColor),        S(labelTarColor),    S(labelRefColor),
+                                  S(labelReadyParentColor), S(labelReadyColor),  S(labelDownloadColor),
+                                  S(labelAvailableColor),   S(labelDeleteColor), S(labelTriStateColor)};
     return table;
 }
 const FilesSettings::FieldTable &FilesSettings::fields()
 {
-    static const FieldTable table{S(radioButtonFullPath), S(radioButtonNameOnly), S(validExtensions),
-                                  S(validExtensionsDb), S(validExtensionsExportDb),
-                                  S(radioButtonIgnoreEncodingErrors), S(radioButtonShowEncodingErrors)};
+    static const FieldTable table{S(radioButtonFullPath),
+                                  S(radioButtonNameOnly),
+                                  S(validExtensions),
+                                  S(validExtensionsDb),
+                                  S(validExtensionsExportDb),
+                                  S(radioButtonIgnoreEncodingErrors),
+                                  S(radioButtonShowEncodingErrors)};
     return table;
 }
 const FiltersSettings::FieldTable &FiltersSettings::fields()
@@ -64,9 +68,9 @@ const StatisticsSettings::FieldTable &StatisticsSettings::fields()
 }
 const WildcardsSettings::FieldTable &WildcardsSettings::fields()
 {
-    static const FieldTable table{S(lineEditAnyOneChar), S(lineEditZeroMoreChars), S(lineEditOneMoreChars),
-                                  S(lineEditAlternatives), S(lineEditOr), S(lineEditEscape),
-                                  S(lineEditHeadword)};
+    static const FieldTable table{
+        S(lineEditAnyOneChar), S(lineEditZeroMoreChars), S(lineEditOneMoreChars), S(lineEditAlternatives),
+        S(lineEditOr),         S(lineEditEscape),        S(lineEditHeadword)};
     return table;
 }
 const TagsSettings::FieldTable &TagsSettings::fields()
@@ -76,9 +80,14 @@ const TagsSettings::FieldTable &TagsSettings::fields()
 }
 const GeneralSettings::FieldTable &GeneralSettings::fields()
 {
-    static const FieldTable table{S(currentGlobalSettingIndex), S(currentToolSettingIndex),
-                                  S(comboBoxFileType), S(confirmClose), S(floatPrecision), S(tabIndex),
-                                  S(activeCorpusFileID), S(tokenDefinition)};
+    static const FieldTable table{S(currentGlobalSettingIndex),
+                                  S(currentToolSettingIndex),
+                                  S(comboBoxFileType),
+                                  S(confirmClose),
+                                  S(floatPrecision),
+                                  S(tabIndex),
+                                  S(activeCorpusFileID),
+                                  S(tokenDefinition)};
     return table;
 }
 const CorpusSettings::FieldTable &CorpusSettings::fields()
@@ -93,12 +102,12 @@ const GlobalControllers::FieldTable &GlobalControllers::fields()
 }
 std::vector<SettingsGroup *> GlobalSettings::streamGroups()
 {
-    return {&restore, &direction, &colors, &files, &filters, &fonts,
-            &statistics, &wildcards, &tags, &general, &controllers};
+    return {&restore,    &direction, &colors, &files,   &filters,    &fonts,
+            &statistics, &wildcards, &tags,   &general, &controllers};
 }
 
 std::vector<const SettingsGroup *> GlobalSettings::streamGroups() const
 {
-    return {&restore, &direction, &colors, &files, &filters, &fonts,
-            &statistics, &wildcards, &tags, &general, &controllers};
+    return {&restore,    &direction, &colors, &files,   &filters,    &fonts,
+            &statistics, &wildcards, &tags,   &general, &controllers};
 }

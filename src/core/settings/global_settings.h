@@ -43,13 +43,14 @@ struct FilesSettings : SettingsRecord<FilesSettings> {
     bool radioButtonFullPath = false; // "Full path" in file lists
     bool radioButtonNameOnly = true;  // "Name only" in file lists
     QStringList validExtensions = {   // corpus file types offered and accepted
-        QStringLiteral(".txt"), QStringLiteral(".pdf"), QStringLiteral(".doc"), QStringLiteral(".docx"),
-        QStringLiteral(".html"), QStringLiteral(".xhtml"), QStringLiteral(".xml"), QStringLiteral(".srt"),
-        QStringLiteral(".sub"), QStringLiteral(".tsv"), QStringLiteral(".csv"), QStringLiteral(".epub")};
+                                   QStringLiteral(".txt"),  QStringLiteral(".pdf"),  QStringLiteral(".doc"),
+                                   QStringLiteral(".docx"), QStringLiteral(".html"), QStringLiteral(".xhtml"),
+                                   QStringLiteral(".xml"),  QStringLiteral(".srt"),  QStringLiteral(".sub"),
+                                   QStringLiteral(".tsv"),  QStringLiteral(".csv"),  QStringLiteral(".epub")};
     QStringList validExtensionsDb = {QStringLiteral(".db")};        // corpus database extension
     QStringList validExtensionsExportDb = {QStringLiteral(".zip")}; // corpus library export extension
-    bool radioButtonIgnoreEncodingErrors = false; // "Ignore errors": drop undecodable bytes
-    bool radioButtonShowEncodingErrors = true;    // "Show errors": strict decoding of text files
+    bool radioButtonIgnoreEncodingErrors = false;                   // "Ignore errors": drop undecodable bytes
+    bool radioButtonShowEncodingErrors = true;                      // "Show errors": strict decoding of text files
     static const FieldTable &fields();
 };
 
@@ -70,17 +71,17 @@ QString defaultFontSize();
 
 struct FontsSettings : SettingsRecord<FontsSettings> {
     static constexpr const char *kGroupName = "Fonts";
-    QString comboBoxFontType = defaultFontFamily(); // interface font family
-    QString comboBoxFontSize = defaultFontSize();   // interface font size in points, as text
-    bool checkBoxFontBold = false;                  // bold interface font
+    QString comboBoxFontType = defaultFontFamily();                          // interface font family
+    QString comboBoxFontSize = defaultFontSize();                            // interface font size in points, as text
+    bool checkBoxFontBold = false;                                           // bold interface font
     QString textEditFontExample = QStringLiteral("The cat sat on the mat."); // font page sample
     static const FieldTable &fields();
 };
 
 struct StatisticsSettings : SettingsRecord<StatisticsSettings> {
     static constexpr const char *kGroupName = "Statistics";
-    int spinBoxNormFreq = 1000000;  // "Normalized frequency multiplier" (100 to 10000000)
-    int spinBoxFloatPrecision = 3;  // "Floating-point precision" (0 to 7)
+    int spinBoxNormFreq = 1000000; // "Normalized frequency multiplier" (100 to 10000000)
+    int spinBoxFloatPrecision = 3; // "Floating-point precision" (0 to 7)
     static const FieldTable &fields();
 };
 
@@ -109,11 +110,11 @@ struct GeneralSettings : SettingsRecord<GeneralSettings> {
     int currentGlobalSettingIndex = 0; // page last shown in the global settings dialog
     int currentToolSettingIndex = 0;   // page last shown in the tool settings dialog
     QString comboBoxFileType = QStringLiteral("Plain text files (*.txt)"); // stream only
-    bool confirmClose = false;         // ask before closing the main window
-    int floatPrecision = 3;            // stream only
-    int tabIndex = 0;                  // stream only
-    int activeCorpusFileID = 0;        // doc_id of the document File View shows
-    QString tokenDefinition = QStringLiteral("[\\p{L}]+"); // stream only
+    bool confirmClose = false;                                             // ask before closing the main window
+    int floatPrecision = 3;                                                // stream only
+    int tabIndex = 0;                                                      // stream only
+    int activeCorpusFileID = 0;                                            // doc_id of the document File View shows
+    QString tokenDefinition = QStringLiteral("[\\p{L}]+");                 // stream only
     static const FieldTable &fields();
 };
 
@@ -128,10 +129,10 @@ struct CorpusSettings : SettingsRecord<CorpusSettings> {
 // The search options shared by the tools.
 struct GlobalControllers : SettingsRecord<GlobalControllers> {
     static constexpr const char *kGroupName = "Controllers";
-    QString comboBoxSearchTerm;  // the current search text
-    bool checkBoxWords = true;   // "Words"
-    bool checkBoxCase = false;   // "Case"
-    bool checkBoxRegex = false;  // "Regex"
+    QString comboBoxSearchTerm; // the current search text
+    bool checkBoxWords = true;  // "Words"
+    bool checkBoxCase = false;  // "Case"
+    bool checkBoxRegex = false; // "Regex"
     static const FieldTable &fields();
 };
 

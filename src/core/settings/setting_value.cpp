@@ -141,8 +141,7 @@ std::optional<SettingValue> convertSetting(const SettingValue &value, SettingKin
         }
         return std::nullopt;
     case SettingKind::Bool:
-    case SettingKind::Map:
-        return std::nullopt;
+    case SettingKind::Map: return std::nullopt;
     }
     return std::nullopt;
 }

@@ -58,7 +58,7 @@ protected:
 };
 
 // One member of a record: its name, a pointer to it and whether it is secret.
-template <typename Record>
+template<typename Record>
 struct SettingField {
     using Member = std::variant<bool Record::*, int Record::*, double Record::*, QString Record::*,
                                 QStringList Record::*, TextSet Record::*, TextMap Record::*>;
@@ -68,11 +68,13 @@ struct SettingField {
 };
 
 // Entries of a field table, written inside a record's fields() where `Record` names the record.
-#define LEX_SETTING(member) SettingField<Record>{#member, &Record::member}
-#define LEX_SECRET_SETTING(member) SettingField<Record>{#member, &Record::member, true}
+#define LEX_SETTING(member)                                                                                            \
+    SettingField<Record> { #member, &Record::member }
+#define LEX_SECRET_SETTING(member)                                                                                     \
+    SettingField<Record> { #member, &Record::member, true }
 
 // The generic interface of SettingsGroup for a plain struct with a static field table.
-template <typename Self>
+template<typename Self>
 class SettingsRecord : public SettingsGroup {
 public:
     using Record = Self;
@@ -95,10 +97,12 @@ public:
         const auto &member = Self::fields()[index].member;
         if (member.index() != value.index())
             return false;
-        std::visit([&](auto pointer) {
-            using T = std::remove_reference_t<decltype(self().*pointer)>;
-            self().*pointer = std::get<T>(value);
-        }, member);
+        std::visit(
+            [&](auto pointer) {
+                using T = std::remove_reference_t<decltype(self().*pointer)>;
+                self().*pointer = std::get<T>(value);
+            },
+            member);
         return true;
     }
 
@@ -112,8 +116,7 @@ private:
     // warns about member-pointer alternatives that record does not use.
     [[gnu::noinline]] static SettingValue read(const Self &record, int index)
     {
-        return std::visit([&](auto pointer) { return SettingValue(record.*pointer); },
-                          Self::fields()[index].member);
+        return std::visit([&](auto pointer) { return SettingValue(record.*pointer); }, Self::fields()[index].member);
     }
 };
 

@@ -57,22 +57,16 @@ public:
     {
         m_bytes.append(tagOf(kindOf(value)));
         switch (kindOf(value)) {
-        case SettingKind::Bool:
-            m_bytes.append(std::get<bool>(value) ? '\1' : '\0');
-            return {};
-        case SettingKind::Int:
-            appendU32(quint32(std::get<int>(value)));
-            return {};
+        case SettingKind::Bool: m_bytes.append(std::get<bool>(value) ? '\1' : '\0'); return {};
+        case SettingKind::Int: appendU32(quint32(std::get<int>(value))); return {};
         case SettingKind::Real: {
             char buffer[8];
             qToLittleEndian(std::bit_cast<quint64>(std::get<double>(value)), buffer);
             m_bytes.append(buffer, 8);
             return {};
         }
-        case SettingKind::Text:
-            return appendText(std::get<QString>(value));
-        case SettingKind::List:
-            return appendTexts(std::get<QStringList>(value));
+        case SettingKind::Text: return appendText(std::get<QString>(value));
+        case SettingKind::List: return appendTexts(std::get<QStringList>(value));
         case SettingKind::Set: {
             const TextSet &set = std::get<TextSet>(value);
             QStringList items(set.begin(), set.end());
@@ -153,8 +147,7 @@ public:
             return std::nullopt;
         const std::optional<SettingKind> kind = kindOfTag(tag.at(0));
         if (!kind) {
-            failure.detail = QStringLiteral("unknown kind byte 0x%1")
-                                 .arg(quint8(tag.at(0)), 2, 16, QLatin1Char('0'));
+            failure.detail = QStringLiteral("unknown kind byte 0x%1").arg(quint8(tag.at(0)), 2, 16, QLatin1Char('0'));
             return std::nullopt;
         }
         switch (*kind) {
@@ -244,8 +237,8 @@ private:
         if (!readU32(count, failure))
             return false;
         if (count > kMaxSettingsItems) {
-            failure.detail = QStringLiteral("a count of %1 items exceeds the limit of %2")
-                                 .arg(count).arg(kMaxSettingsItems);
+            failure.detail =
+                QStringLiteral("a count of %1 items exceeds the limit of %2").arg(count).arg(kMaxSettingsItems);
             return false;
         }
         if (qint64(count) * minItemBytes > remaining()) {
@@ -262,7 +255,8 @@ private:
             return false;
         if (length > kMaxSettingsTextBytes) {
             failure.detail = QStringLiteral("a text of %1 bytes exceeds the limit of %2 bytes")
-                                 .arg(length).arg(kMaxSettingsTextBytes);
+                                 .arg(length)
+                                 .arg(kMaxSettingsTextBytes);
             return false;
         }
         QByteArray utf8;
@@ -307,7 +301,9 @@ int totalCount(const auto &groups)
 QString describe(int position, int total, const SettingsGroup &group, int index)
 {
     return QStringLiteral("value %1 of %2 (\"%3\" of group \"%4\")")
-        .arg(position).arg(total).arg(group.nameAt(index), group.groupName());
+        .arg(position)
+        .arg(total)
+        .arg(group.nameAt(index), group.groupName());
 }
 
 } // namespace
@@ -344,15 +340,17 @@ Status read_settings_stream(QIODevice &device, const std::vector<SettingsGroup *
             const std::optional<SettingValue> value = decoder.next(failure);
             if (!value) {
                 if (failure.truncated)
-                    return Error{3, QStringLiteral("The settings file ends before %1.")
-                                        .arg(describe(position, total, *group, i))};
+                    return Error{
+                        3,
+                        QStringLiteral("The settings file ends before %1.").arg(describe(position, total, *group, i))};
                 return Error{4, QStringLiteral("The settings file is damaged at %1: %2.")
                                     .arg(describe(position, total, *group, i), failure.detail)};
             }
             if (kindOf(*value) != group->kindAt(i))
-                return Error{5, QStringLiteral("The settings file is damaged at %1: a value of kind %2 where kind %3 belongs.")
-                                    .arg(describe(position, total, *group, i), kindName(kindOf(*value)),
-                                         kindName(group->kindAt(i)))};
+                return Error{
+                    5, QStringLiteral("The settings file is damaged at %1: a value of kind %2 where kind %3 belongs.")
+                           .arg(describe(position, total, *group, i), kindName(kindOf(*value)),
+                                kindName(group->kindAt(i)))};
             if (group->isSecretAt(i) && std::get<QString>(*value).isEmpty())
                 continue;
             group->setValueAt(i, *value);

@@ -3,7 +3,7 @@
 
 namespace {
 
-template <typename T>
+template<typename T>
 std::vector<T> pick(const std::vector<T> &values, const std::vector<size_t> &order)
 {
     std::vector<T> out;

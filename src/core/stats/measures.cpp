@@ -64,8 +64,7 @@ double ll2(const Cells &c) { return 2.0 * (logTerm(c.o11, c.E11) + logTerm(c.o21
 // Log-likelihood (4-term) = 2·Σ o·ln(o/E) over the four cells (the G statistic)
 double ll4(const Cells &c)
 {
-    return 2.0 * (logTerm(c.o11, c.E11) + logTerm(c.o12, c.E12) + logTerm(c.o21, c.E21)
-                  + logTerm(c.o22, c.E22));
+    return 2.0 * (logTerm(c.o11, c.E11) + logTerm(c.o12, c.E12) + logTerm(c.o21, c.E21) + logTerm(c.o22, c.E22));
 }
 // Chi-squared = Σ (O - E)²/E over the four cells
 double chi2(const Cells &c)
@@ -74,8 +73,7 @@ double chi2(const Cells &c)
 }
 double chi2Yates(const Cells &c)
 {
-    return yatesTerm(c.o11, c.E11) + yatesTerm(c.o12, c.E12) + yatesTerm(c.o21, c.E21)
-        + yatesTerm(c.o22, c.E22);
+    return yatesTerm(c.o11, c.E11) + yatesTerm(c.o12, c.E12) + yatesTerm(c.o21, c.E21) + yatesTerm(c.o22, c.E22);
 }
 // Dice = 2·o11 / (R1 + C1)
 double dice(const Cells &c) { return 2.0 * c.o11 / (c.R1 + c.C1); }
@@ -97,8 +95,8 @@ double zScore(const Cells &c) { return (c.o11 - c.E11) / std::sqrt(c.E11); }
 double at(const std::vector<double> &column, size_t row) { return row < column.size() ? column[row] : 0.0; }
 
 // Keyword form: observed counts from two columns, row totals as arguments.
-void applyRows(CandidateTable &table, const QString &out, const QString &col1, const QString &col2,
-               double R1, double R2, Formula formula)
+void applyRows(CandidateTable &table, const QString &out, const QString &col1, const QString &col2, double R1,
+               double R2, Formula formula)
 {
     const auto &a = table.column(col1);
     const auto &b = table.column(col2);
@@ -131,8 +129,8 @@ struct EffectMeasure {
 const std::vector<EffectMeasure> &effectMeasures()
 {
     static const std::vector<EffectMeasure> kMeasures = {
-        {QStringLiteral("Dice"), dice}, {QStringLiteral("MI"), mi},       {QStringLiteral("MI2"), mi2},
-        {QStringLiteral("MI3"), mi3},   {QStringLiteral("MS"), ms},       {QStringLiteral("Mu"), mu},
+        {QStringLiteral("Dice"), dice}, {QStringLiteral("MI"), mi},          {QStringLiteral("MI2"), mi2},
+        {QStringLiteral("MI3"), mi3},   {QStringLiteral("MS"), ms},          {QStringLiteral("Mu"), mu},
         {QStringLiteral("RRF"), rrf},   {QStringLiteral("T-Score"), tScore}, {QStringLiteral("Z-Score"), zScore},
     };
     return kMeasures;
@@ -172,14 +170,8 @@ void stat_mi3(CandidateTable &t, double R1, double N) { applyRows(t, "MI3", kO11
 void stat_ms(CandidateTable &t, double R1) { applyRows(t, "MS", kO11, kO21, R1, 0, ms); }
 void stat_mu(CandidateTable &t, double R1, double N) { applyRows(t, "Mu", kO11, kO21, R1, N - R1, mu); }
 void stat_rrf(CandidateTable &t, double R1, double R2) { applyRows(t, "RRF", kO11, kO21, R1, R2, rrf); }
-void stat_t_score(CandidateTable &t, double R1, double N)
-{
-    applyRows(t, "T-Score", kO11, kO21, R1, N - R1, tScore);
-}
-void stat_z_score(CandidateTable &t, double R1, double N)
-{
-    applyRows(t, "Z-Score", kO11, kO21, R1, N - R1, zScore);
-}
+void stat_t_score(CandidateTable &t, double R1, double N) { applyRows(t, "T-Score", kO11, kO21, R1, N - R1, tScore); }
+void stat_z_score(CandidateTable &t, double R1, double N) { applyRows(t, "Z-Score", kO11, kO21, R1, N - R1, zScore); }
 
 void new_stat_gtest(CandidateTable &t) { applyMargins(t, kLikelihood, ll4); }
 void new_stat_dice(CandidateTable &t) { applyMargins(t, "Dice", dice); }
@@ -194,9 +186,12 @@ void new_stat_z_score(CandidateTable &t) { applyMargins(t, "Z-Score", zScore); }
 
 QStringList keyword_likelihood_labels()
 {
-    return {QStringLiteral("Log-Likelihood (2-term)"), QStringLiteral("Log-Likelihood (4-term)"),
-            QStringLiteral("Chi-Squared"), QStringLiteral("Chi-Squared (YatesCorrection)"),
-            QStringLiteral("TextDispersionKeyness (2-term)"), QStringLiteral("TextDispersionKeyness (4-term)")};
+    return {QStringLiteral("Log-Likelihood (2-term)"),
+            QStringLiteral("Log-Likelihood (4-term)"),
+            QStringLiteral("Chi-Squared"),
+            QStringLiteral("Chi-Squared (YatesCorrection)"),
+            QStringLiteral("TextDispersionKeyness (2-term)"),
+            QStringLiteral("TextDispersionKeyness (4-term)")};
 }
 
 QStringList effect_size_labels()
@@ -207,8 +202,8 @@ QStringList effect_size_labels()
     return labels;
 }
 
-bool add_keyword_likelihood(CandidateTable &table, const QString &label, double R1, double R2,
-                            double tarFiles, double refFiles)
+bool add_keyword_likelihood(CandidateTable &table, const QString &label, double R1, double R2, double tarFiles,
+                            double refFiles)
 {
     const QStringList labels = keyword_likelihood_labels();
     switch (labels.indexOf(label)) {

@@ -8,14 +8,14 @@
 
 // Column names read and written by the measures.
 namespace stats_columns {
-inline const QString kO11 = QStringLiteral("o11");             // count in the target / window row
-inline const QString kO21 = QStringLiteral("o21");             // count in the reference row (keyword form)
-inline const QString kR1 = QStringLiteral("R1");               // per-row margins (new_stat_ form)
+inline const QString kO11 = QStringLiteral("o11"); // count in the target / window row
+inline const QString kO21 = QStringLiteral("o21"); // count in the reference row (keyword form)
+inline const QString kR1 = QStringLiteral("R1");   // per-row margins (new_stat_ form)
 inline const QString kR2 = QStringLiteral("R2");
 inline const QString kC1 = QStringLiteral("C1");
 inline const QString kN = QStringLiteral("N");
-inline const QString kRangeTar = QStringLiteral("range_tar");  // files of the target holding the form
-inline const QString kRangeRef = QStringLiteral("range_ref");  // files of the reference holding the form
+inline const QString kRangeTar = QStringLiteral("range_tar"); // files of the target holding the form
+inline const QString kRangeRef = QStringLiteral("range_ref"); // files of the reference holding the form
 inline const QString kLikelihood = QStringLiteral("likelihood");
 inline const QString kEffect = QStringLiteral("effect");
 } // namespace stats_columns
@@ -54,12 +54,12 @@ void new_stat_t_score(CandidateTable &table);
 void new_stat_z_score(CandidateTable &table);
 
 // The labels in list order, as shown in the measure combo boxes and stored.
-QStringList keyword_likelihood_labels();   // "Log-Likelihood (2-term)" ... "TextDispersionKeyness (4-term)"
-QStringList effect_size_labels();          // "Dice" ... "Z-Score"
+QStringList keyword_likelihood_labels(); // "Log-Likelihood (2-term)" ... "TextDispersionKeyness (4-term)"
+QStringList effect_size_labels();        // "Dice" ... "Z-Score"
 
 // Selection by label. A label that matches no measure adds no column and returns false.
-bool add_keyword_likelihood(CandidateTable &table, const QString &label, double R1, double R2,
-                            double tarFiles, double refFiles);
+bool add_keyword_likelihood(CandidateTable &table, const QString &label, double R1, double R2, double tarFiles,
+                            double refFiles);
 bool add_keyword_effect(CandidateTable &table, const QString &label, double R1, double R2);
-bool add_collocate_likelihood(CandidateTable &table, const QString &label);   // "Log-Likelihood"
+bool add_collocate_likelihood(CandidateTable &table, const QString &label); // "Log-Likelihood"
 bool add_collocate_effect(CandidateTable &table, const QString &label);

@@ -14,10 +14,10 @@ namespace {
 const QString kAllValues = QStringLiteral("All values");
 
 // Boost.Math reports domain and overflow problems through errno instead of exceptions.
-using NoThrowPolicy = boost::math::policies::policy<
-    boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::overflow_error<boost::math::policies::errno_on_error>,
-    boost::math::policies::evaluation_error<boost::math::policies::errno_on_error>>;
+using NoThrowPolicy =
+    boost::math::policies::policy<boost::math::policies::domain_error<boost::math::policies::errno_on_error>,
+                                  boost::math::policies::overflow_error<boost::math::policies::errno_on_error>,
+                                  boost::math::policies::evaluation_error<boost::math::policies::errno_on_error>>;
 
 } // namespace
 
@@ -36,8 +36,12 @@ QStringList likelihood_threshold_labels()
 
 QStringList effect_threshold_labels()
 {
-    return {kAllValues,           QStringLiteral("top 10"),  QStringLiteral("top 50"),
-            QStringLiteral("top 100"), QStringLiteral("top 500"), QStringLiteral("top 1000"),
+    return {kAllValues,
+            QStringLiteral("top 10"),
+            QStringLiteral("top 50"),
+            QStringLiteral("top 100"),
+            QStringLiteral("top 500"),
+            QStringLiteral("top 1000"),
             QStringLiteral("top 5000")};
 }
 
@@ -77,7 +81,7 @@ void apply_likelihood_threshold(CandidateTable &table, const QString &label)
     const auto &likelihood = table.column(QStringLiteral("likelihood"));
     std::vector<bool> keep(table.rowCount(), false);
     for (size_t i = 0; i < keep.size() && i < likelihood.size(); ++i)
-        keep[i] = likelihood[i] > cutoff;   // NaN compares false and is removed
+        keep[i] = likelihood[i] > cutoff; // NaN compares false and is removed
     table.keepRows(keep);
 }
 
@@ -130,12 +134,6 @@ double normalized_frequency(double freq, double scaler, double tokenCount)
     return tokenCount == 0 ? 0.0 : freq * scaler / tokenCount;
 }
 
-double normalized_range(double range, double fileCount)
-{
-    return fileCount == 0 ? 0.0 : range / fileCount;
-}
+double normalized_range(double range, double fileCount) { return fileCount == 0 ? 0.0 : range / fileCount; }
 
-QString format_normalized(double value, int precision)
-{
-    return QString::number(value, 'f', precision);
-}
+QString format_normalized(double value, int precision) { return QString::number(value, 'f', precision); }

@@ -7,8 +7,8 @@
 #include <QStringList>
 
 // The threshold labels in list order.
-QStringList likelihood_threshold_labels();   // "All values", "p<0.05 (3.84)", ... "p<0.0001 (15.13 with Bonferroni)"
-QStringList effect_threshold_labels();       // "All values", "top 10", ... "top 5000"
+QStringList likelihood_threshold_labels(); // "All values", "p<0.05 (3.84)", ... "p<0.0001 (15.13 with Bonferroni)"
+QStringList effect_threshold_labels();     // "All values", "top 10", ... "top 5000"
 
 // Critical value c of the chi-square distribution with one degree of freedom: P(X > c) = p.
 // Computed with Boost.Math's quantile of the complement. p <= 0 gives +inf, p >= 1 gives 0.

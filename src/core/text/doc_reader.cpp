@@ -25,8 +25,9 @@ std::optional<Converter> findConverter(const QString &absolutePath)
 {
     const QString antiword = QStandardPaths::findExecutable(QStringLiteral("antiword"));
     if (!antiword.isEmpty())
-        return Converter{antiword, {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"),
-                                    QStringLiteral("0"), absolutePath}};
+        return Converter{antiword,
+                         {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), QStringLiteral("-w"), QStringLiteral("0"),
+                          absolutePath}};
     const QString catdoc = QStandardPaths::findExecutable(QStringLiteral("catdoc"));
     if (!catdoc.isEmpty())
         return Converter{catdoc, {QStringLiteral("-d"), QStringLiteral("utf-8"), QStringLiteral("-w"), absolutePath}};

@@ -56,10 +56,10 @@ ExtractedText extractDocx(const QString &path)
 
     QXmlStreamReader r(xml.value());
     QStringList paragraphs;
-    int depth = 0;          // element depth below the document element
-    int bodyDepth = -1;     // depth of w:body
-    int paraDepth = -1;     // depth of the current body paragraph
-    int skipDepth = -1;     // depth of a skipped subtree inside the paragraph
+    int depth = 0;      // element depth below the document element
+    int bodyDepth = -1; // depth of w:body
+    int paraDepth = -1; // depth of the current body paragraph
+    int skipDepth = -1; // depth of a skipped subtree inside the paragraph
     QString current;
     while (!r.atEnd()) {
         const QXmlStreamReader::TokenType t = r.readNext();
@@ -80,7 +80,7 @@ ExtractedText extractDocx(const QString &path)
                     skipDepth = depth;
                 } else if (word && name == QLatin1String("t")) {
                     current += r.readElementText(QXmlStreamReader::IncludeChildElements);
-                    --depth;   // readElementText consumed the end element
+                    --depth; // readElementText consumed the end element
                 } else if (word && name == QLatin1String("tab")) {
                     current += QLatin1Char('\t');
                 } else if (word && (name == QLatin1String("br") || name == QLatin1String("cr"))) {
@@ -94,7 +94,7 @@ ExtractedText extractDocx(const QString &path)
                 paragraphs.append(current);
                 paraDepth = -1;
             } else if (depth == bodyDepth)
-                bodyDepth = -2;   // past the body: nothing more to read
+                bodyDepth = -2; // past the body: nothing more to read
             --depth;
             if (bodyDepth == -2)
                 break;
@@ -102,6 +102,7 @@ ExtractedText extractDocx(const QString &path)
     }
     if (r.hasError())
         return {QString(), QStringLiteral("Exception: the document part '%1' is not well-formed: %2 (line %3)")
-                               .arg(part, r.errorString()).arg(r.lineNumber())};
+                               .arg(part, r.errorString())
+                               .arg(r.lineNumber())};
     return {paragraphs.join(QLatin1Char('\n')), QString()};
 }

@@ -9,14 +9,14 @@
 
 // What a decoder does with bytes that are not valid in the encoding.
 enum class DecodeErrors {
-    Strict,   // the read fails with a "UnicodeDecodeError: " text naming the byte position
-    Ignore,   // undecodable bytes are dropped
+    Strict, // the read fails with a "UnicodeDecodeError: " text naming the byte position
+    Ignore, // undecodable bytes are dropped
 };
 
 // One entry of the encoding list: a language group and the codec name.
 struct EncodingEntry {
-    QString group;   // "Western Europe"
-    QString codec;   // "latin_1"
+    QString group; // "Western Europe"
+    QString codec; // "latin_1"
     // "Western Europe [latin_1]", the text shown in the encoding list.
     QString label() const { return group + QStringLiteral(" [") + codec + QLatin1Char(']'); }
 };

@@ -13,7 +13,7 @@ namespace {
 
 struct ManifestItem {
     QString id;
-    QString href;        // relative to the package document's folder, still URL-encoded
+    QString href; // relative to the package document's folder, still URL-encoded
     QString mediaType;
     QString properties;
 };
@@ -36,7 +36,7 @@ Result<QString> packagePath(ZipArchive &zip)
 
 struct Package {
     QList<ManifestItem> manifest;
-    QStringList spine;   // idrefs in reading order
+    QStringList spine; // idrefs in reading order
 };
 
 Result<Package> readPackage(const QByteArray &opf)
@@ -57,21 +57,24 @@ Result<Package> readPackage(const QByteArray &opf)
     }
     if (r.hasError())
         return Error{1, QStringLiteral("Exception: the EPUB package document is not well-formed: %1 (line %2)")
-                            .arg(r.errorString()).arg(r.lineNumber())};
+                            .arg(r.errorString())
+                            .arg(r.lineNumber())};
     return p;
 }
 
 bool isDocument(const ManifestItem &item)
 {
     const bool nav = item.properties.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String("nav"));
-    return !nav && (item.mediaType == QLatin1String("application/xhtml+xml") || item.mediaType == QLatin1String("text/html"));
+    return !nav
+           && (item.mediaType == QLatin1String("application/xhtml+xml")
+               || item.mediaType == QLatin1String("text/html"));
 }
 
 QString decodeDocument(const QByteArray &bytes)
 {
     const bool utf16 = bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF");
-    Result<QString> text = decodeText(bytes, utf16 ? QStringLiteral("utf_16") : QStringLiteral("utf_8_sig"),
-                                      DecodeErrors::Ignore);
+    Result<QString> text =
+        decodeText(bytes, utf16 ? QStringLiteral("utf_16") : QStringLiteral("utf_8_sig"), DecodeErrors::Ignore);
     return text ? text.value() : QString();
 }
 

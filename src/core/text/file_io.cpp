@@ -42,7 +42,8 @@ Status TextWriteHandle::write(const QString &text)
         const QString codec = normalizeCodecName(m_codec);
         const qsizetype bom = codec == QLatin1String("utf_8_sig") ? 3
                               : codec == QLatin1String("utf_16")  ? 2
-                              : codec == QLatin1String("utf_32")  ? 4 : 0;
+                              : codec == QLatin1String("utf_32")  ? 4
+                                                                  : 0;
         data.remove(0, bom);
     }
     m_started = true;
@@ -64,20 +65,11 @@ Status TextWriteHandle::close()
     return Status::ok();
 }
 
-QString FileIO::getBasePath(const QString &path)
-{
-    return QFileInfo(path).path();
-}
+QString FileIO::getBasePath(const QString &path) { return QFileInfo(path).path(); }
 
-QString FileIO::getFileNameOnly(const QString &path)
-{
-    return QFileInfo(path).fileName();
-}
+QString FileIO::getFileNameOnly(const QString &path) { return QFileInfo(path).fileName(); }
 
-QString FileIO::getFileNameOnlyNoExt(const QString &path)
-{
-    return QFileInfo(path).completeBaseName();
-}
+QString FileIO::getFileNameOnlyNoExt(const QString &path) { return QFileInfo(path).completeBaseName(); }
 
 Result<QByteArray> FileIO::readBytes(const QString &path)
 {
@@ -121,7 +113,7 @@ Result<TextReadHandle> FileIO::getReadFileHandle(const QString &path, const QStr
     if (text)
         return TextReadHandle(universalLineEnds(std::move(text.value())), QString());
     if (!text.errorText().startsWith(QLatin1String("UnicodeDecodeError: ")))
-        return text.error();   // unknown codec or no converter: nothing can be read
+        return text.error(); // unknown codec or no converter: nothing can be read
     return TextReadHandle(universalLineEnds(std::move(before)), text.errorText());
 }
 
@@ -131,7 +123,8 @@ Result<TextWriteHandle> FileIO::getWriteFileHandle(const QString &path, const QS
         return Error{1, QStringLiteral("Exception: unknown encoding: %1").arg(encoding)};
     if (!hasConverter(encoding))
         return Error{1, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
-                                       "please choose another encoding").arg(normalizeCodecName(encoding))};
+                                       "please choose another encoding")
+                            .arg(normalizeCodecName(encoding))};
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Error{1, QStringLiteral("Exception: %1: '%2'").arg(file->errorString(), path)};
@@ -165,7 +158,7 @@ QStringList FileIO::walkFilePaths(const QString &folder, int fullpath, int limit
         }
         const QFileInfoList dirs = dir.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (qsizetype i = dirs.size() - 1; i >= 0; --i)
-            if (!dirs[i].isSymLink())   // a link back up the tree would never end
+            if (!dirs[i].isSymLink()) // a link back up the tree would never end
                 pending.prepend(dirs[i].absoluteFilePath());
     }
     return out;

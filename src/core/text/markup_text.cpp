@@ -11,22 +11,29 @@
 
 namespace {
 
-struct XmlDocFree { void operator()(xmlDoc *d) const { xmlFreeDoc(d); } };
-struct HtmlCtxtFree { void operator()(htmlParserCtxt *c) const { htmlFreeParserCtxt(c); } };
+struct XmlDocFree {
+    void operator()(xmlDoc *d) const { xmlFreeDoc(d); }
+};
+struct HtmlCtxtFree {
+    void operator()(htmlParserCtxt *c) const { htmlFreeParserCtxt(c); }
+};
 
 bool isSkipped(const xmlNode *n)
 {
     static const QSet<QByteArray> skipped = {"script", "style", "template", "noscript"};
-    return n->type == XML_ELEMENT_NODE && skipped.contains(QByteArray(reinterpret_cast<const char *>(n->name)).toLower());
+    return n->type == XML_ELEMENT_NODE
+           && skipped.contains(QByteArray(reinterpret_cast<const char *>(n->name)).toLower());
 }
 
 bool isBlock(const xmlNode *n)
 {
-    static const QSet<QByteArray> blocks = {
-        "address", "article", "aside", "blockquote", "br", "caption", "dd", "div", "dl", "dt", "figcaption",
-        "figure", "footer", "form", "h1", "h2", "h3", "h4", "h5", "h6", "header", "hr", "li", "main", "nav",
-        "ol", "p", "pre", "section", "table", "td", "th", "title", "tr", "ul"};
-    return n->type == XML_ELEMENT_NODE && blocks.contains(QByteArray(reinterpret_cast<const char *>(n->name)).toLower());
+    static const QSet<QByteArray> blocks = {"address", "article", "aside", "blockquote", "br",     "caption", "dd",
+                                            "div",     "dl",      "dt",    "figcaption", "figure", "footer",  "form",
+                                            "h1",      "h2",      "h3",    "h4",         "h5",     "h6",      "header",
+                                            "hr",      "li",      "main",  "nav",        "ol",     "p",       "pre",
+                                            "section", "table",   "td",    "th",         "title",  "tr",      "ul"};
+    return n->type == XML_ELEMENT_NODE
+           && blocks.contains(QByteArray(reinterpret_cast<const char *>(n->name)).toLower());
 }
 
 void breakLine(QByteArray &out)
@@ -42,8 +49,8 @@ Result<QString> htmlToText(const QString &html)
     if (html.trimmed().isEmpty())
         return QString();
     const QByteArray utf8 = html.toUtf8();
-    const int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET
-                        | HTML_PARSE_IGNORE_ENC;
+    const int options =
+        HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
     std::unique_ptr<htmlParserCtxt, HtmlCtxtFree> ctxt(htmlNewParserCtxt());
     if (!ctxt)
         return Error{1, QStringLiteral("Exception: out of memory")};
@@ -52,7 +59,8 @@ Result<QString> htmlToText(const QString &html)
     // Markup errors are recovered from; the parser's own limits (nesting depth, memory) are not, and
     // the text after them would be lost silently.
     if (!doc || ctxt->errNo == XML_ERR_INTERNAL_ERROR || ctxt->errNo == XML_ERR_NO_MEMORY) {
-        const QString detail = ctxt->lastError.message ? QString::fromUtf8(ctxt->lastError.message).trimmed() : QString();
+        const QString detail =
+            ctxt->lastError.message ? QString::fromUtf8(ctxt->lastError.message).trimmed() : QString();
         return Error{1, QStringLiteral("Exception: the HTML document could not be parsed")
                             + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)};
     }
@@ -96,9 +104,7 @@ Result<QString> xmlToText(const QString &xml, bool xhtml)
     QString out;
     while (!reader.atEnd()) {
         switch (reader.readNext()) {
-        case QXmlStreamReader::Characters:
-            out += reader.text();
-            break;
+        case QXmlStreamReader::Characters: out += reader.text(); break;
         case QXmlStreamReader::EntityReference:
             // An entity the reader did not expand: an external one (never read) or, in XHTML, a named HTML entity.
             if (xhtml) {
@@ -107,12 +113,13 @@ Result<QString> xmlToText(const QString &xml, bool xhtml)
                     out += QString::fromUcs4(reinterpret_cast<const char32_t *>(&e->value), 1);
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     if (reader.hasError())
         return Error{1, QStringLiteral("Exception: %1 (line %2, column %3)")
-                            .arg(reader.errorString()).arg(reader.lineNumber()).arg(reader.columnNumber())};
+                            .arg(reader.errorString())
+                            .arg(reader.lineNumber())
+                            .arg(reader.columnNumber())};
     return out;
 }

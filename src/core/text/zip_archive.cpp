@@ -19,15 +19,12 @@ Result<ZipArchive> ZipArchive::open(const QString &path)
     auto zip = std::make_unique<QuaZip>(path);
     zip->setUtf8Enabled(true);
     if (!zip->open(QuaZip::mdUnzip))
-        return Error{1, QStringLiteral("Exception: File is not a zip file (error %1): '%2'")
-                            .arg(zip->getZipError()).arg(path)};
+        return Error{
+            1, QStringLiteral("Exception: File is not a zip file (error %1): '%2'").arg(zip->getZipError()).arg(path)};
     return ZipArchive(std::move(zip));
 }
 
-bool ZipArchive::contains(const QString &member) const
-{
-    return m_zip->setCurrentFile(member, QuaZip::csSensitive);
-}
+bool ZipArchive::contains(const QString &member) const { return m_zip->setCurrentFile(member, QuaZip::csSensitive); }
 
 Result<QByteArray> ZipArchive::read(const QString &member)
 {
@@ -37,7 +34,9 @@ Result<QByteArray> ZipArchive::read(const QString &member)
     auto tooLarge = [&] {
         return Error{1, QStringLiteral("Exception: The archive item '%1' is larger than %2 MB when uncompressed "
                                        "(or the archive holds more than %3 MB); it is refused as a possible zip bomb")
-                            .arg(member).arg(kMaxMemberBytes / (1024LL * 1024)).arg(kMaxTotalBytes / (1024LL * 1024))};
+                            .arg(member)
+                            .arg(kMaxMemberBytes / (1024LL * 1024))
+                            .arg(kMaxTotalBytes / (1024LL * 1024))};
     };
     QuaZipFileInfo64 info;
     if (m_zip->getCurrentFileInfo(&info)
@@ -48,7 +47,8 @@ Result<QByteArray> ZipArchive::read(const QString &member)
     QuaZipFile file(m_zip.get());
     if (!file.open(QIODevice::ReadOnly))
         return Error{1, QStringLiteral("Exception: The archive item '%1' cannot be read (error %2)")
-                            .arg(member).arg(file.getZipError())};
+                            .arg(member)
+                            .arg(file.getZipError())};
     QByteArray data;
     char chunk[64 * 1024];
     for (;;) {
@@ -68,7 +68,8 @@ Result<QByteArray> ZipArchive::read(const QString &member)
     file.close();
     if (file.getZipError() != UNZ_OK)
         return Error{1, QStringLiteral("Exception: The archive item '%1' is damaged (error %2)")
-                            .arg(member).arg(file.getZipError())};
+                            .arg(member)
+                            .arg(file.getZipError())};
     m_totalRead += data.size();
     return data;
 }

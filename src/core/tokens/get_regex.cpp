@@ -5,7 +5,10 @@
 
 namespace {
 
-struct Box { bool ticked; const char *klass; };
+struct Box {
+    bool ticked;
+    const char *klass;
+};
 
 // "" when the group is off or nothing is ticked; the whole category when everything is; else the ticked classes.
 QString classPart(bool groupOn, const char *whole, std::initializer_list<Box> boxes)
@@ -68,8 +71,10 @@ QString toEnginePattern(const QString &pattern)
 QString GetRegex::get_letter_regex(const Tokens &t)
 {
     return classPart(t.groupBoxLetters, "\\p{L}",
-                     {{t.checkBoxLUpper, "\\p{Lu}"}, {t.checkBoxLLower, "\\p{Ll}"},
-                      {t.checkBoxLMod, "\\p{Lm}"}, {t.checkBoxLOther, "\\p{Lo}"}});
+                     {{t.checkBoxLUpper, "\\p{Lu}"},
+                      {t.checkBoxLLower, "\\p{Ll}"},
+                      {t.checkBoxLMod, "\\p{Lm}"},
+                      {t.checkBoxLOther, "\\p{Lo}"}});
 }
 
 QString GetRegex::get_number_regex(const Tokens &t)
@@ -81,8 +86,12 @@ QString GetRegex::get_number_regex(const Tokens &t)
 QString GetRegex::get_unicode_punc_regex(const Tokens &t)
 {
     return classPart(t.groupBoxUnicodePunc, "\\p{P}",
-                     {{t.checkBoxUPCon, "\\p{Pc}"}, {t.checkBoxUPDash, "\\p{Pd}"}, {t.checkBoxUPOpen, "\\p{Ps}"},
-                      {t.checkBoxUPClose, "\\p{Pe}"}, {t.checkBoxUPInit, "\\p{Pi}"}, {t.checkBoxUPFinal, "\\p{Pf}"},
+                     {{t.checkBoxUPCon, "\\p{Pc}"},
+                      {t.checkBoxUPDash, "\\p{Pd}"},
+                      {t.checkBoxUPOpen, "\\p{Ps}"},
+                      {t.checkBoxUPClose, "\\p{Pe}"},
+                      {t.checkBoxUPInit, "\\p{Pi}"},
+                      {t.checkBoxUPFinal, "\\p{Pf}"},
                       {t.checkBoxUPOther, "\\p{Po}"}});
 }
 
@@ -111,7 +120,9 @@ QString GetRegex::get_mark_regex(const Tokens &t)
 QString GetRegex::get_symbol_regex(const Tokens &t)
 {
     return classPart(t.groupBoxSymbols, "\\p{S}",
-                     {{t.checkBoxSMath, "\\p{Sm}"}, {t.checkBoxSCur, "\\p{Sc}"}, {t.checkBoxSMod, "\\p{Sk}"},
+                     {{t.checkBoxSMath, "\\p{Sm}"},
+                      {t.checkBoxSCur, "\\p{Sc}"},
+                      {t.checkBoxSMod, "\\p{Sk}"},
                       {t.checkBoxSOther, "\\p{So}"}});
 }
 
@@ -155,7 +166,9 @@ Result<QRegularExpression> compileTokenPattern(const QString &pattern, QRegularE
     QRegularExpression re(toEnginePattern(pattern), QRegularExpression::UseUnicodePropertiesOption | extra);
     if (!re.isValid())
         return Error{1, QStringLiteral("%1 at position %2 of the pattern \"%3\"")
-                            .arg(re.errorString()).arg(re.patternErrorOffset()).arg(pattern)};
+                            .arg(re.errorString())
+                            .arg(re.patternErrorOffset())
+                            .arg(pattern)};
     re.optimize();
     return re;
 }

@@ -14,10 +14,10 @@ public:
     static QString get_letter_regex(const Tokens &t);
     static QString get_number_regex(const Tokens &t);
     static QString get_unicode_punc_regex(const Tokens &t);
-    static QString get_custom_punc_regex(const Tokens &t);   // \uXXXX escapes, never collapsed
+    static QString get_custom_punc_regex(const Tokens &t); // \uXXXX escapes, never collapsed
     static QString get_mark_regex(const Tokens &t);
     static QString get_symbol_regex(const Tokens &t);
-    static QString get_appended_regex(const Tokens &t);      // distinct appended characters, unescaped
+    static QString get_appended_regex(const Tokens &t); // distinct appended characters, unescaped
 };
 
 // The token definition of the record's mode: "[" + user characters + "]+", the user's regex unchanged,
@@ -38,8 +38,9 @@ QString toEnginePattern(const QString &pattern);
 // Compiles a token definition or a filter pattern: Unicode properties on (so \w, \b and \S are not
 // ASCII-only), and \uXXXX escapes rewritten for the engine as \x{XXXX}. Fails with the engine's
 // message and the offset in the pattern.
-Result<QRegularExpression> compileTokenPattern(const QString &pattern,
-                                               QRegularExpression::PatternOptions extra = QRegularExpression::NoPatternOption);
+Result<QRegularExpression>
+compileTokenPattern(const QString &pattern,
+                    QRegularExpression::PatternOptions extra = QRegularExpression::NoPatternOption);
 
 // A token definition ready for the simple word indexer. Fails with kTokenDefinitionError, a line break
 // and the engine's message when the pattern is empty or does not compile.

@@ -10,8 +10,8 @@ namespace {
 
 FilterResult removeMatches(const QString &text, const QString &pattern, bool dotAll, bool firstOnly)
 {
-    Result<QRegularExpression> re = compileTokenPattern(
-        pattern, dotAll ? QRegularExpression::DotMatchesEverythingOption : QRegularExpression::NoPatternOption);
+    Result<QRegularExpression> re = compileTokenPattern(pattern, dotAll ? QRegularExpression::DotMatchesEverythingOption
+                                                                        : QRegularExpression::NoPatternOption);
     if (!re)
         return {text, re.errorText()};
     if (!firstOnly)
@@ -69,7 +69,10 @@ FilterResult TokenDefinitionFilters::apply_number_filter(const QString &text, co
 Result<QString> applyTokenFilters(const QString &text, const Tokens &t)
 {
     using Filter = FilterResult (*)(const QString &, const Tokens &);
-    struct Step { Filter filter; const char *message; };
+    struct Step {
+        Filter filter;
+        const char *message;
+    };
     static constexpr Step steps[] = {
         {&TokenDefinitionFilters::apply_ignore_header,
          "The ignore header setting could not be processed. Please check the setting."},

@@ -10,7 +10,7 @@
 // What one filter returns: the new text, or the text unchanged and the engine's error.
 struct FilterResult {
     QString text;
-    QString error;   // empty on success
+    QString error; // empty on success
     bool ok() const { return error.isEmpty(); }
 };
 

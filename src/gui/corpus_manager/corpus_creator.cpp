@@ -43,12 +43,9 @@ void CorpusCreator::create_corpus()
         Q_EMIT signalResult(report->db_path);
     } else {
         switch (report.error().code) {
-        case kCorpusNoFiles:
-            Q_EMIT signalWarningNoFiles();
-            break;
+        case kCorpusNoFiles: Q_EMIT signalWarningNoFiles(); break;
         case kCorpusCancelled:
-        case kCorpusFolderFailed:
-            break;
+        case kCorpusFolderFailed: break;
         default:
             Q_EMIT signalWarningScroll(QStringLiteral("The corpus could not be created.\nSee the error report below."),
                                        report.errorText());

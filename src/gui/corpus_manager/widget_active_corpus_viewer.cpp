@@ -17,10 +17,7 @@
 
 namespace {
 
-void warn(QWidget *parent, const QString &text)
-{
-    open_warning(parent, text);
-}
+void warn(QWidget *parent, const QString &text) { open_warning(parent, text); }
 
 } // namespace
 
@@ -34,7 +31,8 @@ WidgetActiveCorpusViewer::WidgetActiveCorpusViewer(const QString &swap_text, QWi
     pushButtonSwap->setObjectName(QStringLiteral("pushButtonSwap"));
     tableWidgetActiveDescription = new QTableWidget(0, 2, this);
     tableWidgetActiveDescription->setObjectName(QStringLiteral("tableWidgetActiveDescription"));
-    tableWidgetActiveDescription->setHorizontalHeaderLabels({QStringLiteral("Category"), QStringLiteral("Description")});
+    tableWidgetActiveDescription->setHorizontalHeaderLabels(
+        {QStringLiteral("Category"), QStringLiteral("Description")});
     tableWidgetActiveDescription->horizontalHeader()->setStretchLastSection(true);
     tableWidgetActiveDescription->horizontalHeader()->setVisible(false);
     tableWidgetActiveDescription->verticalHeader()->setVisible(false);
@@ -62,10 +60,7 @@ WidgetActiveCorpusViewer::WidgetActiveCorpusViewer(const QString &swap_text, QWi
     connect(pushButtonSaveCorpus, &QPushButton::clicked, this, &WidgetActiveCorpusViewer::save_corpus);
 }
 
-void WidgetActiveCorpusViewer::set_swap_button_text(const QString &text)
-{
-    pushButtonSwap->setText(text);
-}
+void WidgetActiveCorpusViewer::set_swap_button_text(const QString &text) { pushButtonSwap->setText(text); }
 
 bool WidgetActiveCorpusViewer::validate_and_show_corpus(const QString &path)
 {
@@ -98,7 +93,8 @@ bool WidgetActiveCorpusViewer::validate_and_show_corpus(const QString &path)
         warn(this, loadError + columnsStmt->error().text);
         return false;
     }
-    const QString formatHelp = QStringLiteral("Make sure the database has the correct format. See the error below:\n\n");
+    const QString formatHelp =
+        QStringLiteral("Make sure the database has the correct format. See the error below:\n\n");
     if (columns.isEmpty()) {
         warn(this, incomplete + formatHelp + QStringLiteral("no such table: corpus_info"));
         return false;
@@ -122,7 +118,8 @@ bool WidgetActiveCorpusViewer::validate_and_show_corpus(const QString &path)
         const QString name = rowStmt->columnName(c);
         const QVariant value = rowStmt->columnValue(c);
         QString text;
-        if (name.contains(QLatin1String("count")) && (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double))
+        if (name.contains(QLatin1String("count"))
+            && (value.typeId() == QMetaType::LongLong || value.typeId() == QMetaType::Double))
             text = QString::number(value.toLongLong());
         else if (value.typeId() == QMetaType::QByteArray)
             text = QString::fromUtf8(value.toByteArray());
@@ -150,9 +147,8 @@ void WidgetActiveCorpusViewer::save_corpus()
         warn(this, QStringLiteral("No corpus is active."));
         return;
     }
-    const QString destination = QFileDialog::getSaveFileName(this, QStringLiteral("Save Corpus"),
-                                                             QFileInfo(corpus_path).fileName(),
-                                                             QStringLiteral("Database (*.db)"));
+    const QString destination = QFileDialog::getSaveFileName(
+        this, QStringLiteral("Save Corpus"), QFileInfo(corpus_path).fileName(), QStringLiteral("Database (*.db)"));
     if (destination.isEmpty())
         return;
     QString message;
@@ -174,7 +170,8 @@ bool WidgetActiveCorpusViewer::save_corpus_to(const QString &destination, QStrin
     const QString partial = destination + QStringLiteral(".part");
     QFile::remove(partial);
     const bool copied = QFile::copy(corpus_path, partial);
-    if (!copied || (QFile::exists(destination) && !QFile::remove(destination)) || !QFile::rename(partial, destination)) {
+    if (!copied || (QFile::exists(destination) && !QFile::remove(destination))
+        || !QFile::rename(partial, destination)) {
         QFile::remove(partial);
         *message = QStringLiteral("The file at the save location is currently being used by another process.");
         return false;

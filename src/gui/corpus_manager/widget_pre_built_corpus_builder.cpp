@@ -37,10 +37,7 @@ void WidgetPreBuiltCorpusBuilder::set_default_active_status(int tab_index)
                                            : QStringLiteral("Open As Reference Corpus"));
 }
 
-void WidgetPreBuiltCorpusBuilder::build_tree()
-{
-    treeWidgetCorpusLibrary->build_tree();
-}
+void WidgetPreBuiltCorpusBuilder::build_tree() { treeWidgetCorpusLibrary->build_tree(); }
 
 void WidgetPreBuiltCorpusBuilder::set_full_path_to_active_status(const QString &path, const QString &role)
 {
@@ -56,7 +53,4 @@ void WidgetPreBuiltCorpusBuilder::remove_active_status(const QString &role)
     treeWidgetCorpusLibrary->remove_active_status(role);
 }
 
-void WidgetPreBuiltCorpusBuilder::swap_corpora()
-{
-    treeWidgetCorpusLibrary->swap_corpora();
-}
+void WidgetPreBuiltCorpusBuilder::swap_corpora() { treeWidgetCorpusLibrary->swap_corpora(); }

@@ -17,8 +17,7 @@ void setupApplication(QApplication &app)
 #endif
     // The platform's default font, also as the application style sheet.
     const QFont font = QApplication::font();
-    app.setStyleSheet(QStringLiteral(" * {") + QStringLiteral("font-family: '%1';font-size: %2pt;")
-                                                   .arg(font.family())
-                                                   .arg(font.pointSize())
+    app.setStyleSheet(QStringLiteral(" * {")
+                      + QStringLiteral("font-family: '%1';font-size: %2pt;").arg(font.family()).arg(font.pointSize())
                       + QStringLiteral("}"));
 }

@@ -29,7 +29,7 @@ CorpusListViewer::CorpusListViewer(const QString &corpus_kind, QWidget *parent) 
 
     auto *header = new QLabel(corpus_kind + QStringLiteral(" Corpus"), this);
     header->setObjectName(QStringLiteral("labelCorpusKind"));
-    header->setStyleSheet(QStringLiteral("font-weight: bold;"));   // the application style sheet sets fonts
+    header->setStyleSheet(QStringLiteral("font-weight: bold;")); // the application style sheet sets fonts
     layout->addWidget(header);
 
     auto *grid = new QGridLayout;
@@ -84,8 +84,8 @@ void CorpusListViewer::addMetaData()
         return;
     }
     if (!stmt->step()) {
-        showModalWarning(failure + (stmt->hasError() ? stmt->error().text
-                                                     : QStringLiteral("corpus_info holds no row")));
+        showModalWarning(failure
+                         + (stmt->hasError() ? stmt->error().text : QStringLiteral("corpus_info holds no row")));
         return;
     }
     QString name, files, tokens, format;
@@ -139,15 +139,9 @@ void CorpusListViewer::addFiles()
     m_list->addItems(names);
 }
 
-int CorpusListViewer::getRange() const
-{
-    return m_list->count();
-}
+int CorpusListViewer::getRange() const { return m_list->count(); }
 
-void CorpusListViewer::setCurrentRow(int row)
-{
-    m_list->setCurrentRow(row);
-}
+void CorpusListViewer::setCurrentRow(int row) { m_list->setCurrentRow(row); }
 
 void CorpusListViewer::clear()
 {

@@ -51,8 +51,8 @@ private:
     QLabel *m_files = nullptr;
     QLabel *m_tokens = nullptr;
     QListWidget *m_list = nullptr;
-    QString m_format;   // "raw_files" or "word_list"; kept, never shown
+    QString m_format; // "raw_files" or "word_list"; kept, never shown
     bool m_fullPath = false;
     std::optional<Database> m_db;
-    QString m_openError;   // why the last connect_to_db failed
+    QString m_openError; // why the last connect_to_db failed
 };

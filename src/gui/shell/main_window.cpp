@@ -105,7 +105,8 @@ void MainWindow::buildForm()
     setCentralWidget(central);
 
     m_statusWidget = new QLabel(QApplication::applicationName() + QStringLiteral(" (version ")
-                                    + QApplication::applicationVersion() + QLatin1Char(')'), this);
+                                    + QApplication::applicationVersion() + QLatin1Char(')'),
+                                this);
     m_statusWidget->setObjectName(QStringLiteral("statusWidget"));
     m_statusTimeWidget = new QLabel(this);
     m_statusTimeWidget->setObjectName(QStringLiteral("statusTimeWidget"));
@@ -139,8 +140,8 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("menuFile"));
     m_actionQuickCorpus = add(file, QStringLiteral("Open File(s) as 'Quick Corpus'..."), "actionCreate_Quick_Corpus",
                               &MainWindow::quick_corpus, QKeySequence(Qt::CTRL | Qt::Key_N));
-    add(file, QStringLiteral("Open Corpus Manager..."), "actionOpen_CorpusManager",
-        &MainWindow::open_corpus_manager, QKeySequence(QKeySequence::Open));
+    add(file, QStringLiteral("Open Corpus Manager..."), "actionOpen_CorpusManager", &MainWindow::open_corpus_manager,
+        QKeySequence(QKeySequence::Open));
     file->addSeparator();
     add(file, QStringLiteral("Swap Target/Reference Corpora"), "actionSwap", &MainWindow::swap_corpora,
         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T));
@@ -167,10 +168,20 @@ void MainWindow::buildMenus()
 
     QMenu *edit = menuBar()->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("menuEdit"));
-    add(edit, QStringLiteral("Select All"), "actionSelectAll",
-        [this] { if (Tool *t = currentTool()) t->select_all_contents(); }, QKeySequence(QKeySequence::SelectAll));
-    add(edit, QStringLiteral("Copy"), "actionCopy",
-        [this] { if (Tool *t = currentTool()) t->copy_contents(); }, QKeySequence(QKeySequence::Copy));
+    add(
+        edit, QStringLiteral("Select All"), "actionSelectAll",
+        [this] {
+            if (Tool *t = currentTool())
+                t->select_all_contents();
+        },
+        QKeySequence(QKeySequence::SelectAll));
+    add(
+        edit, QStringLiteral("Copy"), "actionCopy",
+        [this] {
+            if (Tool *t = currentTool())
+                t->copy_contents();
+        },
+        QKeySequence(QKeySequence::Copy));
 
     QMenu *settings = menuBar()->addMenu(QStringLiteral("Settings"));
     settings->setObjectName(QStringLiteral("menuSettings"));
@@ -249,10 +260,7 @@ Tool *MainWindow::tool(const QString &label) const
     return nullptr;
 }
 
-Tool *MainWindow::currentTool() const
-{
-    return qobject_cast<Tool *>(m_tabWidgetTools->currentWidget());
-}
+Tool *MainWindow::currentTool() const { return qobject_cast<Tool *>(m_tabWidgetTools->currentWidget()); }
 
 void MainWindow::set_active_tabs(bool using_raw_files)
 {
@@ -279,7 +287,8 @@ QString MainWindow::formatSeconds(double value)
     // shortest text that reads back as that value, always with a decimal point.
     const double rounded = QString::number(value, 'f', 4).toDouble();
     QString text = QString::number(rounded, 'f', QLocale::FloatingPointShortest);
-    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1String("inf")) && !text.contains(QLatin1String("nan")))
+    if (!text.contains(QLatin1Char('.')) && !text.contains(QLatin1String("inf"))
+        && !text.contains(QLatin1String("nan")))
         text += QStringLiteral(".0");
     return text;
 }
@@ -300,8 +309,8 @@ void MainWindow::showErrorWarning(const QString &message)
 
 void MainWindow::showInfoMessage(const QString &message)
 {
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), message,
-                                QMessageBox::Ok, this);
+    auto *box =
+        new QMessageBox(QMessageBox::Information, QStringLiteral("Information"), message, QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
@@ -362,9 +371,9 @@ void MainWindow::showAbout()
 {
     const QString name = QApplication::applicationName();
     QMessageBox::about(this, QStringLiteral("About ") + name,
-                       QStringLiteral("<h4>") + name + QStringLiteral(" (version ")
-                           + QApplication::applicationVersion() + QStringLiteral(")</h4><p>Released on ")
-                           + m_releaseDate + QStringLiteral("</p><p>") + m_description + QStringLiteral("</p>"));
+                       QStringLiteral("<h4>") + name + QStringLiteral(" (version ") + QApplication::applicationVersion()
+                           + QStringLiteral(")</h4><p>Released on ") + m_releaseDate + QStringLiteral("</p><p>")
+                           + m_description + QStringLiteral("</p>"));
 }
 
 void MainWindow::openHelpDocument(const QString &relative_path)
@@ -387,9 +396,9 @@ void MainWindow::runExitSteps()
         const QString error = writeSettingsFile(custom);
         QMessageBox box(error.isEmpty() ? QMessageBox::Information : QMessageBox::Warning,
                         error.isEmpty() ? QStringLiteral("Information") : QStringLiteral("Warning"),
-                        error.isEmpty() ? QStringLiteral("The settings have been saved.")
-                                        : QStringLiteral("The settings could not be saved. See the error below:\n\n")
-                                              + error,
+                        error.isEmpty()
+                            ? QStringLiteral("The settings have been saved.")
+                            : QStringLiteral("The settings could not be saved. See the error below:\n\n") + error,
                         QMessageBox::Ok, this);
         box.exec();
     } else {
@@ -406,9 +415,9 @@ void MainWindow::close_app()
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (settings().general.confirmClose) {
-        const auto answer = QMessageBox::question(this, QApplication::applicationName(),
-                                                  QStringLiteral("Are you sure you want to exit?"),
-                                                  QMessageBox::Yes | QMessageBox::No);
+        const auto answer =
+            QMessageBox::question(this, QApplication::applicationName(),
+                                  QStringLiteral("Are you sure you want to exit?"), QMessageBox::Yes | QMessageBox::No);
         if (answer != QMessageBox::Yes) {
             event->ignore();
             return;

@@ -76,13 +76,13 @@ public Q_SLOTS:
     void update_tool_list_type(const QString &value);
 
     // File menu.
-    void quick_corpus();                                  // asks for files, then builds
-    void create_quick_corpus(const QStringList &file_paths);   // builds "temp.db" and activates it
+    void quick_corpus();                                     // asks for files, then builds
+    void create_quick_corpus(const QStringList &file_paths); // builds "temp.db" and activates it
     void open_corpus_manager();
     void swap_corpora();
     void save_results();
     void save_datatables();
-    void close_app();                                     // the exit steps, then close
+    void close_app(); // the exit steps, then close
 
     // Settings (main_window_settings.cpp).
     void applyGlobalSettings(bool update_corpus_manager = true);

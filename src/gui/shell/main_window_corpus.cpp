@@ -153,7 +153,8 @@ void MainWindow::createCorpusManager()
     connect(m_corpusManager->widgetActiveCorpusViewerRef, &WidgetActiveCorpusViewer::signal_corpus_activated, this,
             &MainWindow::update_ref_corpus);
     connect(m_corpusManager, &WidgetManager::quickCorpusProg, this, &MainWindow::setProgress);
-    connect(m_corpusManager, &WidgetManager::signalCloseDialog, this, [this](const QSize &size) { m_corpusManagerSize = size; });
+    connect(m_corpusManager, &WidgetManager::signalCloseDialog, this,
+            [this](const QSize &size) { m_corpusManagerSize = size; });
     connect(m_corpusManager->widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::signalBuildFinished, this,
             [this](bool quick, const QString &path) {
                 if (quick)
@@ -224,9 +225,9 @@ void MainWindow::save_results()
     if (!t)
         return;
     const ToolContents contents = t->save_contents();
-    const QString path = QFileDialog::getSaveFileName(
-        this, QStringLiteral("Save Results"), t->label() + QStringLiteral("_results") + contents.extension,
-        extensionFilter({contents.extension}));
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Results"),
+                                                      t->label() + QStringLiteral("_results") + contents.extension,
+                                                      extensionFilter({contents.extension}));
     if (path.isEmpty())
         return;
     QString error;
@@ -257,9 +258,9 @@ void MainWindow::save_datatables()
         showErrorWarning(QStringLiteral("No tables are available for saving."));
         return;
     }
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Results"),
-                                                      t->label() + QStringLiteral("_results.zip"),
-                                                      extensionFilter({QStringLiteral(".zip")}));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Results"), t->label() + QStringLiteral("_results.zip"),
+                                     extensionFilter({QStringLiteral(".zip")}));
     if (path.isEmpty())
         return;
     const Status status = t->save_datatables(path);

@@ -19,16 +19,13 @@
 #include <QTabWidget>
 #include <QTimer>
 
-GlobalSettings &MainWindow::settings() const
-{
-    return settings_store().global;
-}
+GlobalSettings &MainWindow::settings() const { return settings_store().global; }
 
 QString MainWindow::globalFontStyleSheet() const
 {
     const FontsSettings &fonts = settings().fonts;
     return (fonts.checkBoxFontBold ? QStringLiteral("font: bold ") : QStringLiteral("font: ")) + fonts.comboBoxFontSize
-        + QStringLiteral("pt '") + fonts.comboBoxFontType + QLatin1Char('\'');
+           + QStringLiteral("pt '") + fonts.comboBoxFontType + QLatin1Char('\'');
 }
 
 void MainWindow::applyGlobalSettings(bool update_corpus_manager)
@@ -50,7 +47,8 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
         m_corpusManager->set_valid_extensions(settings().files.validExtensions);
         m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_colors(settings().colors);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_show_full_path(settings().files.radioButtonFullPath);
-        m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(settings().files.radioButtonShowEncodingErrors);
+        m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(
+            settings().files.radioButtonShowEncodingErrors);
     }
 }
 
@@ -127,9 +125,9 @@ void MainWindow::importSettings()
 
 void MainWindow::exportSettings()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save Settings"),
-                                                      QStringLiteral("lexoria_settings.ini"),
-                                                      QStringLiteral("Settings files (*.ini *.INI)"));
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save Settings"), QStringLiteral("lexoria_settings.ini"),
+                                     QStringLiteral("Settings files (*.ini *.INI)"));
     if (path.isEmpty())
         return;
     const QString error = writeSettingsFile(path);

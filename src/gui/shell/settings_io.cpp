@@ -26,13 +26,13 @@ bool isTermList(const QWidget *widget)
 {
     const QMetaObject *meta = widget->metaObject();
     return meta->indexOfSignal("signalFileListChanged(QStringList)") >= 0
-        && meta->indexOfMethod("removeAllTerms()") >= 0 && meta->indexOfMethod("addTerms(QStringList)") >= 0;
+           && meta->indexOfMethod("removeAllTerms()") >= 0 && meta->indexOfMethod("addTerms(QStringList)") >= 0;
 }
 
 bool isBoundLineEdit(const QWidget *widget)
 {
     return qobject_cast<const QLineEdit *>(widget) && !widget->objectName().isEmpty()
-        && !widget->objectName().contains(QLatin1String("spinbox"));
+           && !widget->objectName().contains(QLatin1String("spinbox"));
 }
 
 } // namespace
@@ -43,17 +43,13 @@ SettingsBinding::SettingsBinding(SettingsIO *binder, QWidget *widget)
     setObjectName(QLatin1String(kBindingName));
 }
 
-void SettingsBinding::onTermsChanged(const QStringList &terms)
-{
-    m_binder->updateValues(m_widget, terms);
-}
+void SettingsBinding::onTermsChanged(const QStringList &terms) { m_binder->updateValues(m_widget, terms); }
 
 SettingsIO::SettingsIO(QWidget *owner, SettingsGroup &group) : QObject(owner), m_owner(owner), m_group(group)
 {
     for (const char *signature : {"valueChanged(QWidget*)", "valueChanged(QObject*)"}) {
         if (owner->metaObject()->indexOfSignal(signature) >= 0) {
-            connect(this, SIGNAL(valueChanged(QWidget*)), owner,
-                    QByteArray("2").append(signature).constData());
+            connect(this, SIGNAL(valueChanged(QWidget *)), owner, QByteArray("2").append(signature).constData());
             break;
         }
     }
@@ -98,7 +94,8 @@ void SettingsIO::bind(QWidget *child)
         connect(box, &QGroupBox::clicked, binding, [this, box](bool on) { updateValues(box, on); });
     } else if (auto *real = qobject_cast<QDoubleSpinBox *>(child)) {
         disconnect(real, &QDoubleSpinBox::valueChanged, nullptr, nullptr);
-        connect(real, &QDoubleSpinBox::valueChanged, binding, [this, real](double value) { updateValues(real, value); });
+        connect(real, &QDoubleSpinBox::valueChanged, binding,
+                [this, real](double value) { updateValues(real, value); });
     } else if (auto *spin = qobject_cast<QSpinBox *>(child)) {
         disconnect(spin, &QSpinBox::valueChanged, nullptr, nullptr);
         connect(spin, &QSpinBox::valueChanged, binding, [this, spin](int value) { updateValues(spin, value); });
@@ -109,12 +106,14 @@ void SettingsIO::bind(QWidget *child)
     } else if (isBoundLineEdit(child)) {
         auto *edit = static_cast<QLineEdit *>(child);
         disconnect(edit, &QLineEdit::textChanged, nullptr, nullptr);
-        connect(edit, &QLineEdit::textChanged, binding, [this, edit](const QString &text) { updateValues(edit, text); });
+        connect(edit, &QLineEdit::textChanged, binding,
+                [this, edit](const QString &text) { updateValues(edit, text); });
     } else if (isTermList(child)) {
         connect(child, SIGNAL(signalFileListChanged(QStringList)), binding, SLOT(onTermsChanged(QStringList)));
     } else if (auto *plain = qobject_cast<QPlainTextEdit *>(child)) {
         disconnect(plain, &QPlainTextEdit::textChanged, nullptr, nullptr);
-        connect(plain, &QPlainTextEdit::textChanged, binding, [this, plain] { updateValues(plain, plain->toPlainText()); });
+        connect(plain, &QPlainTextEdit::textChanged, binding,
+                [this, plain] { updateValues(plain, plain->toPlainText()); });
     } else if (auto *rich = qobject_cast<QTextEdit *>(child)) {
         disconnect(rich, &QTextEdit::textChanged, nullptr, nullptr);
         connect(rich, &QTextEdit::textChanged, binding, [this, rich] { updateValues(rich, rich->toPlainText()); });
@@ -217,7 +216,4 @@ void SettingsIO::updateValues(QWidget *child, const SettingValue &value)
     Q_EMIT valueChanged(child);
 }
 
-bool SettingsIO::assignToSetting(const QString &name, const SettingValue &value)
-{
-    return m_group.assign(name, value);
-}
+bool SettingsIO::assignToSetting(const QString &name, const SettingValue &value) { return m_group.assign(name, value); }

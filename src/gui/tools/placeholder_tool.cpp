@@ -15,7 +15,4 @@ PlaceholderTool::PlaceholderTool(const QString &label, QWidget *parent) : Tool(l
     layout->addWidget(text);
 }
 
-bool PlaceholderTool::has_datatables() const
-{
-    return false;
-}
+bool PlaceholderTool::has_datatables() const { return false; }

@@ -99,15 +99,9 @@ void SearchController::setupInterface()
     toggleAdvancedSearch(false);
 }
 
-void SearchController::clear_search()
-{
-    comboBoxSearchTerm->setEditText(QString());
-}
+void SearchController::clear_search() { comboBoxSearchTerm->setEditText(QString()); }
 
-void SearchController::toggleRegex()
-{
-    checkBoxWords->setEnabled(!checkBoxRegex->isChecked());
-}
+void SearchController::toggleRegex() { checkBoxWords->setEnabled(!checkBoxRegex->isChecked()); }
 
 void SearchController::toggleAdvancedSearch(bool show)
 {

@@ -9,10 +9,7 @@ Searcher::Searcher(std::unique_ptr<SearchEngine> engine) : m_engine(std::move(en
 
 Searcher::~Searcher() = default;
 
-void Searcher::cancel()
-{
-    m_control.cancel();
-}
+void Searcher::cancel() { m_control.cancel(); }
 
 void Searcher::start()
 {

@@ -28,12 +28,12 @@ public Q_SLOTS:
     void start();
 
 Q_SIGNALS:
-    void signalProgress(int value);                       // -1 at start, 100 at the end
+    void signalProgress(int value); // -1 at start, 100 at the end
     void signalWarning(const QString &message);
-    void signalResult(const QVariant &result);            // the engine's result record
+    void signalResult(const QVariant &result); // the engine's result record
     void signalTime(const QString &label, double seconds);
     void signalStatus(const QString &text);
-    void signalCancelled();                               // the run was cancelled (before signalFinished)
+    void signalCancelled(); // the run was cancelled (before signalFinished)
     void signalFinished();
 
 private:

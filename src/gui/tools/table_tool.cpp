@@ -4,8 +4,8 @@
 #include "engines/table_result.h"
 #include "widgets/paged_table_viewer.h"
 
-TableTool::TableTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences,
-                     QWidget *parent, PagedTableViewer *viewer)
+TableTool::TableTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent,
+                     PagedTableViewer *viewer)
     : SearchTool(label, controllers, preferences, parent),
       m_viewer(viewer ? viewer : new PagedTableViewer(&preferences))
 {

@@ -10,8 +10,8 @@ class PagedTableViewer;
 class TableTool : public SearchTool {
     Q_OBJECT
 public:
-    TableTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences,
-              QWidget *parent = nullptr, PagedTableViewer *viewer = nullptr);
+    TableTool(const QString &label, SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent = nullptr,
+              PagedTableViewer *viewer = nullptr);
 
     PagedTableViewer *tableViewer() const override { return m_viewer; }
 

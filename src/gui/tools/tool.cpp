@@ -3,17 +3,11 @@
 
 #include <QMessageBox>
 
-Tool::Tool(const QString &label, QWidget *parent) : QWidget(parent)
-{
-    setObjectName(label);
-}
+Tool::Tool(const QString &label, QWidget *parent) : QWidget(parent) { setObjectName(label); }
 
 Tool::~Tool() = default;
 
-void Tool::setCorpusPath(const QString &path)
-{
-    m_corpusPath = path;
-}
+void Tool::setCorpusPath(const QString &path) { m_corpusPath = path; }
 
 Status Tool::save_datatables(const QString &zip_path)
 {

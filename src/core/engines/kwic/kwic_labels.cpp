@@ -7,9 +7,9 @@
 
 QStringList kwic_sort_labels()
 {
-    return {QStringLiteral("5L"), QStringLiteral("4L"), QStringLiteral("3L"), QStringLiteral("2L"),
-            QStringLiteral("1L"), QStringLiteral("C"),  QStringLiteral("1R"), QStringLiteral("2R"),
-            QStringLiteral("3R"), QStringLiteral("4R"), QStringLiteral("5R"), QStringLiteral("File"),
+    return {QStringLiteral("5L"),      QStringLiteral("4L"),    QStringLiteral("3L"), QStringLiteral("2L"),
+            QStringLiteral("1L"),      QStringLiteral("C"),     QStringLiteral("1R"), QStringLiteral("2R"),
+            QStringLiteral("3R"),      QStringLiteral("4R"),    QStringLiteral("5R"), QStringLiteral("File"),
             QStringLiteral("File ID"), QStringLiteral("Row ID")};
 }
 
@@ -18,10 +18,7 @@ QStringList kwic_sort_options()
     return {kSortToRight, kSortToLeft, kSortCenterToRight, kSortCenterToLeft, kNoSort, kCustomSort};
 }
 
-QStringList kwic_sort_styles()
-{
-    return {QStringLiteral("Order by value"), QStringLiteral("Order by freq")};
-}
+QStringList kwic_sort_styles() { return {QStringLiteral("Order by value"), QStringLiteral("Order by freq")}; }
 
 QStringList kwic_results_set_labels()
 {

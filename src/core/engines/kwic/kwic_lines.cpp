@@ -53,9 +53,15 @@ QByteArray KwicCellWriter::take()
 
 QStringList KwicLines::column_names(int spanSize)
 {
-    QStringList names{QStringLiteral("kwic_id"), QStringLiteral("doc_id"), QStringLiteral("doc_token_id"),
-                      QStringLiteral("doc_file_name"), QStringLiteral("token_count"), QStringLiteral("hit_size"),
-                      QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3")};
+    QStringList names{QStringLiteral("kwic_id"),
+                      QStringLiteral("doc_id"),
+                      QStringLiteral("doc_token_id"),
+                      QStringLiteral("doc_file_name"),
+                      QStringLiteral("token_count"),
+                      QStringLiteral("hit_size"),
+                      QStringLiteral("S1"),
+                      QStringLiteral("S2"),
+                      QStringLiteral("S3")};
     for (int x = spanSize; x >= 1; --x)
         names << QStringLiteral("L%1").arg(x);
     for (int x = 0; x < spanSize; ++x)
@@ -117,10 +123,7 @@ QString KwicLines::joinCells(int row, int from, int to) const
     return QString::fromUtf8(bytes);
 }
 
-QString KwicLines::left_text(int row) const
-{
-    return joinCells(row, 0, m_span);
-}
+QString KwicLines::left_text(int row) const { return joinCells(row, 0, m_span); }
 
 QString KwicLines::hit_text(int row) const
 {

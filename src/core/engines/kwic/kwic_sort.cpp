@@ -123,8 +123,7 @@ std::vector<size_t> identityOrder(const KwicLines &lines)
 } // namespace
 
 KwicSortPlan KwicSortPlan::make(const QString &sort1, const QString &sort2, const QString &sort3,
-                                const QString &sortStyle, const QString &sortOption, bool caseSensitive,
-                                int spanSize)
+                                const QString &sortStyle, const QString &sortOption, bool caseSensitive, int spanSize)
 {
     KwicSortPlan plan;
     plan.no_sort = sortOption == QLatin1String("No sort");

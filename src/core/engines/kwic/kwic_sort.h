@@ -9,23 +9,23 @@
 // One sort level whose column exists in the kwic table.
 struct KwicSortLevel {
     enum class Kind { Integer, FileName, Token };
-    int level = 1;          // 1..3: the score column S<level>
-    QString column;         // "R1", "doc_id", ...
+    int level = 1;  // 1..3: the score column S<level>
+    QString column; // "R1", "doc_id", ...
     Kind kind = Kind::Token;
-    int token = -1;         // Token: token column index (KwicLine::cell)
+    int token = -1; // Token: token column index (KwicLine::cell)
 };
 
 // The sort of one search. Levels whose column the table lacks (a column name that is not a kwic column,
 // or "R5" with a context of 3) are left out: they take no part in the order and get no score.
 struct KwicSortPlan {
-    bool no_sort = false;             // sort option "No sort": insertion order
-    bool by_freq = true;              // sort style "freq"
-    bool case_sensitive = false;      // search_with_case: token columns compare as stored, else ASCII-lower-cased
+    bool no_sort = false;        // sort option "No sort": insertion order
+    bool by_freq = true;         // sort style "freq"
+    bool case_sensitive = false; // search_with_case: token columns compare as stored, else ASCII-lower-cased
     int span_size = 0;
     std::vector<KwicSortLevel> levels;
 
-    static KwicSortPlan make(const QString &sort1, const QString &sort2, const QString &sort3,
-                             const QString &sortStyle, const QString &sortOption, bool caseSensitive, int spanSize);
+    static KwicSortPlan make(const QString &sort1, const QString &sort2, const QString &sort3, const QString &sortStyle,
+                             const QString &sortOption, bool caseSensitive, int spanSize);
 
     // The ORDER BY list (get_sort_values): per level "S<k> DESC," (by frequency) then "<c> ASC", or
     // "LOWER(<c>) ASC" for a token column with case off; joined by ","; empty for "No sort".

@@ -9,9 +9,9 @@ namespace {
 
 // The part of a lexicon row that a list type names.
 struct Group {
-    QStringList keyValues;                 // values of the key parts, in list-type order
+    QStringList keyValues; // values of the key parts, in list-type order
     qint64 freq = 0;
-    std::vector<int> rows;                 // indexes of the member rows
+    std::vector<int> rows; // indexes of the member rows
     bool oneTypeLc = true;
     // Per summary part: the values in order of first appearance and their summed counts.
     std::vector<std::pair<QStringList, QHash<QString, qint64>>> summaries;
@@ -159,14 +159,16 @@ Result<std::optional<std::vector<WordListEntry>>> WordListLexicon::build(Databas
         WordListEntry e;
         for (qsizetype k = 0; k < listType.keys.size(); ++k) {
             const QString &part = listType.keys[k];
-            (part == QLatin1String("type") ? e.type : part == QLatin1String("pos") ? e.pos : e.headword) =
-                g.keyValues[k];
+            (part == QLatin1String("type")  ? e.type
+             : part == QLatin1String("pos") ? e.pos
+                                            : e.headword) = g.keyValues[k];
         }
         for (qsizetype s = 0; s < listType.summaries.size(); ++s) {
             const QString &part = listType.summaries[s];
             const auto &[order, counts] = g.summaries[size_t(s)];
-            (part == QLatin1String("type") ? e.type : part == QLatin1String("pos") ? e.pos : e.headword) =
-                feature_summary(order, counts);
+            (part == QLatin1String("type")  ? e.type
+             : part == QLatin1String("pos") ? e.pos
+                                            : e.headword) = feature_summary(order, counts);
         }
         e.freq = g.freq;
         e.range = ranges[i];

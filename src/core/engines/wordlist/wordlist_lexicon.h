@@ -13,9 +13,9 @@ class Database;
 
 // One row of a word list as it goes into the `wordlist` table.
 struct WordListEntry {
-    QString type;       // word form or its feature summary; null when the list type has no type part
-    QString pos;        // tag or its feature summary; null without a pos part
-    QString headword;   // headword; null without a headword part
+    QString type;     // word form or its feature summary; null when the list type has no type part
+    QString pos;      // tag or its feature summary; null without a pos part
+    QString headword; // headword; null without a headword part
     qint64 freq = 0;
     qint64 range = 0;
 };
@@ -46,8 +46,8 @@ private:
         QString type, typeLc, pos, headword;
         qint64 freq = 0, range = 0, rangeLc = 0;
     };
-    std::vector<Row> m_rows;                 // in type_id order
-    QHash<qint64, int> m_indexOfTypeId;      // type_id -> index into m_rows
-    QHash<QString, int> m_rowsPerTypeLc;     // number of rows of each lower-cased form
+    std::vector<Row> m_rows;             // in type_id order
+    QHash<qint64, int> m_indexOfTypeId;  // type_id -> index into m_rows
+    QHash<QString, int> m_rowsPerTypeLc; // number of rows of each lower-cased form
     qint64 m_tokenCount = 0;
 };

@@ -5,7 +5,8 @@
 #include "settings/settings_store.h"
 
 Cluster::Cluster(QWidget *parent)
-    : TableTool(QStringLiteral("Cluster"), settings_store().cluster.controllers, settings_store().cluster.preferences, parent)
+    : TableTool(QStringLiteral("Cluster"), settings_store().cluster.controllers, settings_store().cluster.preferences,
+                parent)
 {
 }
 

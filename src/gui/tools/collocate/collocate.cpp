@@ -5,7 +5,8 @@
 #include "settings/settings_store.h"
 
 Collocate::Collocate(QWidget *parent)
-    : TableTool(QStringLiteral("Collocate"), settings_store().collocate.controllers, settings_store().collocate.preferences, parent)
+    : TableTool(QStringLiteral("Collocate"), settings_store().collocate.controllers,
+                settings_store().collocate.preferences, parent)
 {
 }
 

@@ -15,20 +15,11 @@ File::File(QWidget *parent)
     setViewer(m_text);
 }
 
-ToolContents File::save_contents()
-{
-    return {QStringLiteral(".txt"), m_text->toPlainText(), QImage()};
-}
+ToolContents File::save_contents() { return {QStringLiteral(".txt"), m_text->toPlainText(), QImage()}; }
 
-void File::copy_contents()
-{
-    m_text->copy();
-}
+void File::copy_contents() { m_text->copy(); }
 
-void File::select_all_contents()
-{
-    m_text->selectAll();
-}
+void File::select_all_contents() { m_text->selectAll(); }
 
 std::unique_ptr<SearchEngine> File::createEngine(const SearchRecords &records)
 {
@@ -36,12 +27,6 @@ std::unique_ptr<SearchEngine> File::createEngine(const SearchRecords &records)
     return nullptr;
 }
 
-void File::showResult(const QVariant &result)
-{
-    m_text->setPlainText(result.toString());
-}
+void File::showResult(const QVariant &result) { m_text->setPlainText(result.toString()); }
 
-void File::clearViewer()
-{
-    m_text->clear();
-}
+void File::clearViewer() { m_text->clear(); }

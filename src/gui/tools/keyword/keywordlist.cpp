@@ -5,7 +5,8 @@
 #include "settings/settings_store.h"
 
 Keywordlist::Keywordlist(QWidget *parent)
-    : TableTool(QStringLiteral("Keyword"), settings_store().keyword.controllers, settings_store().keyword.preferences, parent)
+    : TableTool(QStringLiteral("Keyword"), settings_store().keyword.controllers, settings_store().keyword.preferences,
+                parent)
 {
 }
 

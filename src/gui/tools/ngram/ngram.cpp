@@ -5,7 +5,8 @@
 #include "settings/settings_store.h"
 
 Ngram::Ngram(QWidget *parent)
-    : TableTool(QStringLiteral("N-Gram"), settings_store().ngram.controllers, settings_store().ngram.preferences, parent)
+    : TableTool(QStringLiteral("N-Gram"), settings_store().ngram.controllers, settings_store().ngram.preferences,
+                parent)
 {
 }
 
