@@ -62,7 +62,7 @@ QStringList takeFilterOptions(const QStringList &args, Tokens &tokens, QStringLi
             problems << QStringLiteral("%1 needs %2 value(s)").arg(a).arg(arity);
             break;
         }
-        const QString v1 = args[i + 1];
+        const QString &v1 = args[i + 1];
         const QString v2 = arity == 2 ? args[i + 2] : QString();
         i += arity;
         if (a == QLatin1String("--ignore-header")) {

@@ -27,7 +27,7 @@ int run_export_command(const QStringList &args)
         std::fputs(kUsage, stderr);
         return 2;
     }
-    const QString db = args[0];
+    const QString &db = args[0];
     if (!QFileInfo(db).isFile()) {
         std::fprintf(stderr, "lexoria-cli export: no database file: %s\n", qPrintable(db));
         return 1;

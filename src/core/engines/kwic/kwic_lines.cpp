@@ -17,7 +17,7 @@ quint32 endAt(const QByteArray &cells, int i)
 
 QByteArrayView KwicLine::cell(int i, int columnCount) const
 {
-    if (i < 0 || i >= columnCount || cells.size() < qsizetype(columnCount * sizeof(quint32)))
+    if (i < 0 || i >= columnCount || cells.size() < qsizetype(columnCount) * qsizetype(sizeof(quint32)))
         return {};
     const char *text = cells.constData() + columnCount * sizeof(quint32);
     const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
@@ -27,7 +27,7 @@ QByteArrayView KwicLine::cell(int i, int columnCount) const
 
 KwicCellWriter::KwicCellWriter(int columnCount) : m_columns(columnCount)
 {
-    m_buffer.resize(qsizetype(columnCount * sizeof(quint32)));
+    m_buffer.resize(qsizetype(columnCount) * qsizetype(sizeof(quint32)));
 }
 
 void KwicCellWriter::append(QByteArrayView text)
@@ -35,7 +35,7 @@ void KwicCellWriter::append(QByteArrayView text)
     if (m_done >= m_columns)
         return;
     m_buffer.append(text);
-    const quint32 end = quint32(m_buffer.size() - qsizetype(m_columns * sizeof(quint32)));
+    const quint32 end = quint32(m_buffer.size() - qsizetype(m_columns) * qsizetype(sizeof(quint32)));
     std::memcpy(m_buffer.data() + size_t(m_done) * sizeof(quint32), &end, sizeof(quint32));
     ++m_done;
 }
@@ -46,7 +46,7 @@ QByteArray KwicCellWriter::take()
         append({});
     QByteArray out = std::move(m_buffer);
     m_buffer = QByteArray();
-    m_buffer.resize(qsizetype(m_columns * sizeof(quint32)));
+    m_buffer.resize(qsizetype(m_columns) * qsizetype(sizeof(quint32)));
     m_done = 0;
     return out;
 }

@@ -49,7 +49,7 @@ QString kwic_create_table_sql(int spanSize, const QString &table)
 QStringList kwic_display_fields(const QString &listType)
 {
     static const QStringList known{QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
-    const QStringList parts = listType.split(QLatin1Char('+'));
+    QStringList parts = listType.split(QLatin1Char('+'));
     for (const QString &part : parts) {
         if (!known.contains(part))
             return {QStringLiteral("type")};
