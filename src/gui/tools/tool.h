@@ -79,6 +79,20 @@ public:
     virtual void show_api_warning() {}                                          // ChatAI
     virtual void toggle_file_view_setting() {}                                  // KWIC
     virtual void find_hits() {}                                                 // KWIC
+    // KWIC: the lines of one collocate (the comma-separated corpus row ids of its window tokens).
+    virtual void findHitsForCollocateTool(const QString &collocate, const QString &ids)
+    {
+        Q_UNUSED(collocate);
+        Q_UNUSED(ids);
+    }
+    // File View: opens document doc_id with hits found elsewhere (each a list of token positions),
+    // hit_position the index of the current hit or -1.
+    virtual void showFile(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position)
+    {
+        Q_UNUSED(doc_id);
+        Q_UNUSED(hits);
+        Q_UNUSED(hit_position);
+    }
     // KWIC: viewer.updateSizing(family, size), then refresh_results() when it holds results.
     virtual void updateViewerSizing(const QString &family, int size)
     {
@@ -93,6 +107,15 @@ Q_SIGNALS:
     // A result's text for a KWIC search, from a double-click (Cluster, N-Gram, Word, Keyword, File View);
     // Connections carries out the jump.
     void signalJumpToKwic(const QString &word);
+
+    // The other jumps into another tool; as with signalJumpToKwic, a tool only emits them.
+    // A document to open in "File View" at a hit: a double-clicked "KWIC" line. hits holds every hit
+    // of that document (each a list of token positions), hit_position the index of the clicked one.
+    void doubleClickAction(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
+    // The same jump from a clicked "Plot" mark.
+    void clickAction(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
+    // A double-clicked "Collocate" row: the collocate and the comma-separated corpus row ids to show in "KWIC".
+    void doubleClickAction(const QString &collocate, const QString &ids);
 
 private:
     QString m_corpusPath;
