@@ -1,14 +1,22 @@
 // Wires the tools of the main window to one another and to the main window's status bar.
 #pragma once
 
+#include <QList>
 #include <QObject>
 
 class MainWindow;
+class QWidget;
+class SearchTool;
+class Tool;
 
-// Created by the main window after all tools exist and owned by it; GUI thread only.
-// Routes every tool's status text to the status label and gives the keyboard focus to the
-// tool whose tab becomes current. The shared search options and the jumps between tools
-// join here when the tools offer their controllers and viewers.
+// Created by the main window after all tools exist and owned by it; GUI thread only; holds no state
+// beyond the main window (its tools, tabs and target pane). It routes every tool's status text to the
+// status label, keeps the shared search options (search text, Words, Case, Regex, Adv Search) equal
+// across the participating tools (all but "Wordcloud" and "ChatAI"), gives the keyboard focus to the
+// tool whose tab becomes current, and carries out the jumps: a target-pane file, a KWIC line or a Plot
+// mark to "File View"; a File View hit or a Cluster, N-Gram, Word or Keyword row to "KWIC"; a Collocate
+// row to the KWIC collocate view. Every jump starts the target's search as its Start would, so the
+// target's guards apply.
 class Connections : public QObject {
     Q_OBJECT
 public:
@@ -16,11 +24,25 @@ public:
 
     // Makes the connections, once.
     void setupConnections();
-    // The current tab's tool takes the keyboard focus.
+    // The current tab's tool takes the keyboard focus (into its search box).
     void setFocus();
     // Sets every participating tool's search box to the global search text (after a settings load).
     void setupToolInterfaces();
+    // Propagates one changed shared option of `parent_tool` to the other participating tools and the
+    // global Controllers group; other widget names are ignored.
+    void updateToolInterfaces(QWidget *widget, Tool *parent_tool);
+
+    // The jumps.
+    void showFile();
+    void jumpToFileHit(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
+    void jumpToKWIC(const QString &word);
+    void jumpToKWICforCollocate(const QString &collocate, const QString &ids);
+
+    // The tools that share the search options, in tab order.
+    QList<SearchTool *> participatingTools() const;
 
 private:
+    Tool *switchTo(const QString &label);
+
     MainWindow *m_mainWindow;
 };
