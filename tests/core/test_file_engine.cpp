@@ -3,8 +3,10 @@
 #include "engines/file/jump_to_hit.h"
 #include "engines/file/searcher_file.h"
 #include "engines/file/temp_doc.h"
+#include "corpus_fixture.h"
 #include "kwic_fixture.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -76,13 +78,13 @@ TEST_F(FileEngineTest, RenderedTextIsTheDocumentText)
     const QString db = corpus({{"one.txt", texts[0]}, {"two.txt", texts[1]}});
     for (int doc = 0; doc < 2; ++doc) {
         const FileRun run = render(db, doc, "");
-        ASSERT_TRUE(run.hasResult);
+        ASSERT_TRUE(run.hasResult) << run.warnings.join("\n").toStdString();
         EXPECT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
         EXPECT_EQ(plain(run.result.file_contents), texts[doc]);
         EXPECT_EQ(run.result.hit_count, 0);
         EXPECT_TRUE(run.result.hit_ids.isEmpty());
         const QString rows =
-            corpus_fixture::scalar(db, QStringLiteral("SELECT count(*) FROM corpus WHERE doc_id = %1").arg(doc).toUtf8());
+            corpus_fixture::scalar(db, QStringLiteral("SELECT count(*) FROM corpus WHERE doc_id = %1").arg(doc).toUtf8().constData());
         EXPECT_EQ(run.result.file_contents.size(), rows.toInt());
         EXPECT_EQ(run.result.doc_file_name, doc == 0 ? "one.txt" : "two.txt");
     }

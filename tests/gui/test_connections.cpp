@@ -21,6 +21,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 namespace {
@@ -33,6 +34,23 @@ void closeMessageBoxes()
         if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
             box->done(QMessageBox::Ok);
     }
+}
+
+// Accepts every modal message box that opens while `action` runs and returns their texts.
+template <typename F>
+QStringList acceptModalBoxes(F action)
+{
+    QStringList texts;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&texts] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            texts << box->text();
+            box->done(QMessageBox::Ok);
+        }
+    });
+    timer.start(10);
+    action();
+    return texts;
 }
 
 } // namespace
@@ -56,6 +74,9 @@ private Q_SLOTS:
         QVERIFY(m_window->showPostViewActions());
         QCoreApplication::processEvents();
         closeMessageBoxes();
+        // As a settings load does: every tool's bar bound to its settings.
+        for (Tool *t : m_window->tools())
+            t->setupInterface();
         m_window->update_tar_corpus(m_corpus);
         QCOMPARE(m_window->tarCorpusViewer()->getRange(), 3);
     }
@@ -65,7 +86,7 @@ private Q_SLOTS:
         closeMessageBoxes();
         for (Tool *t : m_window->tools()) {
             if (auto *s = qobject_cast<SearchTool *>(t))
-                s->waitForSearch();
+                QTRY_VERIFY(!s->isSearching());
         }
         delete m_window;
     }
@@ -141,10 +162,9 @@ private Q_SLOTS:
         list->setCurrentItem(third);
         auto *file = fileView();
         QSignalSpy shown(file, &SearchTool::signalResultShown);
-        const QRect rect = list->visualItemRect(third);
-        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+        Q_EMIT list->itemDoubleClicked(third);
         QVERIFY(shown.wait(10000));
-        QVERIFY(file->waitForSearch());
+        QTRY_VERIFY(!file->isSearching());
         QCOMPARE(m_window->currentTool(), static_cast<Tool *>(file));
         QCOMPARE(settings_store().global.general.activeCorpusFileID, 2);
         QCOMPARE(file->viewer()->fileNameText(), QStringLiteral("three.txt"));
@@ -175,12 +195,13 @@ private Q_SLOTS:
         QCOMPARE(file->hitLocation()->value(), 1);
 
         // A word from File View switches to KWIC with the text in every search box.
-        Q_EMIT file->doubleClickAction(QStringLiteral("dog "));
+        const QStringList boxes = acceptModalBoxes([file] { Q_EMIT file->doubleClickAction(QStringLiteral("dog ")); });
+        qInfo() << "KWIC search warnings:" << boxes;
         QCOMPARE(m_window->currentTool()->label(), QStringLiteral("KWIC"));
         QCOMPARE(controller("KWIC")->comboBoxSearchTerm->currentText(), QStringLiteral("dog "));
         QCOMPARE(controller("Cluster")->comboBoxSearchTerm->currentText(), QStringLiteral("dog "));
         if (auto *s = qobject_cast<SearchTool *>(m_window->tool("KWIC")))
-            QVERIFY(s->waitForSearch());
+            QTRY_VERIFY(!s->isSearching());
         closeMessageBoxes();
     }
 

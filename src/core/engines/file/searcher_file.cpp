@@ -79,25 +79,29 @@ void SearcherFile::search(Database &db, RunContext &ctx)
     ctx.status(QString());
     m_hasResult = false;
 
-    // The document's row.
-    auto doc = db.prepare(
-        "SELECT doc_file_name, type_count, token_count, corpus_id_from, corpus_id_to FROM docs WHERE doc_id = ?");
-    if (!doc) {
-        ctx.warn(FileTexts::warning(FileTexts::kDocumentError, doc.errorText()));
-        return;
+    // The document's row; the statement is finished before temp_doc is replaced.
+    qint64 idFrom = 0;
+    qint64 idTo = -1;
+    {
+        auto doc = db.prepare(
+            "SELECT doc_file_name, type_count, token_count, corpus_id_from, corpus_id_to FROM docs WHERE doc_id = ?");
+        if (!doc) {
+            ctx.warn(FileTexts::warning(FileTexts::kDocumentError, doc.errorText()));
+            return;
+        }
+        doc->bind(1, m_params.doc_id);
+        if (!doc->step()) {
+            ctx.warn(doc->hasError() ? FileTexts::warning(FileTexts::kDocumentError, doc->error().text)
+                                     : FileTexts::kNoDocument);
+            return;
+        }
+        m_result = FileResult();
+        m_result.doc_file_name = fileNameOnly(doc->columnText(0));
+        m_result.doc_type_count = doc->columnInt(1);
+        m_result.doc_token_count = doc->columnInt(2);
+        idFrom = doc->columnInt(3);
+        idTo = doc->columnInt(4);
     }
-    doc->bind(1, m_params.doc_id);
-    if (!doc->step()) {
-        ctx.warn(doc->hasError() ? FileTexts::warning(FileTexts::kDocumentError, doc->error().text)
-                                 : FileTexts::kNoDocument);
-        return;
-    }
-    m_result = FileResult();
-    m_result.doc_file_name = fileNameOnly(doc->columnText(0));
-    m_result.doc_type_count = doc->columnInt(1);
-    m_result.doc_token_count = doc->columnInt(2);
-    const qint64 idFrom = doc->columnInt(3);
-    const qint64 idTo = doc->columnInt(4);
 
     // The scratch copy of the document.
     if (Status st = TempDoc::create(db, m_params.doc_id, idFrom, idTo); !st) {

@@ -96,7 +96,7 @@ void clear_marks(Database &db, const QList<FileHit> &hits, const ErrorSink &onEr
     TagWriter writer(db, onError);
     for (const FileHit &hit : hits) {
         for (qint64 position : hit)
-            writer.set(position, QString(u""), QString(u""));
+            writer.set(position, QStringLiteral(""), QStringLiteral(""));
     }
 }
 

@@ -27,10 +27,7 @@ File::File(QWidget *parent)
     auto *caption = new QLabel(QStringLiteral("Hit Location"));
     controller()->toolControls()->addWidget(caption, 0, 0);
     controller()->toolControls()->addWidget(m_hitLocation, 0, 1);
-    connect(m_hitLocation, &QSpinBox::valueChanged, this, [this](int value) {
-        controllers().assign(m_hitLocation->objectName(), value);
-        changeCurrentHit(value);
-    });
+    connectHitLocation();
     connect(m_viewer, &FileViewer::hitDoubleClicked, this, &File::jumpFromHit);
 
     auto shortcut = [this](const QKeySequence &keys, void (File::*slot)()) {
@@ -105,8 +102,21 @@ void File::setHitLocation(int value)
     controllers().assign(m_hitLocation->objectName(), value);
 }
 
+void File::connectHitLocation()
+{
+    connect(m_hitLocation, &QSpinBox::valueChanged, this, &File::changeCurrentHit, Qt::UniqueConnection);
+}
+
+void File::setupInterface()
+{
+    SearchTool::setupInterface();
+    // Binding the bar may take over the counter's signal; the counter still moves the current hit.
+    connectHitLocation();
+}
+
 void File::changeCurrentHit(int value)
 {
+    setHitLocation(value);
     if (!m_result)
         return;
     const int index = value - 1;

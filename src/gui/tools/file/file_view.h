@@ -20,6 +20,7 @@ class File : public SearchTool {
 public:
     explicit File(QWidget *parent = nullptr);
 
+    void setupInterface() override;
     void findHits() override;
     void clear_tool() override;
     ToolContents save_contents() override;
@@ -49,6 +50,8 @@ private:
     void showRecord(FileResult result);
     // The counter's value changed: re-mark the hits around the new current hit and scroll to it.
     void changeCurrentHit(int value);
+    void connectHitLocation();
+    // Stores the counter's value as the setting spinBoxFileHitLocation.
     void setHitLocation(int value);
     // The words of hit `index`, as rendered, joined with blanks.
     void jumpFromHit(int index);
