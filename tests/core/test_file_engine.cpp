@@ -1,9 +1,9 @@
 // The File View engine on corpora built by the corpus creator: rendering, hit markup, current hit, failures.
+#include "corpus_fixture.h"
 #include "db/database.h"
 #include "engines/file/jump_to_hit.h"
 #include "engines/file/searcher_file.h"
 #include "engines/file/temp_doc.h"
-#include "corpus_fixture.h"
 #include "kwic_fixture.h"
 
 #include <QRegularExpression>
@@ -83,8 +83,8 @@ TEST_F(FileEngineTest, RenderedTextIsTheDocumentText)
         EXPECT_EQ(plain(run.result.file_contents), texts[doc]);
         EXPECT_EQ(run.result.hit_count, 0);
         EXPECT_TRUE(run.result.hit_ids.isEmpty());
-        const QString rows =
-            corpus_fixture::scalar(db, QStringLiteral("SELECT count(*) FROM corpus WHERE doc_id = %1").arg(doc).toUtf8().constData());
+        const QString rows = corpus_fixture::scalar(
+            db, QStringLiteral("SELECT count(*) FROM corpus WHERE doc_id = %1").arg(doc).toUtf8().constData());
         EXPECT_EQ(run.result.file_contents.size(), rows.toInt());
         EXPECT_EQ(run.result.doc_file_name, doc == 0 ? "one.txt" : "two.txt");
     }
@@ -95,8 +95,9 @@ TEST_F(FileEngineTest, RenderedTextIsTheDocumentText)
     EXPECT_TRUE(first.result.file_contents.join(QString()).contains("&amp;"));
     // temp_doc holds the document in token order from position 0, with its index.
     EXPECT_EQ(corpus_fixture::scalar(db, "SELECT min(doc_token_id) FROM temp_doc"), "0");
-    EXPECT_EQ(corpus_fixture::scalar(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'temp_doc'"),
-              "temp_doc_index");
+    EXPECT_EQ(
+        corpus_fixture::scalar(db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'temp_doc'"),
+        "temp_doc_index");
 }
 
 // Each hit's searched tokens carry the hit's anchor; a free slot belongs to no hit; hits are numbered query
@@ -105,7 +106,7 @@ TEST_F(FileEngineTest, HitsAreMarkedWithTheirAnchors)
 {
     const QString text = "a b x a c b a b";
     const QString db = corpus({{"t.txt", text}});
-    const FileRun run = render(db, 0, "a * b");   // "a b", then "a + b"
+    const FileRun run = render(db, 0, "a * b"); // "a b", then "a + b"
     ASSERT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
     const QList<FileHit> expected{{1, 2}, {7, 8}, {4, 6}};
     EXPECT_EQ(run.result.hit_ids, expected);
@@ -114,7 +115,7 @@ TEST_F(FileEngineTest, HitsAreMarkedWithTheirAnchors)
     EXPECT_EQ(t[1], kOther.arg(0) + "a </a>");
     EXPECT_EQ(t[2], kOther.arg(0) + "b </a>");
     EXPECT_EQ(t[4], kOther.arg(2) + "a </a>");
-    EXPECT_EQ(t[5], "c ");                        // the free slot
+    EXPECT_EQ(t[5], "c "); // the free slot
     EXPECT_EQ(t[6], kOther.arg(2) + "b </a>");
     EXPECT_EQ(t[3], "x ");
     EXPECT_EQ(plain(t), text);
@@ -133,8 +134,13 @@ TEST_F(FileEngineTest, EachListTypeRendersItsDisplayForm)
 {
     const QString db = corpus({{"t.txt", "The_DT_the cats_NNS_cat & <ran>_VBD_run"}}, kSimpleWordPosHeadwordIndexer);
     const QList<QPair<QString, QString>> cases{
-        {"type", "cats "},         {"pos", "NNS "},           {"headword", "cat "},   {"type+pos", "cats_NNS "},
-        {"type+headword", "cats_cat "}, {"headword+pos", "cat_NNS "}, {"type+pos+headword", "cats_NNS_cat "},
+        {"type", "cats "},
+        {"pos", "NNS "},
+        {"headword", "cat "},
+        {"type+pos", "cats_NNS "},
+        {"type+headword", "cats_cat "},
+        {"headword+pos", "cat_NNS "},
+        {"type+pos+headword", "cats_NNS_cat "},
     };
     for (const auto &[listType, token] : cases) {
         const FileRun run = render(db, 0, "cats", listType);
@@ -149,7 +155,7 @@ TEST_F(FileEngineTest, EachListTypeRendersItsDisplayForm)
 TEST_F(FileEngineTest, JumpToHitMarksTheCurrentHit)
 {
     const QString db = corpus({{"t.txt", "a b a b c"}});
-    const FileRun run = render(db, 0, "a b||b");   // hits {1,2}, {3,4}, {2}, {4}
+    const FileRun run = render(db, 0, "a b||b"); // hits {1,2}, {3,4}, {2}, {4}
     ASSERT_EQ(run.result.hit_ids, (QList<FileHit>{{1, 2}, {3, 4}, {2}, {4}}));
     const QStringList unmarked = render(db, 0, "").result.file_contents;
     render(db, 0, "a b||b");
@@ -168,9 +174,9 @@ TEST_F(FileEngineTest, JumpToHitMarksTheCurrentHit)
     QStringList t = jump.get_output_text_tokens();
     EXPECT_TRUE(warnings.isEmpty());
     EXPECT_EQ(t[1], kOther.arg(0) + "a </a>");
-    EXPECT_EQ(t[2], kOther.arg(2) + "b </a>");     // hit 2 ({2}) was marked after hit 0
+    EXPECT_EQ(t[2], kOther.arg(2) + "b </a>"); // hit 2 ({2}) was marked after hit 0
     EXPECT_EQ(t[3], kCurrent.arg(1) + "a </a>");
-    EXPECT_EQ(t[4], kCurrent.arg(3) + "b </a>");   // hit 3 shares position 4 with the current hit
+    EXPECT_EQ(t[4], kCurrent.arg(3) + "b </a>"); // hit 3 shares position 4 with the current hit
     EXPECT_EQ(t[5], "c");
 
     p.hit.clear();

@@ -37,7 +37,7 @@ void closeMessageBoxes()
 }
 
 // Accepts every modal message box that opens while `action` runs and returns their texts.
-template <typename F>
+template<typename F>
 QStringList acceptModalBoxes(F action)
 {
     QStringList texts;
@@ -65,9 +65,9 @@ private Q_SLOTS:
         QVERIFY(m_resources.isValid());
         QVERIFY(QDir(m_resources.path()).mkpath(QStringLiteral("corpora/default")));
         GetBaseNames::set_resource_root(m_resources.path());
-        m_corpus = kwic_fixture::buildCorpus(m_resources.path(), "wired",
-                                             {{"one.txt", "the cat sat"}, {"two.txt", "a dog ran"},
-                                              {"three.txt", "the cat and the cat again"}});
+        m_corpus = kwic_fixture::buildCorpus(
+            m_resources.path(), "wired",
+            {{"one.txt", "the cat sat"}, {"two.txt", "a dog ran"}, {"three.txt", "the cat and the cat again"}});
         QVERIFY(!m_corpus.isEmpty());
         m_window = new MainWindow;
         m_window->show();
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(file->hitLocation()->value(), 1);
 
         // A word from File View switches to KWIC with the text in every search box.
-        const QStringList boxes = acceptModalBoxes([file] { Q_EMIT file->doubleClickAction(QStringLiteral("dog ")); });
+        const QStringList boxes = acceptModalBoxes([file] { Q_EMIT file->signalJumpToKwic(QStringLiteral("dog ")); });
         qInfo() << "KWIC search warnings:" << boxes;
         QCOMPARE(m_window->currentTool()->label(), QStringLiteral("KWIC"));
         QCOMPARE(controller("KWIC")->comboBoxSearchTerm->currentText(), QStringLiteral("dog "));

@@ -39,9 +39,8 @@ private Q_SLOTS:
     {
         setupApplication(*qApp);
         QVERIFY(m_dir.isValid());
-        m_corpus = kwic_fixture::buildCorpus(m_dir.path(), "fv",
-                                             {{"first.txt", "x a b y a b z a <b> & a b.\nEnd"},
-                                              {"second.txt", "Other words here"}});
+        m_corpus = kwic_fixture::buildCorpus(
+            m_dir.path(), "fv", {{"first.txt", "x a b y a b z a <b> & a b.\nEnd"}, {"second.txt", "Other words here"}});
         QVERIFY(!m_corpus.isEmpty());
         settings_store().global.colors.labelMainColor = kColor;
     }
@@ -59,7 +58,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_tool->waitForSearch();
+        QTRY_VERIFY(!m_tool->isSearching());
         delete m_tool;
     }
 
@@ -124,7 +123,7 @@ private Q_SLOTS:
     {
         search(QStringLiteral("a b"));
         QCOMPARE(m_tool->result()->hit_count, 4);
-        QSignalSpy sent(m_tool, qOverload<const QString &>(&Tool::doubleClickAction));
+        QSignalSpy sent(m_tool, &Tool::signalJumpToKwic);
         QTextBrowser *browser = m_tool->viewer()->textBrowser();
         QTest::mouseDClick(browser->viewport(), Qt::LeftButton, {}, pointOf(browser, "x"));
         QCOMPARE(sent.count(), 0);
@@ -176,7 +175,7 @@ private:
         QSignalSpy shown(m_tool, &SearchTool::signalResultShown);
         m_tool->findHits();
         QVERIFY(shown.wait(10000));
-        QVERIFY(m_tool->waitForSearch());
+        QTRY_VERIFY(!m_tool->isSearching());
         QCoreApplication::processEvents();
     }
 

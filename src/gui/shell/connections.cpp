@@ -85,7 +85,6 @@ void Connections::setupConnections()
     }
 
     using HitJump = void (Tool::*)(qint64, const QList<QList<qint64>> &, int);
-    using TextJump = void (Tool::*)(const QString &);
     using CollocateJump = void (Tool::*)(const QString &, const QString &);
     if (Tool *kwic = m_mainWindow->tool(kKwic))
         connect(kwic, static_cast<HitJump>(&Tool::doubleClickAction), this, &Connections::jumpToFileHit);
@@ -94,7 +93,7 @@ void Connections::setupConnections()
     for (const QString &label : {kFileView, QStringLiteral("Cluster"), QStringLiteral("N-Gram"), QStringLiteral("Word"),
                                  QStringLiteral("Keyword")}) {
         if (Tool *t = m_mainWindow->tool(label))
-            connect(t, static_cast<TextJump>(&Tool::doubleClickAction), this, &Connections::jumpToKWIC);
+            connect(t, &Tool::signalJumpToKwic, this, &Connections::jumpToKWIC);
     }
     if (Tool *collocate = m_mainWindow->tool(QStringLiteral("Collocate")))
         connect(collocate, static_cast<CollocateJump>(&Tool::doubleClickAction), this,

@@ -13,27 +13,27 @@ using FileHit = QList<qint64>;
 
 // Rendering one document (SearcherFile). A snapshot copied on the GUI thread.
 struct FileParams : Params {
-    qint64 doc_id = 0;                             // General.activeCorpusFileID: the document to show
-    QString color = QStringLiteral("#3773ff");     // Colors.labelMainColor: the colour that marks hits
+    qint64 doc_id = 0;                         // General.activeCorpusFileID: the document to show
+    QString color = QStringLiteral("#3773ff"); // Colors.labelMainColor: the colour that marks hits
 };
 
 // Re-marking the hits of the rendered document (JumpToHit).
 struct JumpToHitParams {
-    QString corpus_path;                           // the tool's corpus path
-    QList<FileHit> hits;                           // every hit of the shown document
-    FileHit hit;                                   // the current hit; empty: no current hit
-    QString color = QStringLiteral("#3773ff");     // Colors.labelMainColor
-    QString list_type = QStringLiteral("type");    // Preferences.comboBoxListType, lower-cased
+    QString corpus_path;                        // the tool's corpus path
+    QList<FileHit> hits;                        // every hit of the shown document
+    FileHit hit;                                // the current hit; empty: no current hit
+    QString color = QStringLiteral("#3773ff");  // Colors.labelMainColor
+    QString list_type = QStringLiteral("type"); // Preferences.comboBoxListType, lower-cased
 };
 
 // What a rendering gives the viewer.
 struct FileResult {
-    QString doc_file_name;                         // the document's file name without folder part
-    qint64 doc_type_count = 0;                     // docs.type_count
-    qint64 doc_token_count = 0;                    // docs.token_count
-    int hit_count = 0;                             // number of hits
-    QStringList file_contents;                     // the rendered token texts, one per token, in token order
-    QList<FileHit> hit_ids;                        // the hits, in the order the statements returned them
+    QString doc_file_name;      // the document's file name without folder part
+    qint64 doc_type_count = 0;  // docs.type_count
+    qint64 doc_token_count = 0; // docs.token_count
+    int hit_count = 0;          // number of hits
+    QStringList file_contents;  // the rendered token texts, one per token, in token order
+    QList<FileHit> hit_ids;     // the hits, in the order the statements returned them
 };
 Q_DECLARE_METATYPE(FileResult)
 

@@ -18,10 +18,7 @@ void JumpToHit::warn(const QString &sentence, const QString &message) const
         onWarning(FileTexts::warning(sentence, message));
 }
 
-bool JumpToHit::check_if_table_exists()
-{
-    return m_db && TempDoc::exists(*m_db);
-}
+bool JumpToHit::check_if_table_exists() { return m_db && TempDoc::exists(*m_db); }
 
 void JumpToHit::process_temp_table()
 {

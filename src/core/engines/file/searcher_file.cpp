@@ -169,8 +169,8 @@ QList<FileHit> SearcherFile::findHits(Database &db, RunContext &ctx, qint64 idFr
             break;
         if (QueryProcessor::get_query_components(queryString).isEmpty())
             continue;
-        const SqlTerms terms =
-            processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"), QStringLiteral("R"));
+        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),
+                                                                                    QStringLiteral("R"));
         const FileHitStatement statement =
             file_hit_statement(queryString, terms.terms, terms.bind_values, meta.from_items, meta.where_terms,
                                meta.bind_values, context.term, context.bind_values, m_params.doc_id, idFrom, idTo);

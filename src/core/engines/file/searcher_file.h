@@ -9,8 +9,8 @@
 // component that is not "+", tied to the first token by id, every token in the document (bound last).
 struct FileHitStatement {
     QString sql;
-    QVariantList binds;     // the query's values, the metadata and context values, then doc_id and the id range
-    int columns = 0;        // one selected position per searched component
+    QVariantList binds; // the query's values, the metadata and context values, then doc_id and the id range
+    int columns = 0;    // one selected position per searched component
 };
 // terms/binds are the query language's WHERE terms over LEX<i>/R<i>; meta and context pieces may be empty.
 FileHitStatement file_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,

@@ -36,8 +36,9 @@ Status create(Database &db, qint64 docId, qint64 idFrom, qint64 idTo)
                             "CREATE INDEX temp_doc_index ON temp_doc(doc_token_id);");
         !st)
         return st;
-    auto copy = db.prepare("INSERT INTO temp_doc SELECT doc_token_id, type, type_ws, pos, headword, '', ''"
-                           " FROM corpus WHERE id BETWEEN ? AND ? AND doc_id = ? ORDER BY id");
+    auto copy = db.prepare(
+        "INSERT INTO temp_doc SELECT doc_token_id, type, type_ws, pos, headword, '', ''"
+        " FROM corpus WHERE id BETWEEN ? AND ? AND doc_id = ? ORDER BY id");
     if (!copy)
         return copy.error();
     copy->bind(1, idFrom).bind(2, idTo).bind(3, docId);
@@ -46,10 +47,7 @@ Status create(Database &db, qint64 docId, qint64 idFrom, qint64 idTo)
     return transaction.commit();
 }
 
-bool exists(Database &db)
-{
-    return db.tableExists(QStringLiteral("temp_doc"));
-}
+bool exists(Database &db) { return db.tableExists(QStringLiteral("temp_doc")); }
 
 namespace {
 
@@ -115,7 +113,8 @@ void mark(Database &db, const QList<FileHit> &hits, const FileHit &current, cons
 
 Result<QStringList> render(Database &db, const QString &listType)
 {
-    auto stmt = db.prepare("SELECT type, type_ws, pos, headword, pre_tag, post_tag FROM temp_doc ORDER BY doc_token_id");
+    auto stmt =
+        db.prepare("SELECT type, type_ws, pos, headword, pre_tag, post_tag FROM temp_doc ORDER BY doc_token_id");
     if (!stmt)
         return stmt.error();
     const QStringList fields = kwic_display_fields(listType);

@@ -17,8 +17,7 @@
 File::File(QWidget *parent)
     : SearchTool(QStringLiteral("File View"), settings_store().fileView.controllers,
                  settings_store().fileView.preferences, parent),
-      m_viewer(new FileViewer),
-      m_hitLocation(new QSpinBox)
+      m_viewer(new FileViewer), m_hitLocation(new QSpinBox)
 {
     setViewer(m_viewer);
     m_hitLocation->setObjectName(QStringLiteral("spinBoxFileHitLocation"));
@@ -97,10 +96,7 @@ void File::showRecord(FileResult result)
     }
 }
 
-void File::setHitLocation(int value)
-{
-    controllers().assign(m_hitLocation->objectName(), value);
-}
+void File::setHitLocation(int value) { controllers().assign(m_hitLocation->objectName(), value); }
 
 void File::connectHitLocation()
 {
@@ -137,10 +133,7 @@ void File::changeCurrentHit(int value)
     m_viewer->scroll_to_hit(index);
 }
 
-void File::nextHit()
-{
-    m_hitLocation->setValue(m_hitLocation->value() + 1);
-}
+void File::nextHit() { m_hitLocation->setValue(m_hitLocation->value() + 1); }
 
 void File::previousHit()
 {
@@ -151,7 +144,7 @@ void File::previousHit()
 void File::showFile(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position)
 {
     SearcherFile engine(fileParams(doc_id), ContextParams(), SQLParams());
-    RunContext ctx;   // warnings and time of a jump are not reported
+    RunContext ctx; // warnings and time of a jump are not reported
     run_search(engine, ctx);
     if (!engine.hasResult())
         return;
@@ -177,13 +170,10 @@ void File::jumpFromHit(int index)
         text.remove(QStringLiteral("</a>"));
         words << text;
     }
-    Q_EMIT doubleClickAction(words.join(QLatin1Char(' ')));
+    Q_EMIT signalJumpToKwic(words.join(QLatin1Char(' ')));
 }
 
-void File::clearViewer()
-{
-    m_viewer->clear_view();
-}
+void File::clearViewer() { m_viewer->clear_view(); }
 
 void File::clear_tool()
 {
@@ -203,12 +193,6 @@ ToolContents File::save_contents()
     return {QStringLiteral(".txt"), m_viewer->textBrowser()->toPlainText(), QImage()};
 }
 
-void File::copy_contents()
-{
-    m_viewer->textBrowser()->copy();
-}
+void File::copy_contents() { m_viewer->textBrowser()->copy(); }
 
-void File::select_all_contents()
-{
-    m_viewer->textBrowser()->selectAll();
-}
+void File::select_all_contents() { m_viewer->textBrowser()->selectAll(); }

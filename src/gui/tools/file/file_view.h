@@ -14,7 +14,7 @@ class QSpinBox;
 // a document synchronously with hits found by another tool. The hit counter ("Hit Location",
 // spinBoxFileHitLocation, 1-based, 0 for none) picks the current hit, which JumpToHit re-marks in the
 // corpus' temp_doc table; Ctrl+F and Ctrl+Shift+F step to the next and previous hit. A double click on
-// a hit emits doubleClickAction with the hit's words. Its viewer is text, so it has no data tables.
+// a hit emits signalJumpToKwic with the hit's words. Its viewer is text, so it has no data tables.
 class File : public SearchTool {
     Q_OBJECT
 public:

@@ -63,10 +63,7 @@ void FileViewer::clear_view()
     m_text->clear();
 }
 
-void FileViewer::scroll_to_hit(int index)
-{
-    m_text->scrollToAnchor(QString::number(index));
-}
+void FileViewer::scroll_to_hit(int index) { m_text->scrollToAnchor(QString::number(index)); }
 
 QString FileViewer::hitsText() const { return m_hits->text(); }
 QString FileViewer::typesText() const { return m_types->text(); }
