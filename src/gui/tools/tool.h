@@ -108,14 +108,9 @@ Q_SIGNALS:
     // Connections carries out the jump.
     void signalJumpToKwic(const QString &word);
 
-    // The other jumps into another tool; as with signalJumpToKwic, a tool only emits them.
-    // A document to open in "File View" at a hit: a double-clicked "KWIC" line. hits holds every hit
-    // of that document (each a list of token positions), hit_position the index of the clicked one.
-    void doubleClickAction(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
-    // The same jump from a clicked "Plot" mark.
-    void clickAction(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
-    // A double-clicked "Collocate" row: the collocate and the comma-separated corpus row ids to show in "KWIC".
-    void doubleClickAction(const QString &collocate, const QString &ids);
+    // A double-clicked "Collocate" row: the collocate and the comma-separated corpus row ids to show in the
+    // KWIC collocate view. ("KWIC" and "Plot" emit their jumps to File View as their own signals.)
+    void signalJumpToKwicCollocate(const QString &collocate, const QString &ids);
 
 private:
     QString m_corpusPath;
