@@ -8,6 +8,8 @@
 #include "shell/main_window.h"
 #include "tools/file/file_view.h"
 #include "tools/file/file_viewer.h"
+#include "tools/kwic/kwic.h"
+#include "tools/plot/plot.h"
 #include "tools/search_controller.h"
 
 #include <QApplication>
@@ -176,7 +178,8 @@ private Q_SLOTS:
     void kwicLineOpensTheDocumentAtThatHit()
     {
         select("KWIC");
-        Tool *kwic = m_window->tool("KWIC");
+        auto *kwic = qobject_cast<Kwic *>(m_window->tool("KWIC"));
+        QVERIFY(kwic);
         const QList<QList<qint64>> hits{{2}, {5}};
         Q_EMIT kwic->doubleClickAction(qint64(2), hits, 1);
         auto *file = fileView();
@@ -190,7 +193,7 @@ private Q_SLOTS:
         QVERIFY(tokens[2].contains(QStringLiteral("<a name=\"0\"")));
 
         // The same from a Plot mark.
-        Q_EMIT m_window->tool("Plot")->clickAction(qint64(0), {{2}}, 0);
+        Q_EMIT qobject_cast<Plot *>(m_window->tool("Plot"))->clickAction(qint64(0), {{2}}, 0);
         QCOMPARE(file->viewer()->fileNameText(), QStringLiteral("one.txt"));
         QCOMPARE(file->hitLocation()->value(), 1);
 

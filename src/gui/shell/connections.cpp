@@ -6,6 +6,8 @@
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
 #include "tools/search_controller.h"
+#include "tools/kwic/kwic.h"
+#include "tools/plot/plot.h"
 #include "tools/search_tool.h"
 
 #include <QCheckBox>
@@ -84,20 +86,17 @@ void Connections::setupConnections()
                 [this, t](QWidget *widget) { updateToolInterfaces(widget, t); });
     }
 
-    using HitJump = void (Tool::*)(qint64, const QList<QList<qint64>> &, int);
-    using CollocateJump = void (Tool::*)(const QString &, const QString &);
-    if (Tool *kwic = m_mainWindow->tool(kKwic))
-        connect(kwic, static_cast<HitJump>(&Tool::doubleClickAction), this, &Connections::jumpToFileHit);
-    if (Tool *plot = m_mainWindow->tool(QStringLiteral("Plot")))
-        connect(plot, &Tool::clickAction, this, &Connections::jumpToFileHit);
+    if (auto *kwic = qobject_cast<Kwic *>(m_mainWindow->tool(kKwic)))
+        connect(kwic, &Kwic::doubleClickAction, this, &Connections::jumpToFileHit);
+    if (auto *plot = qobject_cast<Plot *>(m_mainWindow->tool(QStringLiteral("Plot"))))
+        connect(plot, &Plot::clickAction, this, &Connections::jumpToFileHit);
     for (const QString &label : {kFileView, QStringLiteral("Cluster"), QStringLiteral("N-Gram"), QStringLiteral("Word"),
                                  QStringLiteral("Keyword")}) {
         if (Tool *t = m_mainWindow->tool(label))
             connect(t, &Tool::signalJumpToKwic, this, &Connections::jumpToKWIC);
     }
     if (Tool *collocate = m_mainWindow->tool(QStringLiteral("Collocate")))
-        connect(collocate, static_cast<CollocateJump>(&Tool::doubleClickAction), this,
-                &Connections::jumpToKWICforCollocate);
+        connect(collocate, &Tool::signalJumpToKwicCollocate, this, &Connections::jumpToKWICforCollocate);
 }
 
 void Connections::setFocus()
