@@ -1,10 +1,10 @@
 // lexoria-cli plot: one row per document as the engine orders it, the options, and the exit codes.
+#include "cli_run.h"
 #include "kwic_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,19 +12,7 @@ using namespace kwic_fixture;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runPlotCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LEXORIA_CLI_PATH), QStringList{"plot"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun runPlotCli(const QStringList &args) { return runCli(QStringList{"plot"} + args); }
 
 class PlotCommandTest : public ::testing::Test {
 protected:
@@ -63,7 +51,7 @@ TEST_F(PlotCommandTest, PrintsOneRowPerDocumentInTheChosenOrder)
     const QJsonObject b = rows[1].toObject();
     EXPECT_EQ(b["file_name"].toString(), "b.txt");
     EXPECT_EQ(b["dispersion"].toDouble(), 1.0);
-    EXPECT_EQ(b["hits"].toArray(), (QJsonArray{QJsonArray{2, 4}}));
+    EXPECT_EQ(b["hits"].toArray(), (QJsonArray{QJsonValue(QJsonArray{2, 4})}));
 }
 
 TEST_F(PlotCommandTest, ExitCodes)
