@@ -1,10 +1,10 @@
 // lexoria-cli kwic: the engine's lines in display order, reusing the tables, and its exit codes.
+#include "cli_run.h"
 #include "kwic_fixture.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,19 +12,7 @@ using namespace kwic_fixture;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runKwicCli(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LEXORIA_CLI_PATH), QStringList{"kwic"} + args);
-    p.waitForFinished(60000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
+CliRun runKwicCli(const QStringList &args) { return runCli(QStringList{"kwic"} + args); }
 
 class KwicCommandTest : public ::testing::Test {
 protected:

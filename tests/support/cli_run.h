@@ -1,0 +1,21 @@
+// Runs the built lexoria-cli with arguments and collects its exit code and output.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+struct CliRun {
+    int code = -1; // -1 when the program crashed or did not end within a minute
+    QString out;
+    QString err;
+};
+
+inline CliRun runCli(const QStringList &args)
+{
+    QProcess p;
+    p.start(QStringLiteral(LEXORIA_CLI_PATH), args);
+    const bool finished = p.waitForFinished(60000);
+    return {finished && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+            QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
