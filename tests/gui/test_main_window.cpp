@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSplitter>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -69,6 +70,12 @@ void TestMainWindow::cleanup()
 void TestMainWindow::startsWithIdentityTabsAndMenus()
 {
     QCOMPARE(m_window->windowTitle(), QStringLiteral("Lexoria 4.3.0"));
+    // The window fits the screen's available area (the offscreen screen is smaller than the
+    // preferred size), so no pane is cut off.
+    const QRect available = m_window->screen()->availableGeometry();
+    QVERIFY2(available.contains(m_window->frameGeometry()),
+             qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(m_window->frameGeometry().x()).arg(m_window->frameGeometry().y()).arg(m_window->frameGeometry().width()).arg(m_window->frameGeometry().height())
+                            .arg(available.width()).arg(available.height())));
     QCOMPARE(QApplication::organizationName(), QStringLiteral("Tervane"));
 
     const QStringList labels = {"KWIC",      "Plot", "File View", "Cluster",   "N-Gram",

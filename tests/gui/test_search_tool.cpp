@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -291,6 +293,41 @@ private Q_SLOTS:
         tool.clear_tool();
         QCOMPARE(c->comboBoxSearchTerm->currentText(), QString());
         QCOMPARE(c->comboBoxSearchTerm->count(), 1);
+    }
+
+    void searchBarBindsItsOwnControlsAndShowsTheStoredTextExactly()
+    {
+        ProbeTool tool("Probe", controllersB, preferencesB, "probe_b");
+        SearchController *c = tool.controller();
+        auto *minFreq = new QSpinBox;
+        minFreq->setObjectName("spinBoxWordMinFreq");
+        minFreq->setRange(1, 9999);
+        c->toolControls()->addWidget(minFreq, 0, 0);
+        c->comboBoxSearchTerm->addItem("Go");
+        controllersB.spinBoxWordMinFreq = 7;
+        controllersB.comboBoxSearchTerm = "go";
+        controllersB.checkBoxCase = true;
+        tool.setupInterface();
+        QCOMPARE(minFreq->value(), 7);
+        QCOMPARE(c->comboBoxSearchTerm->currentText(), QStringLiteral("go")); // not the history's "Go"
+        QVERIFY(c->checkBoxCase->isChecked());
+
+        QSignalSpy changed(c, &SearchController::valueChanged);
+        minFreq->setValue(12);
+        QCOMPARE(controllersB.spinBoxWordMinFreq, 12);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.last()[0].value<QWidget *>(), minFreq);
+
+        // A settings file read later reaches the widgets when the tool is set up again, and the
+        // binding is not doubled.
+        controllersB.spinBoxWordMinFreq = 3;
+        controllersB.checkBoxRegex = true;
+        tool.setupInterface();
+        QCOMPARE(minFreq->value(), 3);
+        QVERIFY(c->checkBoxRegex->isChecked() && !c->checkBoxWords->isEnabled());
+        changed.clear();
+        minFreq->setValue(4);
+        QCOMPARE(changed.count(), 1);
     }
 };
 

@@ -1,15 +1,26 @@
 // Settings files in the main window: restore at start and its fall-backs, restore defaults, import, export, exit.
+#include "dialogs/tool_settings.h"
 #include "gui_test_support.h"
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
 #include "settings/settings_stream.h"
 #include "shell/main_window.h"
+#include "tools/search_controller.h"
+#include "tools/table_tool.h"
+#include "tools/tool_settings_page.h"
+#include "widgets/paged_table_viewer.h"
+#include "widgets/pagination_controller.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -174,6 +185,9 @@ private Q_SLOTS:
         exported.global.restore.radioButtonRestoreYes = true;
         exported.global.restore.radioButtonRestoreNo = false;
         exported.ngram.controllers.spinBoxNgramSize = 4;
+        exported.cluster.controllers.comboBoxSearchTerm = QStringLiteral("Go home");
+        exported.cluster.controllers.checkBoxCase = true;
+        exported.cluster.preferences.comboBoxPageSize = QStringLiteral("All hits");
         exported.chatai.controllers.comboBoxCustomPrompt = QStringLiteral("Summ"); // near the stream's end
         const QString good = path(QStringLiteral("good.ini"));
         QVERIFY(init_save_settings(exported, good));
@@ -205,6 +219,19 @@ private Q_SLOTS:
         QCOMPARE(m_answerer.settle(), QStringList({"Information: The settings have been imported."}));
         QCOMPARE(settings_store().ngram.controllers.spinBoxNgramSize, 4);
         QCOMPARE(settings_store().chatai.controllers.comboBoxCustomPrompt, QStringLiteral("Summ"));
+        // The imported values reach the tools' widgets.
+        auto *cluster = qobject_cast<TableTool *>(m_window->tool(QStringLiteral("Cluster")));
+        QVERIFY(cluster);
+        QCOMPARE(cluster->controller()->comboBoxSearchTerm->currentText(), QStringLiteral("Go home"));
+        QVERIFY(cluster->controller()->checkBoxCase->isChecked());
+        QCOMPARE(cluster->tableViewer()->pagination()->comboBoxPageSize->currentText(), QStringLiteral("All hits"));
+
+        // Restoring the defaults brings the widgets back too.
+        writeFactoryFile(1000000);
+        action("actionRestore_Default_Settings")->trigger();
+        m_answerer.settle();
+        QVERIFY(!cluster->controller()->checkBoxCase->isChecked());
+        QCOMPARE(cluster->tableViewer()->pagination()->comboBoxPageSize->currentText(), QStringLiteral("100 hits"));
         settings_store().global.restore.radioButtonRestoreYes = false;
     }
 
@@ -225,6 +252,31 @@ private Q_SLOTS:
         QVERIFY(init_load_settings(read, exported));
         QCOMPARE(read.keyword.controllers.spinBoxKeywordMinRange, 3);
         settings_store().chatai.preferences.lineEditOpenAIKey.clear();
+    }
+
+    void toolSettingsOpenOnTheLastPageAndApplyCloses()
+    {
+        start();
+        m_answerer.settle();
+        settings_store().global.general.currentToolSettingIndex = 6;
+        QString shown;
+        QTimer::singleShot(100, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            auto *dialog = qobject_cast<ToolSettings *>(modal);
+            if (!dialog) {
+                if (modal)
+                    modal->close();
+                return;
+            }
+            shown = dialog->listWidgetCategory()->currentItem()->text();
+            if (auto *page = qobject_cast<ToolSettingsPage *>(dialog->stackedWidgetPages()->currentWidget()))
+                QTest::mouseClick(page->pushButtonApply, Qt::LeftButton);
+            else
+                dialog->reject();
+        });
+        action("actionSettings_Tools")->trigger(); // returns when the page's Apply closed the dialog
+        QCOMPARE(shown, QStringLiteral("Word"));
+        QCOMPARE(settings_store().global.general.currentToolSettingIndex, 6);
     }
 
     void theShippedFactoryFileHoldsTheBuiltInDefaults()

@@ -6,6 +6,8 @@
 namespace {
 
 // The value as SQLite stores it: bool and integers as qint64, reals as double, text as QString.
+// A null QString inside a valid QVariant is text: it is stored and compared as '' (binding it would
+// write NULL, which no later search could match).
 QVariant storedForm(const QVariant &value)
 {
     if (!value.isValid() || value.isNull())
@@ -22,7 +24,10 @@ QVariant storedForm(const QVariant &value)
     case QMetaType::UShort: return QVariant(value.toLongLong());
     case QMetaType::Double:
     case QMetaType::Float: return QVariant(value.toDouble());
-    default: return QVariant(value.toString());
+    default: {
+        const QString text = value.toString();
+        return QVariant(text.isNull() ? QStringLiteral("") : text);
+    }
     }
 }
 

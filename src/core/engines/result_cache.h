@@ -13,7 +13,7 @@ class Database;
 // rule compares it. Booleans are stored and compared as INTEGER 0 or 1.
 struct InfoField {
     QString column;
-    QVariant value;       // bool, integer, real or text (a null QVariant stores NULL)
+    QVariant value;       // bool, integer, real or text (a null text stores ''; an invalid QVariant NULL)
     bool compared = true; // false for values written but not in force (context fields without context search)
 };
 

@@ -116,12 +116,7 @@ void MainWindow::buildForm()
         statusBar()->addPermanentWidget(label);
     }
 
-#ifdef Q_OS_MACOS
-    resize(1248, 702);
-#else
-    resize(1344, 756);
-#endif
-    center(nullptr, this);
+    fitToScreen();
 }
 
 void MainWindow::buildMenus()
@@ -207,6 +202,7 @@ void MainWindow::buildMenus()
 bool MainWindow::showPostViewActions()
 {
     m_cleanClose = false;
+    fitToScreen();
     for (const QString &label : tool_labels()) {
         Tool *t = create_tool(label, m_tabWidgetTools);
         m_tools << t;
@@ -324,6 +320,22 @@ void MainWindow::showScrollWarning(const QString &message, const QString &detail
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setModal(false);
     box->show();
+}
+
+void MainWindow::fitToScreen()
+{
+#ifdef Q_OS_MACOS
+    const QSize preferred(1248, 702);
+#else
+    const QSize preferred(1344, 756);
+#endif
+    QScreen *screen = this->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    // The frame (known once the window is shown) must fit as well.
+    const QSize frame = frameGeometry().size() - geometry().size();
+    resize(screen ? preferred.boundedTo(screen->availableGeometry().size() - frame) : preferred);
+    center(nullptr, this);
 }
 
 void MainWindow::center(QWidget *parent, QWidget *widget)

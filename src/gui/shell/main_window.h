@@ -108,6 +108,9 @@ protected:
 
 private:
     void buildForm();
+    // The start-up size (1248 x 702 on macOS, 1344 x 756 elsewhere), made no larger than the available
+    // area of the window's screen, frame included, and centred there; a smaller screen would clip it.
+    void fitToScreen();
     void buildMenus();
     void runExitSteps();
     void showChatAINotice(int index);

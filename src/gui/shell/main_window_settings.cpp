@@ -5,6 +5,7 @@
 #include "corpus_manager/widget_manager.h"
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
+#include "dialogs/tool_settings.h"
 
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
@@ -149,6 +150,11 @@ void MainWindow::openGlobalSettings()
 
 void MainWindow::openToolSettings()
 {
-    // The tool settings dialog opens here: created anew, styled, modal, sized
-    // m_toolSettingsSize and centred; updateSettings → applyToolSettings; its size is kept.
+    ToolSettings dialog(m_tools, this);
+    dialog.setStyleSheet(globalFontStyleSheet());
+    dialog.resize(m_toolSettingsSize);
+    center(this, &dialog);
+    connect(&dialog, &ToolSettings::updateSettings, this, &MainWindow::applyToolSettings);
+    connect(&dialog, &ToolSettings::signalCloseDialog, this, [this](const QSize &size) { m_toolSettingsSize = size; });
+    dialog.exec();
 }

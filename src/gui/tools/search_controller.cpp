@@ -3,6 +3,7 @@
 
 #include "settings/adv_settings.h"
 #include "settings/settings_group.h"
+#include "shell/settings_io.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -63,37 +64,30 @@ SearchController::~SearchController() = default;
 
 void SearchController::bindSettings()
 {
-    if (m_bound)
+    if (m_io)
         return;
-    m_bound = true;
-    connect(comboBoxSearchTerm, &QComboBox::currentTextChanged, this, [this](const QString &text) {
-        m_settings.assign(comboBoxSearchTerm->objectName(), text);
-        Q_EMIT valueChanged(comboBoxSearchTerm);
-    });
-    for (QCheckBox *box : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch}) {
-        connect(box, &QCheckBox::clicked, this, [this, box](bool on) {
-            m_settings.assign(box->objectName(), on);
-            Q_EMIT valueChanged(box);
-        });
-    }
-    connect(checkBoxRegex, &QCheckBox::clicked, this, &SearchController::toggleRegex);
-    connect(checkBoxAdvSearch, &QCheckBox::clicked, this, [this](bool on) { toggleAdvancedSearch(on); });
+    // The binder re-emits its valueChanged(widget) as this bar's valueChanged.
+    m_io = new SettingsIO(this, m_settings);
+    connect(this, &SearchController::valueChanged, this, &SearchController::boundValueChanged);
+}
+
+void SearchController::boundValueChanged(QWidget *widget)
+{
+    if (widget == checkBoxRegex)
+        toggleRegex();
+    else if (widget == checkBoxAdvSearch)
+        toggleAdvancedSearch(checkBoxAdvSearch->isChecked());
 }
 
 void SearchController::setupInterface()
 {
-    // The store to the widgets, without feeding back.
-    {
-        QSignalBlocker block(comboBoxSearchTerm);
-        const auto text = m_settings.value(comboBoxSearchTerm->objectName());
-        comboBoxSearchTerm->setEditText(text ? settingToText(*text) : QString());
-    }
-    for (QCheckBox *box : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch}) {
-        const auto value = m_settings.value(box->objectName());
-        if (value && std::holds_alternative<bool>(*value)) {
-            QSignalBlocker block(box);
-            box->setChecked(std::get<bool>(*value));
-        }
+    bindSettings();
+    m_io->setValues();
+    // The binder picks a history item whose text equals the stored text ignoring case; the search
+    // box must show the stored text exactly, since the case of a query matters.
+    if (const auto text = m_settings.value(comboBoxSearchTerm->objectName())) {
+        const QSignalBlocker block(comboBoxSearchTerm);
+        comboBoxSearchTerm->setEditText(settingToText(*text));
     }
     toggleRegex();
     toggleAdvancedSearch(false);

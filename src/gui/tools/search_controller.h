@@ -8,10 +8,17 @@ class QComboBox;
 class QGridLayout;
 class QPushButton;
 class SettingsGroup;
+class SettingsIO;
 
-// Lives on the GUI thread, owned by its tool. The search box and the four boxes are bound by object name
-// to the tool's Controllers group (not owned): each edit updates the setting and emits valueChanged.
-// The tool's own controls go into toolControls().
+// Lives on the GUI thread, owned by its tool. A SettingsIO binder keeps every widget of the bar whose
+// object name is a setting of the tool's Controllers group (not owned) equal to that setting: the
+// search box, the four boxes and the tool's own controls in toolControls(). Each edit updates the
+// setting and emits valueChanged(widget).
+//
+// The binder is made by bindSettings() (from the tool's first setupInterface), so a tool creates all
+// its controls in its constructor. The binder removes earlier connections of the signals it uses
+// (clicked, valueChanged, currentTextChanged/currentIndexChanged, textChanged): a tool reacts to its
+// bound controls through valueChanged(widget), or connects to them after bindSettings().
 class SearchController : public QWidget {
     Q_OBJECT
 public:
@@ -20,11 +27,14 @@ public:
 
     // The grid right of the standard controls, for the tool's own controls.
     QGridLayout *toolControls() const { return m_toolControls; }
-    // Connects the standard controls to the Controllers group; once, from the tool's setupInterface.
+    // Binds the bar's widgets to the Controllers group; the first call makes the binder, later calls
+    // do nothing. Run from the tool's setupInterface.
     void bindSettings();
     SettingsGroup &settings() const { return m_settings; }
+    // The binder (nullptr before bindSettings).
+    SettingsIO *settingsIO() const { return m_io; }
 
-    // Widgets from the settings, then the Regex and Adv Search rules.
+    // Widgets from the settings (binding first when needed), then the Regex and Adv Search rules.
     void setupInterface();
     // Clears only the edit text of the search box.
     void clear_search();
@@ -59,7 +69,9 @@ Q_SIGNALS:
 private:
     void returnPressed();
 
+    void boundValueChanged(QWidget *widget);
+
     SettingsGroup &m_settings;
-    bool m_bound = false;
+    SettingsIO *m_io = nullptr;
     QGridLayout *m_toolControls = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "settings/settings_store.h"
 #include "tools/search_controller.h"
 #include "tools/searcher.h"
+#include "tools/tool_settings_page.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/pagination_controller.h"
 #include "widgets/table_widget_copy_contents.h"
@@ -119,6 +120,14 @@ void SearchTool::set_format_and_list_types()
     m_preferences.assign(QStringLiteral("comboBoxListTypes"), types);
     if (settingOr<QString>(m_preferences, "comboBoxListType", {}).isEmpty() && !types.isEmpty())
         m_preferences.assign(QStringLiteral("comboBoxListType"), types.first());
+}
+
+ToolSettingsPage *SearchTool::createSettingsPage(QWidget *parent)
+{
+    auto *page = new ToolSettingsPage(ToolSettingsPage::keyForLabel(label()), m_preferences, parent);
+    if (m_preferences.contains(QStringLiteral("comboBoxListType")))
+        page->addListTypeRow();
+    return page;
 }
 
 void SearchTool::set_list_type(const QString &value)

@@ -50,6 +50,8 @@ public:
     void select_all_contents() override;
     QStringList get_headers() const override;
     QList<SettingsGroup *> getSettings() override { return {&m_preferences, &m_controllers}; }
+    // The shared page: the "Display Type" row over Preferences. Tools with more settings give their own.
+    ToolSettingsPage *createSettingsPage(QWidget *parent) override;
     void updateSizing() override;
     void findHits() override;
     void threadFinished() override;

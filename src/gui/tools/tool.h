@@ -8,6 +8,7 @@
 #include <QWidget>
 
 class SettingsGroup;
+class ToolSettingsPage;
 
 // What "Save Current Tab Results..." writes: ".txt" with text, or ".png" with an image.
 struct ToolContents {
@@ -52,6 +53,13 @@ public:
     virtual QStringList get_headers() const { return {}; }
     // The tool's settings groups (Controllers, Preferences) for the settings store.
     virtual QList<SettingsGroup *> getSettings() { return {}; }
+    // A new settings page of the tool for the tool settings dialog, owned by `parent`; nullptr when the
+    // tool has none.
+    virtual ToolSettingsPage *createSettingsPage(QWidget *parent)
+    {
+        Q_UNUSED(parent);
+        return nullptr;
+    }
     // Puts the keyboard focus into the search box.
     using QWidget::setFocus;
     virtual void setFocus() { QWidget::setFocus(); }

@@ -2,6 +2,7 @@
 #include "widgets/pagination_controller.h"
 
 #include "settings/settings_group.h"
+#include "shell/settings_io.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -12,6 +13,17 @@
 namespace {
 const QString kDefaultPageSize = QStringLiteral("100 hits");
 const QString kSetting = QStringLiteral("comboBoxPageSize");
+
+// The page size of a paging bar that no tool's Preferences holds.
+struct PagingPreferences : SettingsRecord<PagingPreferences> {
+    static constexpr const char *kGroupName = "Preferences";
+    QString comboBoxPageSize = kDefaultPageSize; // the page-size box
+    static const FieldTable &fields()
+    {
+        static const FieldTable table{LEX_SETTING(comboBoxPageSize)};
+        return table;
+    }
+};
 } // namespace
 
 const QStringList &PaginationController::pageSizeTexts()
@@ -29,8 +41,7 @@ int PaginationController::pageSizeFromText(const QString &text)
     return ok && size > 0 ? size : 100;
 }
 
-PaginationController::PaginationController(SettingsGroup *preferences, QWidget *parent)
-    : QWidget(parent), m_preferences(preferences)
+PaginationController::PaginationController(SettingsGroup *preferences, QWidget *parent) : QWidget(parent)
 {
     auto *title = new QLabel(QStringLiteral("Page Size"), this);
     QFont bold = title->font();
@@ -67,27 +78,30 @@ PaginationController::PaginationController(SettingsGroup *preferences, QWidget *
 
     connect(pushButtonPrevious, &QPushButton::clicked, this, &PaginationController::showPreviousPage);
     connect(pushButtonNext, &QPushButton::clicked, this, &PaginationController::showNextPage);
-    connect(comboBoxPageSize, &QComboBox::currentTextChanged, this, &PaginationController::pageSizeChosen);
+    if (!preferences || !preferences->contains(kSetting)) {
+        m_ownGroup = std::make_unique<PagingPreferences>();
+        preferences = m_ownGroup.get();
+    }
+    // The binder stores the chosen text and then emits this bar's valueChanged.
+    m_io = new SettingsIO(this, *preferences);
+    connect(this, &PaginationController::valueChanged, this, &PaginationController::togglePaginationDisable);
     setupInterface();
+}
+
+PaginationController::~PaginationController()
+{
+    delete m_io; // before the group it may own
 }
 
 void PaginationController::setupInterface()
 {
-    if (m_preferences) {
-        const auto stored = m_preferences->value(kSetting);
-        const QString text = stored ? settingToText(*stored) : kDefaultPageSize;
-        QSignalBlocker block(comboBoxPageSize);
-        comboBoxPageSize->setCurrentText(pageSizeTexts().contains(text) ? text : kDefaultPageSize);
+    m_io->setValues();
+    // A stored text that names no entry falls back to the default.
+    if (comboBoxPageSize->currentIndex() < 0) {
+        const QSignalBlocker block(comboBoxPageSize);
+        comboBoxPageSize->setCurrentText(kDefaultPageSize);
     }
     set_pagination(0, 0);
-}
-
-void PaginationController::pageSizeChosen()
-{
-    if (m_preferences)
-        m_preferences->assign(kSetting, comboBoxPageSize->currentText());
-    togglePaginationDisable();
-    Q_EMIT valueChanged(comboBoxPageSize);
 }
 
 int PaginationController::getPageSizeAsInteger() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -9,14 +10,17 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class SettingsGroup;
+class SettingsIO;
 
-// Lives on the GUI thread, owned by its viewer. The page size is the setting `comboBoxPageSize` of the
-// group given at construction (the owning tool's Preferences, not owned); without a group it keeps its
-// own value with the default "100 hits".
+// Lives on the GUI thread, owned by its viewer. The page-size box is bound by a SettingsIO binder to the
+// setting `comboBoxPageSize` of the group given at construction (the owning tool's Preferences, not
+// owned); without a group, or with one that has no such setting, it binds to a group of its own with
+// the default "100 hits".
 class PaginationController : public QWidget {
     Q_OBJECT
 public:
     explicit PaginationController(SettingsGroup *preferences = nullptr, QWidget *parent = nullptr);
+    ~PaginationController() override;
 
     // The box's entries in order; "All hits" means -1.
     static const QStringList &pageSizeTexts();
@@ -47,14 +51,14 @@ public:
 Q_SIGNALS:
     // The previous or next button moved the page.
     void signalPageChanged();
-    // The page size was changed (and stored in the settings).
+    // The page size was changed (and stored in the settings); emitted by the binder.
     void valueChanged(QWidget *widget);
 
 private:
-    void pageSizeChosen();
     void writeLabel();
 
-    SettingsGroup *m_preferences = nullptr;
+    std::unique_ptr<SettingsGroup> m_ownGroup; // the group without an owning tool
+    SettingsIO *m_io = nullptr;
     int m_firstRow = 0;
     int m_total = 0;
     std::optional<int> m_override;

@@ -16,9 +16,6 @@ namespace {
 
 const QString kJoin0 = QStringLiteral("LEX0.type_id = R0.type_id");
 
-// Texts of the info row are never NULL: an empty search is stored and compared as ''.
-QString nonNull(const QString &text) { return text.isNull() ? QStringLiteral("") : text; }
-
 QString queryWarning(const QString &databaseMessage)
 {
     // A blank line between the sentence and the database's message.
@@ -119,7 +116,7 @@ public:
         spec.resultTable = QStringLiteral("wordlist");
         spec.infoTable = QStringLiteral("wordlist_info");
         spec.fields = {
-            {"search_query", nonNull(m_params.search_query)},
+            {"search_query", m_params.search_query},
             {"search_with_words", m_params.search_with_words},
             {"search_with_case", m_params.search_with_case},
             {"search_with_regex", m_params.search_with_regex},
@@ -127,7 +124,7 @@ public:
             {"min_range", m_params.min_range},
             {"use_context", m_params.use_context},
             {"use_sql", m_params.use_sql},
-            {"context_search_query", nonNull(m_context.search_query), ctxOn},
+            {"context_search_query", m_context.search_query, ctxOn},
             {"context_search_with_words", m_context.search_with_words, ctxOn},
             {"context_search_with_case", m_context.search_with_case, ctxOn},
             {"context_search_with_regex", m_context.search_with_regex, ctxOn},
@@ -139,7 +136,7 @@ public:
             {"type_count", m_result.corpus_type_count, false},
             {"token_count", m_result.corpus_token_count, false},
             {"file_count", m_result.corpus_file_count, false},
-            {"list_type", nonNull(m_params.list_type)},
+            {"list_type", m_params.list_type},
         };
         return spec;
     }
