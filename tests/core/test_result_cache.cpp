@@ -178,19 +178,21 @@ TEST_F(ResultCache, CancelledRebuildLeavesNoInfoRowAndIsNeverReused)
 TEST_F(ResultCache, NullTextParameterIsStoredAsEmptyTextAndReused)
 {
     ProbeParams p;
-    p.query = QString();  // a null text, as an unset setting gives it
+    p.query = QString(); // a null text, as an unset setting gives it
     EXPECT_EQ(run(p), kRebuilt);
     EXPECT_EQ(run(p), kReused);
-    auto db = Database::open(path, OpenMode::ReadWrite);
-    auto row = db->prepare("SELECT typeof(search_query), search_query FROM probe_info");
-    ASSERT_TRUE(row && row->step());
-    EXPECT_EQ(row->columnText(0), "text");
-    EXPECT_EQ(row->columnText(1), "");
+    {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        auto row = db->prepare("SELECT typeof(search_query), search_query FROM probe_info");
+        ASSERT_TRUE(row && row->step());
+        EXPECT_EQ(row->columnText(0), "text");
+        EXPECT_EQ(row->columnText(1), "");
+    }
     // An empty text matches the stored '' as well; an info row holding NULL (from earlier versions) is
     // rebuilt once.
     p.query = QStringLiteral("");
     EXPECT_EQ(run(p), kReused);
-    ASSERT_TRUE(db->exec("UPDATE probe_info SET search_query = NULL"));
+    ASSERT_TRUE(Database::open(path, OpenMode::ReadWrite)->exec("UPDATE probe_info SET search_query = NULL"));
     EXPECT_EQ(run(p), kRebuilt);
     EXPECT_EQ(run(p), kReused);
 }

@@ -103,6 +103,11 @@ private Q_SLOTS:
         start();
         QCOMPARE(m_answerer.settle(), QStringList());
         QCOMPARE(settings_store().global.statistics.spinBoxNormFreq, 1000000); // the factory file is not read
+        // The tools show the built-in values and write edits to their groups from the start.
+        auto *cluster = qobject_cast<TableTool *>(m_window->tool(QStringLiteral("Cluster")));
+        QVERIFY(cluster && cluster->controller()->checkBoxWords->isChecked());
+        cluster->controller()->checkBoxCase->click();
+        QVERIFY(settings_store().cluster.controllers.checkBoxCase);
     }
 
     void startWithReadableCustomFileRestoresIt()

@@ -4,8 +4,8 @@
 #include "settings/tool_settings.h"
 #include "tools/cluster/cluster.h"
 #include "tools/placeholder_tool.h"
-#include "tools/wordlist/wordlist.h"
 #include "tools/tool_settings_page.h"
+#include "tools/wordlist/wordlist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -50,11 +50,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("type");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("plain") << "type" << "Type";
-        QTest::newRow("pos alone") << "pos" << "POS";
-        QTest::newRow("combined") << "type+pos" << "Type+POS";
-        QTest::newRow("bracketed") << "headword+[pos]" << "Headword+[POS]";
-        QTest::newRow("already shown") << "Type+POS" << "Type+POS";
+        QTest::newRow("plain") << "type"
+                               << "Type";
+        QTest::newRow("pos alone") << "pos"
+                                   << "POS";
+        QTest::newRow("combined") << "type+pos"
+                                  << "Type+POS";
+        QTest::newRow("bracketed") << "headword+[pos]"
+                                   << "Headword+[POS]";
+        QTest::newRow("already shown") << "Type+POS"
+                                       << "Type+POS";
     }
     void listTypesShowInTitleCaseWithPos()
     {

@@ -207,6 +207,8 @@ bool MainWindow::showPostViewActions()
         Tool *t = create_tool(label, m_tabWidgetTools);
         m_tools << t;
         m_tabWidgetTools->addTab(t, label);
+        // Binds the tool's widgets to its settings and shows them, also when no settings file is read.
+        t->setupInterface();
         QApplication::processEvents();
         if (label == QLatin1String("KWIC"))
             applyGlobalSettings(false);
