@@ -190,7 +190,8 @@ private Q_SLOTS:
         exported.global.restore.radioButtonRestoreYes = true;
         exported.global.restore.radioButtonRestoreNo = false;
         exported.ngram.controllers.spinBoxNgramSize = 4;
-        exported.cluster.controllers.comboBoxSearchTerm = QStringLiteral("Go home");
+        // The search text all search bars share is the global one; the tools' own copies follow it.
+        exported.global.controllers.comboBoxSearchTerm = QStringLiteral("Go home");
         exported.cluster.controllers.checkBoxCase = true;
         exported.cluster.preferences.comboBoxPageSize = QStringLiteral("All hits");
         exported.chatai.controllers.comboBoxCustomPrompt = QStringLiteral("Summ"); // near the stream's end

@@ -49,17 +49,7 @@ KwicSearchBar::KwicSearchBar(SearchController *controller, KwicControllers &sett
     comboBoxSortStyle = comboBox("comboBoxSortStyle", kwic_sort_styles(), controller);
     layOut();
 
-    bind(comboBoxRandomSetSize, &KwicControllers::comboBoxRandomSetSize);
-    bind(comboBoxSortOption, &KwicControllers::comboBoxSortOption);
-    bind(comboBoxSort1, &KwicControllers::comboBoxSort1);
-    bind(comboBoxSort2, &KwicControllers::comboBoxSort2);
-    bind(comboBoxSort3, &KwicControllers::comboBoxSort3);
-    bind(comboBoxSortStyle, &KwicControllers::comboBoxSortStyle);
-    connect(spinBoxContextSize, &QSpinBox::valueChanged, this, [this](int value) {
-        m_settings.spinBoxContextSize = value;
-        Q_EMIT m_controller->valueChanged(spinBoxContextSize);
-    });
-
+    // The controller's binder stores every edit of these boxes and announces it as valueChanged.
     // The rules listen to the controller, which announces every stored edit of its bar.
     connect(controller, &SearchController::valueChanged, this, [this](QWidget *widget) {
         if (widget == comboBoxSortOption)
@@ -67,14 +57,6 @@ KwicSearchBar::KwicSearchBar(SearchController *controller, KwicControllers &sett
         else if (widget == comboBoxSort1 || widget == comboBoxSort2 || widget == comboBoxSort3)
             reMapSortOptions();
         Q_EMIT signalChanged();
-    });
-}
-
-void KwicSearchBar::bind(QComboBox *box, QString KwicControllers::*member)
-{
-    connect(box, &QComboBox::currentTextChanged, this, [this, box, member](const QString &text) {
-        m_settings.*member = text;
-        Q_EMIT m_controller->valueChanged(box);
     });
 }
 

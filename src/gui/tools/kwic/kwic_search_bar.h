@@ -11,9 +11,10 @@ struct KwicControllers;
 // Adds the KWIC controls to the shared search bar and lays the bar out in three rows: "Search Query" with
 // Words, Case, Regex, "Results Set" and "Context Size"; the search box with Start, Stop and Adv Search; the
 // sort option, "Sort 1" to "Sort 3" and the sort style. A child of the controller, GUI thread only. Each
-// control is named after its setting in the KWIC Controllers group (not owned); every edit is stored there at
-// once and announced through the controller's valueChanged, where the sort rules listen (reMapSortBoxes,
-// reMapSortOptions). Rules set the widgets with their signals blocked, so a rule never feeds back.
+// control is named after its setting in the KWIC Controllers group (not owned); the controller's binder
+// stores every edit there at once and announces it through the controller's valueChanged, where the sort
+// rules listen (reMapSortBoxes, reMapSortOptions). Rules set the widgets with their signals blocked, so a
+// rule never feeds back.
 class KwicSearchBar : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +39,6 @@ Q_SIGNALS:
 
 private:
     void layOut();
-    void bind(QComboBox *box, QString KwicControllers::*member);
     void showSettings();
     // The sort option changed: it sets the three boxes (and disables them for "No sort").
     void reMapSortBoxes();

@@ -5,7 +5,6 @@
 #include "engines/plot/plot_values.h"
 #include "engines/plot/searcher_plot.h"
 #include "settings/settings_store.h"
-#include "shell/settings_io.h"
 #include "tools/plot/plot_viewer.h"
 #include "tools/search_controller.h"
 
@@ -65,10 +64,8 @@ Plot::Plot(QWidget *parent)
     grid->addWidget(checkBoxPlotInvert, 2, 2, 1, 2);
     controller()->toolControls()->addWidget(m_controls, 0, 0);
 
-    // The tool reacts to its bound controls through the binder's valueChanged only: a binder replaces
-    // earlier connections of the signals it uses.
-    m_controlsIO = new SettingsIO(m_controls, controllers());
-    connect(m_controlsIO, &SettingsIO::valueChanged, this, &Plot::controlChanged);
+    // The search bar's binder covers these controls too; the tool reacts to them through its valueChanged.
+    connect(controller(), &SearchController::valueChanged, this, &Plot::controlChanged);
     connect(pushButtonColor, &QPushButton::clicked, this, &Plot::openColorChooser);
     setOverlayColor(m_settings.controllers.colorOverlay);
     clearViewer();
@@ -79,7 +76,6 @@ Plot::~Plot() = default;
 void Plot::setupInterface()
 {
     SearchTool::setupInterface();
-    m_controlsIO->setValues();
     setOverlayColor(m_settings.controllers.colorOverlay);
     clearViewer();
 }

@@ -8,7 +8,6 @@ class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
 class QPushButton;
-class SettingsIO;
 struct PlotLineClick;
 struct PlotSettings;
 struct PlotViewOptions;
@@ -64,5 +63,4 @@ private:
     PlotSettings &m_settings;
     PlotViewer *m_viewer;
     QWidget *m_controls;
-    SettingsIO *m_controlsIO = nullptr;
 };
