@@ -73,9 +73,13 @@ void TestMainWindow::startsWithIdentityTabsAndMenus()
     // The window fits the screen's available area (the offscreen screen is smaller than the
     // preferred size), so no pane is cut off.
     const QRect available = m_window->screen()->availableGeometry();
-    QVERIFY2(available.contains(m_window->frameGeometry()),
-             qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6").arg(m_window->frameGeometry().x()).arg(m_window->frameGeometry().y()).arg(m_window->frameGeometry().width()).arg(m_window->frameGeometry().height())
-                            .arg(available.width()).arg(available.height())));
+    QVERIFY2(available.contains(m_window->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 on %5x%6")
+                                                                           .arg(m_window->frameGeometry().x())
+                                                                           .arg(m_window->frameGeometry().y())
+                                                                           .arg(m_window->frameGeometry().width())
+                                                                           .arg(m_window->frameGeometry().height())
+                                                                           .arg(available.width())
+                                                                           .arg(available.height())));
     QCOMPARE(QApplication::organizationName(), QStringLiteral("Tervane"));
 
     const QStringList labels = {"KWIC",      "Plot", "File View", "Cluster",   "N-Gram",
