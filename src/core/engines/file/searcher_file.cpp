@@ -71,7 +71,7 @@ QVariant SearcherFile::takeResult()
 {
     if (!m_hasResult)
         return {};
-    return QVariant::fromValue(std::move(m_result));
+    return QVariant::fromValue(m_result); // QVariant copies: Qt 6.4 has no fromValue(T &&)
 }
 
 void SearcherFile::search(Database &db, RunContext &ctx)
