@@ -148,8 +148,6 @@ private Q_SLOTS:
             }
             // Most frequent right neighbour first: a (12), b (8), c (5).
             QCOMPARE(shown[0].right.left(1), QString(page < 2 ? "a" : "c"));
-            if (page == 0 && !qEnvironmentVariableIsEmpty("LEXORIA_SCREENSHOT"))
-                tool.grab().save(qEnvironmentVariable("LEXORIA_SCREENSHOT"));
             bar->showNextPage();
         }
         QCOMPARE(shownPage(tool).last().right.left(1), QString("c"));
@@ -178,6 +176,34 @@ private Q_SLOTS:
         const auto hits = jump[0][1].value<QList<QList<qint64>>>();
         QCOMPARE(hits.value(jump[0][2].toInt()), QList<qint64>{clicked.doc_token_id});
         QCOMPARE(hits.size(), clicked.doc_id == engine.lines.lines[0].doc_id ? 20 : 5);
+    }
+
+    // Filled while hidden, the page is sized again when it first shows and on every resize: File (short names,
+    // under its cap) and Hit as wide as their contents, the two contexts sharing the rest less 35 pixels each.
+    void columnsFillTheViewportWhenFirstShownAndResized()
+    {
+        KwicUnderTest tool;
+        setUp(tool, m_db);
+        search(tool, "x");
+        TableWidgetCopyContents *table = tool.viewer()->table();
+        QCOMPARE(table->rowCount(), 10);
+        const auto checkWidths = [&] {
+            const int sum =
+                table->columnWidth(0) + table->columnWidth(1) + table->columnWidth(2) + table->columnWidth(3);
+            const int expected = table->viewport()->width() - 70;
+            QVERIFY2(sum >= expected - 1 && sum <= expected, qPrintable(QString("%1 vs %2").arg(sum).arg(expected)));
+            QCOMPARE(qAbs(table->columnWidth(1) - table->columnWidth(3)) <= 1, true);
+        };
+        tool.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tool));
+        checkWidths();
+        const int before = table->columnWidth(1);
+        tool.resize(1500, 600);
+        QTRY_VERIFY(table->columnWidth(1) > before + 150);
+        checkWidths();
+        // LEXORIA_SCREENSHOT_DIR=folder saves the tool with hits.
+        if (const QString dir = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR"); !dir.isEmpty())
+            QVERIFY(tool.grab().save(dir + "/kwic_hits.png"));
     }
 
     // Copy gives an HTML table and tab-separated plain text without header; the page text has the header.

@@ -53,12 +53,16 @@ class TestPlotTool : public QObject {
         QCoreApplication::processEvents();
     }
 
-    // Saves a grab of the tool when LEXORIA_SCREENSHOT_DIR is set (for looking at the views).
-    void screenshot(QWidget &tool, const QString &name)
+    // Saves a grab of the tool when LEXORIA_SCREENSHOT_DIR is set (for looking at the views), with the search
+    // bar sized as the main window sizes it.
+    void screenshot(Plot &tool, const QString &name)
     {
         const QString out = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR");
-        if (!out.isEmpty())
-            tool.grab().save(out + "/" + name + ".png");
+        if (out.isEmpty())
+            return;
+        tool.updateSizing();
+        QCoreApplication::processEvents();
+        tool.grab().save(out + "/" + name + ".png");
     }
 
 private Q_SLOTS:

@@ -61,7 +61,7 @@ void MainWindow::applyToolSettings()
             t->setupInterface();
         else if (label == QLatin1String("Word"))
             t->set_sort_by_options();
-        else if (label == QLatin1String("Wordcloud"))
+        else if (label == QLatin1String("Wordcloud") || label == QLatin1String("KWIC"))
             t->apply_preferences();
     }
 }

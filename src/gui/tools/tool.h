@@ -83,7 +83,7 @@ public:
     virtual void setTarCorpusPath(const QString &path) { setCorpusPath(path); } // Keyword
     virtual void setRefCorpusPath(const QString &path) { Q_UNUSED(path); }      // Keyword
     virtual void set_sort_by_options() {}                                       // Word
-    virtual void apply_preferences() {}                                         // Wordcloud
+    virtual void apply_preferences() {}                                         // Wordcloud, KWIC
     virtual void show_api_warning() {}                                          // ChatAI
     virtual void toggle_file_view_setting() {}                                  // KWIC
     virtual void find_hits() {}                                                 // KWIC

@@ -1,11 +1,15 @@
 // Implements the shared settings page: binding to Preferences, the Reset snapshot, Apply and the list-type row.
 #include "tools/tool_settings_page.h"
 
+#include "db/list_types.h"
 #include "shell/settings_io.h"
+#include "widgets/caption_label.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -17,10 +21,10 @@ ToolSettingsPage::ToolSettingsPage(const QString &key, SettingsGroup &preference
     buttonBox = new QDialogButtonBox(QDialogButtonBox::Reset | QDialogButtonBox::Apply, this);
     pushButtonApply = buttonBox->button(QDialogButtonBox::Apply);
     pushButtonReset = buttonBox->button(QDialogButtonBox::Reset);
-    auto *layout = new QVBoxLayout(this);
-    layout->addLayout(m_form);
-    layout->addStretch(1);
-    layout->addWidget(buttonBox);
+    m_layout = new QVBoxLayout(this);
+    m_layout->addLayout(m_form);
+    m_layout->addStretch(1);
+    m_layout->addWidget(buttonBox);
     connect(pushButtonApply, &QPushButton::clicked, this, &ToolSettingsPage::apply);
     connect(pushButtonReset, &QPushButton::clicked, this, &ToolSettingsPage::reset);
 }
@@ -35,28 +39,37 @@ QString ToolSettingsPage::keyForLabel(const QString &label)
     return key.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
 }
 
-QString ToolSettingsPage::listTypeDisplayText(const QString &list_type)
+QString ToolSettingsPage::listTypeDisplayText(const QString &list_type) { return list_type_display(list_type); }
+
+void ToolSettingsPage::setTitle(const QString &title)
 {
-    // Title case: a letter after a non-letter (or at the start) upper, every other letter lower.
-    QString text = list_type;
-    bool wordStart = true;
-    for (QChar &c : text) {
-        if (c.isLetter()) {
-            c = wordStart ? c.toUpper() : c.toLower();
-            wordStart = false;
-        } else {
-            wordStart = true;
-        }
-    }
-    return text.replace(QStringLiteral("Pos"), QStringLiteral("POS"));
+    setWindowTitle(title);
+    m_layout->insertWidget(0, caption_label(title, this));
 }
 
-QComboBox *ToolSettingsPage::addListTypeRow(const QString &label)
+QFormLayout *ToolSettingsPage::addGroup(const QString &title)
+{
+    auto *group = new QGroupBox(title, this);
+    auto *rows = new QFormLayout(group);
+    m_form->addRow(group);
+    return rows;
+}
+
+QComboBox *ToolSettingsPage::addListTypeRow(const QString &label, QFormLayout *target)
 {
     comboBoxListType = new QComboBox(this);
     comboBoxListType->setObjectName(QStringLiteral("comboBoxListType"));
-    m_form->addRow(label, comboBoxListType);
+    QFormLayout *rows = target ? target : m_form;
+    if (label.isEmpty())
+        rows->addRow(comboBoxListType);
+    else
+        rows->addRow(label, comboBoxListType);
     return comboBoxListType;
+}
+
+QComboBox *ToolSettingsPage::addListTypeGroup()
+{
+    return addListTypeRow(QString(), addGroup(QStringLiteral("Display Type")));
 }
 
 void ToolSettingsPage::fillListTypes()

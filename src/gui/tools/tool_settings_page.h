@@ -9,6 +9,7 @@ class QComboBox;
 class QDialogButtonBox;
 class QFormLayout;
 class QPushButton;
+class QVBoxLayout;
 class SettingsIO;
 
 // A tool's settings page ("KwicSettingsViewer", ...). Lives on the GUI thread; created by the tool
@@ -46,9 +47,16 @@ public:
     // Emits updateSettings(key) and asks the dialog to close.
     void apply();
 
-    // Adds the "Display Type" row: the box `comboBoxListType`, filled from `comboBoxListTypes` at
-    // every setupInterface and showing each list type in its display form.
-    QComboBox *addListTypeRow(const QString &label = QStringLiteral("Display Type"));
+    // Names the page ("Kwic Settings", ...): the window title and a bold caption above the rows.
+    void setTitle(const QString &title);
+    // Adds a group box titled `title` as a row of form() and returns the form inside it.
+    QFormLayout *addGroup(const QString &title);
+    // Adds the "Display Type" row to `target` (form() when null; no row label when `label` is empty):
+    // the box `comboBoxListType`, filled from `comboBoxListTypes` at every setupInterface and showing
+    // each list type in its display form.
+    QComboBox *addListTypeRow(const QString &label = QStringLiteral("Display Type"), QFormLayout *target = nullptr);
+    // The group "Display Type" holding the list-type box.
+    QComboBox *addListTypeGroup();
     // The key a tool's page announces: "KWIC" -> "kwic", "File View" -> "file", "N-Gram" -> "ngram",
     // "Word" -> "word", "Keyword" -> "keyword"; other labels lower-cased without blanks and hyphens.
     static QString keyForLabel(const QString &label);
@@ -75,6 +83,7 @@ private:
 
     QString m_key;
     SettingsGroup &m_preferences;
+    QVBoxLayout *m_layout = nullptr;
     QFormLayout *m_form = nullptr;
     SettingsIO *m_io = nullptr;
     SettingsSnapshot m_snapshot;

@@ -4,6 +4,7 @@
 #include "engines/file/jump_to_hit.h"
 #include "engines/file/searcher_file.h"
 #include "settings/settings_store.h"
+#include "tools/file/file_settings_viewer.h"
 #include "tools/file/file_viewer.h"
 #include "tools/search_controller.h"
 
@@ -174,6 +175,8 @@ void File::jumpFromHit(int index)
 }
 
 void File::clearViewer() { m_viewer->clear_view(); }
+
+ToolSettingsPage *File::createSettingsPage(QWidget *parent) { return new FileSettingsViewer(preferences(), parent); }
 
 void File::clear_tool()
 {

@@ -28,6 +28,8 @@ public:
     void select_all_contents() override;
     QStringList get_headers() const override { return {}; }
     void showFile(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position) override;
+    // The "File View Settings" page (key "file").
+    ToolSettingsPage *createSettingsPage(QWidget *parent) override;
 
     FileViewer *viewer() const { return m_viewer; }
     QSpinBox *hitLocation() const { return m_hitLocation; }

@@ -8,6 +8,7 @@
 #include "settings/settings_store.h"
 #include "tools/kwic/kwic_display.h"
 #include "tools/kwic/kwic_search_bar.h"
+#include "tools/kwic/kwic_settings_viewer.h"
 #include "tools/kwic/kwic_viewer.h"
 #include "widgets/pagination_controller.h"
 
@@ -154,6 +155,11 @@ void Kwic::updateViewerSizing(const QString &family, int size)
     Q_UNUSED(family);
     Q_UNUSED(size);
     refresh_results();
+}
+
+ToolSettingsPage *Kwic::createSettingsPage(QWidget *parent)
+{
+    return new KwicSettingsViewer(m_settings.preferences, parent);
 }
 
 ToolContents Kwic::save_contents() { return {QStringLiteral(".txt"), m_viewer->pageText(), QImage()}; }

@@ -28,6 +28,11 @@ public:
     void toggle_file_view_setting() override;
     void find_hits() override { findHits(); }
     void updateViewerSizing(const QString &family, int size) override;
+    // The "Kwic Settings" page (key "kwic").
+    ToolSettingsPage *createSettingsPage(QWidget *parent) override;
+    // After the tool settings were applied: the shown lines are drawn again with the new colours, hide
+    // options and File column width (a changed list type shows at the next search).
+    void apply_preferences() override { refresh_results(); }
 
     // The collocate view of corpus rows (comma-separated ids) chosen in the Collocate tool.
     void findHitsForCollocateTool(const QString &collocate, const QString &ids);

@@ -120,6 +120,7 @@ KwicViewer::KwicViewer(KwicPreferences &preferences, QWidget *parent)
     t->setItemDelegate(new KwicItemDelegate(t));
     t->setWordWrap(false);
     t->installEventFilter(this);
+    t->viewport()->installEventFilter(this); // its Resize events (first showing included) size the columns
 
     // Header line: "Total Hits:" and the count, then the paging bar.
     auto *header = new QHBoxLayout;
@@ -179,23 +180,35 @@ void KwicViewer::updateHeaderCounts(int rowCount) { labelTotalHits->setText(QStr
 
 void KwicViewer::pageFilled()
 {
-    // File and Hit as wide as their contents, the two contexts sharing the rest; then all user-resizable,
-    // the File column at most the preferred width, both contexts 35 pixels narrower than they came out.
     TableWidgetCopyContents *t = table();
-    QHeaderView *header = t->horizontalHeader();
-    header->setSectionResizeMode(kFileColumn, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kHitColumn, QHeaderView::ResizeToContents);
-    header->setSectionResizeMode(kLeftColumn, QHeaderView::Stretch);
-    header->setSectionResizeMode(kRightColumn, QHeaderView::Stretch);
+    t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     t->setColumnHidden(kFileColumn, m_preferences.checkBoxHideFileName);
-    int widths[4];
-    for (int c = 0; c < 4; ++c)
-        widths[c] = header->sectionSize(c);
-    header->setSectionResizeMode(QHeaderView::Interactive);
-    t->setColumnWidth(kFileColumn, std::min(widths[kFileColumn], std::max(0, m_preferences.spinBoxFileColumnSize)));
-    t->setColumnWidth(kHitColumn, widths[kHitColumn]);
+    sizeColumns();
+}
+
+void KwicViewer::sizeColumns()
+{
+    // File and Hit as wide as their contents, the two contexts sharing the rest of the viewport; then the
+    // File column at most the preferred width and both contexts 35 pixels narrower than they came out. The
+    // widths are computed from the viewport, so they are right however the table was sized before it showed.
+    TableWidgetCopyContents *t = table();
+    if (t->rowCount() == 0)
+        return;
+    const QHeaderView *header = t->horizontalHeader();
+    const QAbstractItemView *view = t; // sizeHintForColumn is public here
+    const auto contentWidth = [&](int column) {
+        return std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
+    };
+    const bool fileShown = !t->isColumnHidden(kFileColumn);
+    const int file = fileShown ? contentWidth(kFileColumn) : 0;
+    const int hit = contentWidth(kHitColumn);
+    const int context = std::max({(t->viewport()->width() - file - hit) / 2, header->sectionSizeHint(kLeftColumn),
+                                  header->sectionSizeHint(kRightColumn)});
+    if (fileShown)
+        t->setColumnWidth(kFileColumn, std::min(file, std::max(0, m_preferences.spinBoxFileColumnSize)));
+    t->setColumnWidth(kHitColumn, hit);
     for (int c : {kLeftColumn, kRightColumn})
-        t->setColumnWidth(c, std::max(widths[c] - 35, 20));
+        t->setColumnWidth(c, std::max(context - 35, 20));
 }
 
 void KwicViewer::centreHorizontally()
@@ -281,6 +294,8 @@ void KwicViewer::removeRows(const QList<int> &tableRows, bool keepOnly)
 
 bool KwicViewer::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == table()->viewport() && event->type() == QEvent::Resize)
+        sizeColumns();
     if (watched == table() && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->matches(QKeySequence::Copy)) {

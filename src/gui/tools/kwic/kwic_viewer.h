@@ -52,6 +52,8 @@ protected:
 
 private:
     QList<int> selectedWholeRows() const;
+    // The column widths of the shown page for the viewport's current width.
+    void sizeColumns();
 
     KwicPreferences &m_preferences;
     KwicLinesPtr m_lines;

@@ -5,6 +5,7 @@
 #include "engines/plot/plot_values.h"
 #include "engines/plot/searcher_plot.h"
 #include "settings/settings_store.h"
+#include "tools/plot/plot_settings_viewer.h"
 #include "tools/plot/plot_viewer.h"
 #include "tools/search_controller.h"
 
@@ -142,6 +143,11 @@ void Plot::showResult(const QVariant &result)
     }
     m_viewer->show_results(plots, viewOptions(), m_settings.controllers.doubleSpinBoxZoomSize,
                            [this](int percent) { Q_EMIT signalProgress(percent); });
+}
+
+ToolSettingsPage *Plot::createSettingsPage(QWidget *parent)
+{
+    return new PlotSettingsViewer(m_settings.preferences, parent);
 }
 
 void Plot::clearViewer() { m_viewer->clear_view(viewOptions()); }

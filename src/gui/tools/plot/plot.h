@@ -27,6 +27,8 @@ public:
     void copy_contents() override;
     void select_all_contents() override;
     QStringList get_headers() const override;
+    // The "Plot Settings" page (key "plot").
+    ToolSettingsPage *createSettingsPage(QWidget *parent) override;
 
     // The chosen colour fills the Color button and becomes colorOverlay (the button opens a colour chooser).
     void setOverlayColor(const QString &color);

@@ -49,7 +49,7 @@ Wordlist::Wordlist(QWidget *parent)
     connect(m_viewer, &WordlistViewer::doubleClickAction, this, &Tool::signalJumpToKwic);
 }
 
-WordlistSettingsViewer *Wordlist::createSettingsPage(QWidget *parent) const
+ToolSettingsPage *Wordlist::createSettingsPage(QWidget *parent)
 {
     return new WordlistSettingsViewer(preferences(), parent);
 }

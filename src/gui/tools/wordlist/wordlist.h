@@ -7,7 +7,6 @@ class QCheckBox;
 class QComboBox;
 class QSpinBox;
 class SettingsIO;
-class WordlistSettingsViewer;
 class WordlistViewer;
 
 // The "Word" tab; its object name is its label. Bound to settings_store().word. A raw-file corpus is
@@ -21,7 +20,7 @@ public:
 
     WordlistViewer *viewer() const { return m_viewer; }
     // The settings page (key "word"), created with the hosting dialog as parent.
-    WordlistSettingsViewer *createSettingsPage(QWidget *parent) const;
+    ToolSettingsPage *createSettingsPage(QWidget *parent) override;
 
     void setupInterface() override;
     void set_format_and_list_types() override;
