@@ -35,7 +35,7 @@ public:
     void apply_preferences() override { refresh_results(); }
 
     // The collocate view of corpus rows (comma-separated ids) chosen in the Collocate tool.
-    void findHitsForCollocateTool(const QString &collocate, const QString &ids);
+    void findHitsForCollocateTool(const QString &collocate, const QString &ids) override;
     // Redraws the last result without searching again.
     void refresh_results();
 
