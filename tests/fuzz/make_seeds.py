@@ -127,6 +127,10 @@ put("fuzz_get_content_html", "page", '<!DOCTYPE html><html><head><title>T</title
 put("fuzz_get_content_html", "broken", "<p>unclosed <b>tags &unknown; <!-- c --> <![CDATA[x]]>")
 put("fuzz_get_content_xml", "tei", '<?xml version="1.0"?><!DOCTYPE t [<!ENTITY e "ent">]><TEI><teiHeader>h'
                                    '</teiHeader><text><p>Some &e; text</p><p>more<![CDATA[ raw ]]></p></text></TEI>')
+# XHTML: named HTML entities are looked up, other entity references are dropped.
+put("fuzz_get_content_xhtml", "page", '<?xml version="1.0" encoding="utf-8"?><html xmlns="http://www.w3.org/1999/'
+                                      'xhtml"><head><title>t</title></head><body><p>Caf&eacute; &amp; na&iuml;ve'
+                                      '&nbsp;&hellip;&#x263A;</p><p>&nosuch; end</p></body></html>')
 put("fuzz_get_content_srt", "cues", "1\n00:00:01,000 --> 00:00:02,000\nHello there\n\n2\n00:00:03,000 --> "
                                     "00:00:04,000\nSecond line  \n<i>styled</i>\n")
 put("fuzz_get_content_sub", "frames", "{0}{25}Hello|there\n{26}{50}Second\n{x}{y}kept\n")

@@ -2,6 +2,7 @@
 #include "shell/application_setup.h"
 
 #include <QApplication>
+#include <QFont>
 #include <QStyleFactory>
 
 void setupApplication(QApplication &app)

@@ -53,10 +53,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
     setWindowIcon(QIcon(GetBaseNames::get_resource_path(QStringLiteral("icons/Lexoria.png"))));
 }
 
-MainWindow::~MainWindow()
-{
-    // The corpus manager (a child) cancels and waits for a quick-corpus build still running.
-}
+// The corpus manager (a child) cancels and waits for a quick-corpus build still running.
+MainWindow::~MainWindow() = default;
 
 void MainWindow::buildForm()
 {

@@ -78,7 +78,7 @@ public:
     QStringList rebuildStatuses() const override { return {QString()}; }
 
     WordListResult &result() { return m_result; }
-    QVariant takeResult() override { return QVariant::fromValue(std::move(m_result)); }
+    QVariant takeResult() override { return QVariant::fromValue(m_result); } // copies: Qt 6.4 has no fromValue(T &&)
 
     void search(Database &db, RunContext &ctx) override
     {
@@ -423,7 +423,7 @@ public:
     bool searchWithCase() const override { return false; }
     QString timeLabel() const override { return WordListTexts::kTimeLabel; }
     WordListResult &result() { return m_result; }
-    QVariant takeResult() override { return QVariant::fromValue(std::move(m_result)); }
+    QVariant takeResult() override { return QVariant::fromValue(m_result); } // copies: Qt 6.4 has no fromValue(T &&)
 
     void search(Database &db, RunContext &ctx) override
     {
