@@ -171,7 +171,8 @@ QList<KwicHitStatement> hitStatements(const KwicParams &p)
 {
     const QueryProcessor processor(p);
     QList<KwicHitStatement> out;
-    for (const QString &qs : processor.get_query_strings().value()) {
+    const QStringList queryStrings = processor.get_query_strings().value();
+    for (const QString &qs : queryStrings) {
         const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(qs, "LEX", "R");
         out << kwic_hit_statement(qs, terms.terms, terms.bind_values, {}, -1);
     }
@@ -188,8 +189,8 @@ qint64 bareHits(Database &db, const KwicParams &p)
 }
 
 // The minimal fill: for every hit the 2·S+1 rows R0.id − S .. R0.id + S by id range, rendered as
-// type || type_ws, inserted into a table of the kwic table's shape.
-void minimalFill(Database &db, const KwicParams &p)
+// type || type_ws, inserted into a table of the kwic table's shape. Returns the rows inserted.
+qint64 minimalFill(Database &db, const KwicParams &p)
 {
     (void)db.exec("DROP TABLE IF EXISTS kwic_reference");
     (void)db.exec(kwic_create_table_sql(p.span_size, QStringLiteral("kwic_reference")).toStdString());
@@ -237,6 +238,7 @@ void minimalFill(Database &db, const KwicParams &p)
     }
     (void)tx.commit();
     (void)db.exec("DROP TABLE kwic_reference");
+    return kwicId;
 }
 
 double timeKwic(const KwicParams &p, int *lines = nullptr)
@@ -281,7 +283,7 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         const qint64 hits = bareHits(*db, p);
         const double bare = seconds(timer);
         timer.restart();
-        minimalFill(*db, p);
+        const qint64 filled = minimalFill(*db, p);
         const double fill = seconds(timer);
         int lines = 0;
         const double fresh = timeKwic(p, &lines);
@@ -289,6 +291,7 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
         ctx.report(prefix + "hits", double(hits), "hits");
         ctx.report(prefix + "lines", double(lines), "lines");
+        ctx.report(prefix + "minimal_fill_lines", double(filled), "lines");
         ctx.report(prefix + "bare_hits_s", bare, "s");
         ctx.report(prefix + "minimal_fill_s", fill, "s");
         ctx.report(prefix + "fresh_s", fresh, "s");

@@ -1,4 +1,4 @@
-// Connection layer: binding keeps value kinds, transactions roll back unless committed.
+// Connection layer: binding keeps value kinds, transactions roll back unless committed and nest as savepoints.
 #include "db/database.h"
 
 #include <QTemporaryDir>
@@ -32,6 +32,42 @@ TEST(Database, BindsValuesAndRollsBackUncommittedTransactions)
     EXPECT_EQ(sel->columnText(2), "x'y");
     EXPECT_EQ(sel->columnInt(3), 1);
     EXPECT_EQ(db->columnNames("t"), QStringList({"a", "b", "c", "d"}));
+}
+
+// A transaction begun inside another is a savepoint of it: its rollback undoes only its own writes, its
+// commit keeps them for the outer transaction to commit or roll back.
+TEST(Database, NestedTransactionsAreSavepoints)
+{
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath("t.db"), OpenMode::Create);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec("CREATE TABLE t (a)"));
+    auto count = [&] { return db->scalar("SELECT COUNT(*) FROM t")->toLongLong(); };
+    {
+        Transaction outer(*db, Transaction::Kind::Immediate);
+        ASSERT_TRUE(outer.begin());
+        ASSERT_TRUE(db->exec("INSERT INTO t VALUES (1)"));
+        {
+            Transaction inner(*db);
+            ASSERT_TRUE(inner.begin());
+            ASSERT_TRUE(db->exec("INSERT INTO t VALUES (2)"));
+        }
+        EXPECT_EQ(count(), 1);
+        {
+            Transaction inner(*db, Transaction::Kind::Immediate);
+            ASSERT_TRUE(db->exec("INSERT INTO t VALUES (3)"));
+            ASSERT_TRUE(inner.commit());
+        }
+        ASSERT_TRUE(outer.commit());
+    }
+    EXPECT_EQ(count(), 2);
+    {
+        Transaction outer(*db);
+        Transaction inner(*db);
+        ASSERT_TRUE(db->exec("INSERT INTO t VALUES (4)"));
+        ASSERT_TRUE(inner.commit());
+    }
+    EXPECT_EQ(count(), 2);
 }
 
 TEST(Database, ReportsErrorsAsText)

@@ -237,19 +237,25 @@ void Database::interrupt()
 
 // ---- Transaction ----
 
-Transaction::Transaction(Database &db) : m_db(&db), m_began(db.exec("BEGIN")) {}
+Transaction::Transaction(Database &db, Kind kind)
+    : m_db(&db), m_nested(sqlite3_get_autocommit(db.handle()) == 0),
+      m_began(db.exec(m_nested                  ? "SAVEPOINT nested_transaction"
+                      : kind == Kind::Immediate ? "BEGIN IMMEDIATE"
+                                                : "BEGIN"))
+{
+}
 
 Transaction::~Transaction()
 {
     if (!m_done && m_began.isOk())
-        (void)m_db->exec("ROLLBACK");
+        (void)m_db->exec(m_nested ? "ROLLBACK TO nested_transaction; RELEASE nested_transaction" : "ROLLBACK");
 }
 
 Status Transaction::commit()
 {
     if (!m_began.isOk())
         return m_began;
-    Status st = m_db->exec("COMMIT");
+    Status st = m_db->exec(m_nested ? "RELEASE nested_transaction" : "COMMIT");
     if (st.isOk())
         m_done = true;
     return st;

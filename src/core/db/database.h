@@ -108,10 +108,15 @@ private:
     QString m_path;
 };
 
-// Rolls back unless commit() ran.
+// Rolls back unless commit() ran. Inside an open transaction it is a savepoint of that transaction, so
+// functions that group their writes can be called both on their own and within a caller's transaction.
+// A transaction that reads before it writes must begin Immediate: a deferred one would hold a read lock
+// while asking for the write lock, which SQLite refuses at once (without the busy timeout) when another
+// connection is waiting to commit.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class Kind { Deferred, Immediate };
+    explicit Transaction(Database &db, Kind kind = Kind::Deferred);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -121,6 +126,7 @@ public:
 
 private:
     Database *m_db;
+    bool m_nested;
     Status m_began;
     bool m_done = false;
 };

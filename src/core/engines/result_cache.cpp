@@ -94,6 +94,10 @@ QString info_table_sql(const CacheSpec &spec)
 
 Status write_info_table(Database &db, const CacheSpec &spec)
 {
+    // One transaction: one commit (and its syncs) instead of one per statement.
+    Transaction transaction(db, Transaction::Kind::Immediate);
+    if (Status st = transaction.begin(); !st)
+        return st;
     if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(spec.infoTable)).toStdString()); !st)
         return st;
     if (Status st = db.exec(info_table_sql(spec).toStdString()); !st)
@@ -108,16 +112,23 @@ Status write_info_table(Database &db, const CacheSpec &spec)
         return insert.status();
     for (size_t i = 0; i < spec.fields.size(); ++i)
         insert->bind(int(i) + 1, storedForm(spec.fields[i].value));
-    return insert->exec();
+    if (Status st = insert->exec(); !st)
+        return st;
+    return transaction.commit();
 }
 
 Status recreate_result_table(Database &db, const CacheSpec &spec, const QString &createResultSql)
 {
+    Transaction transaction(db, Transaction::Kind::Immediate);
+    if (Status st = transaction.begin(); !st)
+        return st;
     for (const QString &table : {spec.infoTable, spec.resultTable}) {
         if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString()); !st)
             return st;
     }
-    return db.exec(createResultSql.toStdString());
+    if (Status st = db.exec(createResultSql.toStdString()); !st)
+        return st;
+    return transaction.commit();
 }
 
 QString json_ascii_string(const QString &text)

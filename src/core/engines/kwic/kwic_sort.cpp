@@ -1,9 +1,13 @@
 // Implements the KWIC sort list, the frequency scores and the in-memory display order.
 #include "engines/kwic/kwic_sort.h"
 
+#include <QHash>
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <limits>
 #include <numeric>
+#include <tuple>
 
 namespace {
 
@@ -23,21 +27,6 @@ inline unsigned char asciiLower(unsigned char c)
     return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
-// BINARY order of LOWER(a) and LOWER(b): SQLite's built-in LOWER() folds ASCII letters only.
-int compareLowerBytes(QByteArrayView a, QByteArrayView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    const auto *pa = reinterpret_cast<const unsigned char *>(a.data());
-    const auto *pb = reinterpret_cast<const unsigned char *>(b.data());
-    for (qsizetype i = 0; i < n; ++i) {
-        const unsigned char ca = asciiLower(pa[i]);
-        const unsigned char cb = asciiLower(pb[i]);
-        if (ca != cb)
-            return ca < cb ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
 qint64 integerField(const KwicLine &line, const QString &column)
 {
     if (column == QLatin1String("doc_id"))
@@ -49,50 +38,96 @@ qint64 integerField(const KwicLine &line, const QString &column)
     return line.kwic_id;
 }
 
-// Compares one level's values of two lines.
-class LevelCompare {
-public:
-    LevelCompare(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive)
-        : m_lines(lines), m_level(level), m_case(caseSensitive)
-    {
-        if (level.kind == KwicSortLevel::Kind::Integer) {
-            m_integers.reserve(lines.lines.size());
-            for (const KwicLine &line : lines.lines)
-                m_integers.push_back(integerField(line, level.column));
-        }
+// The rank of every line's value at one level: lines with equal values share a rank, and ranks ascend in
+// the level's order (BINARY order; token columns by their ASCII-lower-cased bytes with case off). Sorting by
+// ranks touches one small array instead of each line's text, which at a million lines is most of the time.
+std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive)
+{
+    const size_t n = lines.lines.size();
+    std::vector<quint32> ranks(n);
+    switch (level.kind) {
+    case KwicSortLevel::Kind::Integer: {
+        std::vector<qint64> values(n);
+        for (size_t i = 0; i < n; ++i)
+            values[i] = integerField(lines.lines[i], level.column);
+        std::vector<qint64> distinct = values;
+        std::sort(distinct.begin(), distinct.end());
+        distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+        for (size_t i = 0; i < n; ++i)
+            ranks[i] = quint32(std::lower_bound(distinct.begin(), distinct.end(), values[i]) - distinct.begin());
+        break;
     }
-
-    int operator()(size_t a, size_t b) const
-    {
-        switch (m_level.kind) {
-        case KwicSortLevel::Kind::Integer:
-            return m_integers[a] < m_integers[b] ? -1 : (m_integers[a] > m_integers[b] ? 1 : 0);
-        case KwicSortLevel::Kind::FileName:
-            return compareBytes(m_lines.file_names_utf8[size_t(m_lines.lines[a].file)],
-                                m_lines.file_names_utf8[size_t(m_lines.lines[b].file)]);
-        case KwicSortLevel::Kind::Token: {
-            const int columns = m_lines.token_columns();
-            const QByteArrayView va = m_lines.lines[a].cell(m_level.token, columns);
-            const QByteArrayView vb = m_lines.lines[b].cell(m_level.token, columns);
-            return m_case ? compareBytes(va, vb) : compareLowerBytes(va, vb);
+    case KwicSortLevel::Kind::FileName: {
+        const std::vector<QByteArray> &names = lines.file_names_utf8;
+        std::vector<size_t> order(names.size());
+        std::iota(order.begin(), order.end(), size_t(0));
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return compareBytes(names[a], names[b]) < 0; });
+        std::vector<quint32> fileRank(names.size());
+        quint32 rank = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            if (k > 0 && compareBytes(names[order[k - 1]], names[order[k]]) != 0)
+                ++rank;
+            fileRank[order[k]] = rank;
         }
-        }
-        return 0;
+        for (size_t i = 0; i < n; ++i)
+            ranks[i] = fileRank[size_t(lines.lines[i].file)];
+        break;
     }
+    case KwicSortLevel::Kind::Token: {
+        // Distinct values first (keys point into the lines' buffers, or hold the lower-cased copy), then their order.
+        const int columns = lines.token_columns();
+        QHash<QByteArray, quint32> ids;
+        std::vector<QByteArray> distinct;
+        QByteArray lowered;
+        for (size_t i = 0; i < n; ++i) {
+            const QByteArrayView v = lines.lines[i].cell(level.token, columns);
+            QByteArray key;
+            if (caseSensitive) {
+                key = QByteArray::fromRawData(v.data() ? v.data() : "", v.size());
+            } else {
+                lowered.resize(v.size());
+                for (qsizetype c = 0; c < v.size(); ++c)
+                    lowered[c] = char(asciiLower(static_cast<unsigned char>(v[c])));
+                key = QByteArray::fromRawData(lowered.constData(), lowered.size());
+            }
+            auto it = ids.constFind(key);
+            if (it == ids.constEnd()) {
+                if (!caseSensitive)
+                    key = QByteArray(lowered.constData(), lowered.size());
+                it = ids.insert(key, quint32(distinct.size()));
+                distinct.push_back(key);
+            }
+            ranks[i] = *it;
+        }
+        std::vector<quint32> order(distinct.size());
+        std::iota(order.begin(), order.end(), quint32(0));
+        std::sort(order.begin(), order.end(),
+                  [&](quint32 a, quint32 b) { return compareBytes(distinct[a], distinct[b]) < 0; });
+        std::vector<quint32> rankOfId(distinct.size());
+        for (size_t k = 0; k < order.size(); ++k)
+            rankOfId[order[k]] = quint32(k);
+        for (quint32 &r : ranks)
+            r = rankOfId[r];
+        break;
+    }
+    }
+    return ranks;
+}
 
-private:
-    const KwicLines &m_lines;
-    KwicSortLevel m_level;
-    bool m_case;
-    std::vector<qint64> m_integers;
+// Sort keys of one line: up to two per level (the negated score when sorting by frequency, then the rank),
+// and the line's index last, so that an unstable sort keeps equal lines in their order.
+struct LineKey {
+    std::array<quint32, 6> keys{};
+    quint32 index = 0;
+    bool operator<(const LineKey &other) const { return std::tie(keys, index) < std::tie(other.keys, other.index); }
 };
 
-void applyOrder(KwicLines &lines, const std::vector<size_t> &order)
+void applyOrder(KwicLines &lines, const std::vector<LineKey> &order)
 {
     std::vector<KwicLine> sorted;
     sorted.reserve(order.size());
-    for (size_t i : order)
-        sorted.push_back(std::move(lines.lines[i]));
+    for (const LineKey &k : order)
+        sorted.push_back(std::move(lines.lines[k.index]));
     lines.lines = std::move(sorted);
 }
 
@@ -105,19 +140,12 @@ void sortByKwicId(KwicLines &lines)
                          [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; });
 }
 
-std::vector<LevelCompare> levelCompares(const KwicLines &lines, const KwicSortPlan &plan)
+std::vector<std::vector<quint32>> planRanks(const KwicLines &lines, const KwicSortPlan &plan)
 {
-    std::vector<LevelCompare> compares;
+    std::vector<std::vector<quint32>> ranks;
     for (const KwicSortLevel &level : plan.levels)
-        compares.emplace_back(lines, level, plan.case_sensitive);
-    return compares;
-}
-
-std::vector<size_t> identityOrder(const KwicLines &lines)
-{
-    std::vector<size_t> order(lines.lines.size());
-    std::iota(order.begin(), order.end(), size_t(0));
-    return order;
+        ranks.push_back(levelRanks(lines, level, plan.case_sensitive));
+    return ranks;
 }
 
 } // namespace
@@ -173,28 +201,27 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
         line.scores = {};
     if (plan.levels.empty() || lines.lines.empty())
         return;
-    const std::vector<LevelCompare> compares = levelCompares(lines, plan);
-    std::vector<size_t> order = identityOrder(lines);
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (const LevelCompare &compare : compares) {
-            if (const int c = compare(a, b))
-                return c < 0;
-        }
-        return false;
-    });
+    const std::vector<std::vector<quint32>> ranks = planRanks(lines, plan);
+    std::vector<LineKey> order(lines.lines.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        for (size_t j = 0; j < ranks.size(); ++j)
+            order[i].keys[j] = ranks[j][i];
+        order[i].index = quint32(i);
+    }
+    std::sort(order.begin(), order.end());
     // For level j, lines sharing the values of levels 0..j form one run of the order.
-    for (size_t j = 0; j < compares.size(); ++j) {
+    for (size_t j = 0; j < ranks.size(); ++j) {
         const size_t scoreSlot = size_t(plan.levels[j].level - 1);
+        const auto sameRun = [&](const LineKey &a, const LineKey &b) {
+            return std::equal(a.keys.begin(), a.keys.begin() + qsizetype(j + 1), b.keys.begin());
+        };
         size_t runStart = 0;
         for (size_t i = 1; i <= order.size(); ++i) {
-            bool sameRun = i < order.size();
-            for (size_t m = 0; sameRun && m <= j; ++m)
-                sameRun = compares[m](order[runStart], order[i]) == 0;
-            if (sameRun)
+            if (i < order.size() && sameRun(order[runStart], order[i]))
                 continue;
             const qint64 count = qint64(i - runStart);
             for (size_t r = runStart; r < i; ++r)
-                lines.lines[order[r]].scores[scoreSlot] = count;
+                lines.lines[order[r].index].scores[scoreSlot] = count;
             runStart = i;
         }
     }
@@ -205,21 +232,22 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan)
     sortByKwicId(lines);
     if (plan.no_sort || plan.levels.empty())
         return;
-    const std::vector<LevelCompare> compares = levelCompares(lines, plan);
-    std::vector<size_t> order = identityOrder(lines);
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        for (size_t j = 0; j < compares.size(); ++j) {
+    const std::vector<std::vector<quint32>> ranks = planRanks(lines, plan);
+    std::vector<LineKey> order(lines.lines.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        LineKey &key = order[i];
+        size_t k = 0;
+        for (size_t j = 0; j < ranks.size(); ++j) {
             if (plan.by_freq) {
-                const size_t slot = size_t(plan.levels[j].level - 1);
-                const qint64 sa = lines.lines[a].scores[slot];
-                const qint64 sb = lines.lines[b].scores[slot];
-                if (sa != sb)
-                    return sa > sb;
+                // Higher scores first; an empty score (0) after every other.
+                const qint64 score = lines.lines[i].scores[size_t(plan.levels[j].level - 1)];
+                key.keys[k++] = score > 0 ? quint32(std::numeric_limits<quint32>::max() - quint64(score))
+                                          : std::numeric_limits<quint32>::max();
             }
-            if (const int c = compares[j](a, b))
-                return c < 0;
+            key.keys[k++] = ranks[j][i];
         }
-        return false;
-    });
+        key.index = quint32(i);
+    }
+    std::sort(order.begin(), order.end());
     applyOrder(lines, order);
 }

@@ -5,6 +5,7 @@
 #include "progress.h"
 #include "query/query_processor.h"
 
+#include <optional>
 #include <sqlite3.h>
 #include <string>
 
@@ -324,9 +325,17 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
     qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
     lines.lines.reserve(lines.lines.size() + hits.size());
     size_t done = 0;
+    // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
+    // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
+    // batches other connections can commit.
+    std::optional<Transaction> batch;
     for (const KwicHit &hit : hits) {
-        if (++done % kCheckEvery == 0 && cancelled(progress))
-            return cancelledError();
+        if (done++ % kCheckEvery == 0) {
+            if (cancelled(progress))
+                return cancelledError();
+            batch.reset();
+            batch.emplace(*impl.db);
+        }
         const auto doc = impl.docs.constFind(hit.doc_id);
         if (doc == impl.docs.constEnd())
             continue;
