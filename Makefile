@@ -61,6 +61,7 @@ format:
 format-check:
 	clang-format --dry-run --Werror $(FORMAT_FILES)
 
+# LINT_JOBS=N caps the clang-tidy processes (default: one per core); any finding fails the target.
 lint: format-check configure
 	scripts/run-clang-tidy $(BUILD_DIR)
 

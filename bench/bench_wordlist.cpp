@@ -26,7 +26,7 @@ QString syntheticCorpus(qint64 tokens)
 {
     const QString folder = QDir(QDir::tempPath()).filePath(QStringLiteral("lexoria-bench"));
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(QStringLiteral("wordlist_%1.db").arg(tokens));
+    QString path = QDir(folder).filePath(QStringLiteral("wordlist_%1.db").arg(tokens));
     if (auto db = Database::open(path, OpenMode::ReadOnly)) {
         auto count = db->scalar("SELECT token_count FROM corpus_info");
         if (count && count->toLongLong() == tokens)

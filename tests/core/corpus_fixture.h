@@ -14,7 +14,7 @@ namespace corpus_fixture {
 // Writes `bytes` to dir/name and returns the path.
 inline QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
-    const QString path = dir.filePath(name);
+    QString path = dir.filePath(name);
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         ADD_FAILURE() << "cannot write " << path.toStdString();
@@ -45,7 +45,7 @@ struct BuildRun {
 };
 
 inline BuildRun build(const CorpusCreatorParams &p, const std::atomic_bool *cancel = nullptr,
-                      std::function<void(int)> onProgress = {})
+                      const std::function<void(int)> &onProgress = {})
 {
     BuildRun run;
     Progress progress;

@@ -24,9 +24,9 @@ TEST(CorpusLibrary, SizeTexts)
         qint64 bytes;
         const char *text;
     } cases[] = {
-        {0, "0 B"},        {500, "500 B"},        {1024, "1024 B"},
-        {1025, "1 KB"},    {2048, "2 KB"},        {1048576, "1024 KB"},
-        {1048577, "1 MB"}, {3 * 1048576, "3 MB"}, {3 * 1048576 + 1048575, "3 MB"},
+        {0, "0 B"},        {500, "500 B"},          {1024, "1024 B"},
+        {1025, "1 KB"},    {2048, "2 KB"},          {1048576, "1024 KB"},
+        {1048577, "1 MB"}, {3LL * 1048576, "3 MB"}, {3LL * 1048576 + 1048575, "3 MB"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(corpus_size_text(c.bytes), QString::fromLatin1(c.text)) << c.bytes;

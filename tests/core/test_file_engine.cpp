@@ -59,7 +59,7 @@ protected:
     QTemporaryDir dir;
     QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
     {
-        const QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
+        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
         EXPECT_FALSE(db.isEmpty());
         return db;
     }

@@ -32,6 +32,7 @@ std::ostream &operator<<(std::ostream &os, const LineText &l)
 std::vector<LineText> texts(const KwicLines &lines)
 {
     std::vector<LineText> out;
+    out.reserve(size_t(lines.hit_count()));
     for (int i = 0; i < lines.hit_count(); ++i)
         out.push_back({lines.lines[size_t(i)].doc_id, lines.lines[size_t(i)].doc_token_id, lines.left_text(i),
                        lines.hit_text(i), lines.right_text(i)});
@@ -50,7 +51,7 @@ protected:
     QTemporaryDir dir;
     QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
     {
-        const QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
+        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
         EXPECT_FALSE(db.isEmpty());
         return db;
     }

@@ -70,8 +70,8 @@ protected:
     // m.txt (doc 0): x@1 y@2 x@3 z@4 w@5 v@6; z.txt (doc 1): y@1 y@2 q@3 r@4; a.txt (doc 2): z@1.
     QString corpus()
     {
-        const QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count),
-                                       {{"m.txt", "x y x z w v"}, {"z.txt", "y y q r"}, {"a.txt", "z"}});
+        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count),
+                                 {{"m.txt", "x y x z w v"}, {"z.txt", "y y q r"}, {"a.txt", "z"}});
         EXPECT_FALSE(db.isEmpty());
         return db;
     }

@@ -86,7 +86,7 @@ inline QString write_test_corpus(const QString &path, const std::vector<TestDocu
             tripleDocs[size_t(typeId)].insert(qint64(d));
             lcDocs[t.type.toLower()].insert(qint64(d));
             distinct.insert(t.type + "_" + t.pos + "_" + t.headword);
-            if (!put(qint64(d), qint64(k + 1), typeId, t))
+            if (!put(qint64(d), qint64(k) + 1, typeId, t))
                 return db->lastErrorText();
         }
         tokens += qint64(docs[d].size());
