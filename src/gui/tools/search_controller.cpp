@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -91,6 +92,53 @@ void SearchController::setupInterface()
     }
     toggleRegex();
     toggleAdvancedSearch(false);
+}
+
+void SearchController::arrangeInRows(const QList<LabelledControl> &firstRow, const QList<LabelledControl> &thirdRow)
+{
+    auto *bar = qobject_cast<QBoxLayout *>(layout());
+    if (!bar)
+        return;
+    // Empty the one-row layout (the widgets stay children of the bar), keep its tool grid.
+    while (QLayoutItem *item = bar->takeAt(0)) {
+        if (!item->layout())
+            delete item;
+    }
+    comboBoxSearchTerm->setMinimumWidth(300);
+    auto addControls = [this](QHBoxLayout *row, const QList<LabelledControl> &controls, int spacing, bool first) {
+        for (const auto &[text, widget] : controls) {
+            if (!first)
+                row->addSpacing(spacing);
+            first = false;
+            if (!text.isEmpty())
+                row->addWidget(new QLabel(text, this));
+            row->addWidget(widget);
+        }
+    };
+
+    auto *row1 = new QHBoxLayout;
+    row1->addWidget(new QLabel(QStringLiteral("Search Query"), this));
+    for (QWidget *w : std::initializer_list<QWidget *>{checkBoxWords, checkBoxCase, checkBoxRegex})
+        row1->addWidget(w);
+    addControls(row1, firstRow, 12, false);
+    row1->addStretch();
+
+    auto *row2 = new QHBoxLayout;
+    row2->addWidget(comboBoxSearchTerm, 1);
+    row2->addWidget(pushButtonStart);
+    row2->addWidget(pushButtonStop);
+    row2->addWidget(checkBoxAdvSearch);
+
+    auto *row3 = new QHBoxLayout;
+    addControls(row3, thirdRow, 8, true);
+    row3->addLayout(m_toolControls);
+    row3->addStretch();
+
+    auto *rows = new QVBoxLayout;
+    rows->addLayout(row1);
+    rows->addLayout(row2);
+    rows->addLayout(row3);
+    bar->addLayout(rows, 1);
 }
 
 void SearchController::clear_search() { comboBoxSearchTerm->setEditText(QString()); }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <utility>
 
 class QCheckBox;
 class QComboBox;
@@ -27,6 +28,12 @@ public:
 
     // The grid right of the standard controls, for the tool's own controls.
     QGridLayout *toolControls() const { return m_toolControls; }
+    // A labelled control of a three-row bar; an empty label puts the control alone.
+    using LabelledControl = std::pair<QString, QWidget *>;
+    // Lays the bar out in three rows: "Search Query" with Words, Case, Regex and `firstRow`; the search box
+    // with Start, Stop and Adv Search; `thirdRow` followed by the tool grid. Run once, from the tool's
+    // constructor; the widgets stay children of the bar.
+    void arrangeInRows(const QList<LabelledControl> &firstRow, const QList<LabelledControl> &thirdRow);
     // Binds the bar's widgets to the Controllers group; the first call makes the binder, later calls
     // do nothing. Run from the tool's setupInterface.
     void bindSettings();

@@ -6,12 +6,7 @@
 #include "settings/tool_settings.h"
 #include "tools/search_controller.h"
 
-#include <QBoxLayout>
-#include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QSpinBox>
 
 namespace {
@@ -62,56 +57,13 @@ KwicSearchBar::KwicSearchBar(SearchController *controller, KwicControllers &sett
 
 void KwicSearchBar::layOut()
 {
-    auto *bar = qobject_cast<QBoxLayout *>(m_controller->layout());
-    if (!bar)
-        return;
-    // Empty the shared one-row layout (the widgets stay children of the controller), keep its tool grid.
-    while (QLayoutItem *item = bar->takeAt(0)) {
-        if (!item->layout())
-            delete item;
-    }
-    auto label = [this](const char *text) { return new QLabel(QString::fromLatin1(text), m_controller); };
-    SearchController *c = m_controller;
-    c->comboBoxSearchTerm->setMinimumWidth(300);
-
-    auto *row1 = new QHBoxLayout;
-    row1->addWidget(label("Search Query"));
-    for (QWidget *w : std::initializer_list<QWidget *>{c->checkBoxWords, c->checkBoxCase, c->checkBoxRegex})
-        row1->addWidget(w);
-    row1->addSpacing(12);
-    row1->addWidget(label("Results Set"));
-    row1->addWidget(comboBoxRandomSetSize);
-    row1->addSpacing(12);
-    row1->addWidget(label("Context Size"));
-    row1->addWidget(spinBoxContextSize);
-    row1->addStretch();
-
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(c->comboBoxSearchTerm, 1);
-    row2->addWidget(c->pushButtonStart);
-    row2->addWidget(c->pushButtonStop);
-    row2->addWidget(c->checkBoxAdvSearch);
-
-    auto *row3 = new QHBoxLayout;
-    row3->addWidget(label("Sort Options"));
-    row3->addWidget(comboBoxSortOption);
-    const std::pair<const char *, QComboBox *> levels[] = {
-        {"Sort 1", comboBoxSort1}, {"Sort 2", comboBoxSort2}, {"Sort 3", comboBoxSort3}};
-    for (const auto &[text, box] : levels) {
-        row3->addSpacing(8);
-        row3->addWidget(label(text));
-        row3->addWidget(box);
-    }
-    row3->addSpacing(8);
-    row3->addWidget(comboBoxSortStyle);
-    row3->addLayout(c->toolControls());
-    row3->addStretch();
-
-    auto *rows = new QVBoxLayout;
-    rows->addLayout(row1);
-    rows->addLayout(row2);
-    rows->addLayout(row3);
-    bar->addLayout(rows, 1);
+    m_controller->arrangeInRows(
+        {{QStringLiteral("Results Set"), comboBoxRandomSetSize}, {QStringLiteral("Context Size"), spinBoxContextSize}},
+        {{QStringLiteral("Sort Options"), comboBoxSortOption},
+         {QStringLiteral("Sort 1"), comboBoxSort1},
+         {QStringLiteral("Sort 2"), comboBoxSort2},
+         {QStringLiteral("Sort 3"), comboBoxSort3},
+         {QString(), comboBoxSortStyle}});
 }
 
 void KwicSearchBar::showSettings()

@@ -15,9 +15,7 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QPushButton>
 
 Plot::Plot(QWidget *parent)
@@ -28,42 +26,32 @@ Plot::Plot(QWidget *parent)
     setViewer(m_viewer);
     connect(m_viewer, &PlotViewer::lineClicked, this, &Plot::jumpToHit);
 
-    m_controls = new QWidget(controller());
-    comboBoxRandomSetSize = new QComboBox(m_controls);
+    QWidget *bar = controller();
+    comboBoxRandomSetSize = new QComboBox(bar);
     comboBoxRandomSetSize->setObjectName(QStringLiteral("comboBoxRandomSetSize"));
     comboBoxRandomSetSize->addItems(kwic_results_set_labels());
-    doubleSpinBoxZoomSize = new QDoubleSpinBox(m_controls);
+    doubleSpinBoxZoomSize = new QDoubleSpinBox(bar);
     doubleSpinBoxZoomSize->setObjectName(QStringLiteral("doubleSpinBoxZoomSize"));
     doubleSpinBoxZoomSize->setRange(0.01, 10.0);
     doubleSpinBoxZoomSize->setSingleStep(0.01);
     doubleSpinBoxZoomSize->setDecimals(2);
     doubleSpinBoxZoomSize->setSuffix(QStringLiteral(" x"));
     doubleSpinBoxZoomSize->setValue(1.0);
-    checkBoxOverlayPlots = new QCheckBox(m_controls);
+    checkBoxOverlayPlots = new QCheckBox(bar);
     checkBoxOverlayPlots->setObjectName(QStringLiteral("checkBoxOverlayPlots"));
-    pushButtonColor = new QPushButton(m_controls);
+    pushButtonColor = new QPushButton(bar);
     pushButtonColor->setObjectName(QStringLiteral("pushButtonColor"));
     pushButtonColor->setFixedWidth(40);
-    comboBoxPlotSortBy = new QComboBox(m_controls);
+    comboBoxPlotSortBy = new QComboBox(bar);
     comboBoxPlotSortBy->setObjectName(QStringLiteral("comboBoxPlotSortBy"));
     comboBoxPlotSortBy->addItems(plot_sort_keys());
-    checkBoxPlotInvert = new QCheckBox(QStringLiteral("Invert Order"), m_controls);
+    checkBoxPlotInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);
     checkBoxPlotInvert->setObjectName(QStringLiteral("checkBoxPlotInvert"));
-
-    auto *grid = new QGridLayout(m_controls);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("Results Set"), m_controls), 0, 0);
-    grid->addWidget(comboBoxRandomSetSize, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Plot Zoom"), m_controls), 0, 2);
-    grid->addWidget(doubleSpinBoxZoomSize, 0, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Overlay"), m_controls), 1, 0);
-    grid->addWidget(checkBoxOverlayPlots, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Color"), m_controls), 1, 2);
-    grid->addWidget(pushButtonColor, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Sort by"), m_controls), 2, 0);
-    grid->addWidget(comboBoxPlotSortBy, 2, 1);
-    grid->addWidget(checkBoxPlotInvert, 2, 2, 1, 2);
-    controller()->toolControls()->addWidget(m_controls, 0, 0);
+    controller()->arrangeInRows({{QStringLiteral("Results Set"), comboBoxRandomSetSize},
+                                 {QStringLiteral("Plot Zoom"), doubleSpinBoxZoomSize},
+                                 {QStringLiteral("Overlay"), checkBoxOverlayPlots},
+                                 {QStringLiteral("Color"), pushButtonColor}},
+                                {{QStringLiteral("Sort by"), comboBoxPlotSortBy}, {QString(), checkBoxPlotInvert}});
 
     // The search bar's binder covers these controls too; the tool reacts to them through its valueChanged.
     connect(controller(), &SearchController::valueChanged, this, &Plot::controlChanged);

@@ -64,5 +64,4 @@ private:
 
     PlotSettings &m_settings;
     PlotViewer *m_viewer;
-    QWidget *m_controls;
 };
