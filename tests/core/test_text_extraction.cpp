@@ -86,6 +86,7 @@ TEST_F(TextExtraction, DocxGivesBodyParagraphsOnly)
     ASSERT_TRUE(fixtures::writeDocx(
         file,
         {
+            // NOLINTNEXTLINE(bugprone-suspicious-missing-comma): a paragraph may span two literals
             "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr>"
             "<w:r><w:rPr><w:b/></w:rPr><w:t>First</w:t></w:r><w:r><w:t xml:space=\"preserve\"> paragraph</w:t></w:r></w:p>",
             "<w:p><w:r><w:t>Tab</w:t><w:tab/><w:t>and</w:t><w:br/><w:t>break</w:t></w:r>"

@@ -124,7 +124,7 @@ std::vector<TestDocument> randomDocuments(quint32 seed)
     for (auto &doc : docs) {
         const int n = 20 + int(rng.bounded(150));
         for (int i = 0; i < n; ++i) {
-            const QString w = words[int(rng.bounded(qint64(words.size())))];
+            const QString &w = words[int(rng.bounded(qint64(words.size())))];
             // A few tags per form, and headwords that are mostly the lower-cased form.
             const QString tag = tags[int((qHash(w.toLower()) + rng.bounded(2)) % tags.size())];
             const QString head = w.toLower() == "went" ? QStringLiteral("go") : w.toLower();
