@@ -28,7 +28,7 @@ public:
     bool searchWithCase() const override { return m_p.withCase; }
     QString timeLabel() const override { return QStringLiteral("Time taken (creating probe display):"); }
     QString cacheName() const override { return QStringLiteral("Probe"); }
-    CacheSpec cacheSpec() const override
+    CacheRule cacheRule() const override
     {
         return {QStringLiteral("probe"),
                 QStringLiteral("probe_info"),

@@ -37,7 +37,7 @@ public:
     bool searchWithCase() const override { return m_records.params.search_with_case; }
     QString timeLabel() const override { return QStringLiteral("Time taken (creating probe display):"); }
     QString cacheName() const override { return QStringLiteral("Probe"); }
-    CacheSpec cacheSpec() const override
+    CacheRule cacheRule() const override
     {
         return {
             m_table, m_table + "_info", false, {{"search_query", m_records.params.search_query}, {"limit", m_limit}}};

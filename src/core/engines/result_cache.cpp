@@ -59,16 +59,16 @@ QString sqlType(const QVariant &stored)
 
 } // namespace
 
-bool cache_matches(Database &db, const CacheSpec &spec)
+bool cache_matches(Database &db, const CacheRule &rule)
 {
-    if (!db.tableExists(spec.resultTable) || spec.excluded)
+    if (!db.tableExists(rule.resultTable) || rule.excluded)
         return false;
-    if (!db.tableExists(spec.infoTable))
+    if (!db.tableExists(rule.infoTable))
         return false;
-    auto stmt = db.prepare(("SELECT * FROM " + quoteIdentifier(spec.infoTable) + " LIMIT 1").toStdString());
+    auto stmt = db.prepare(("SELECT * FROM " + quoteIdentifier(rule.infoTable) + " LIMIT 1").toStdString());
     if (!stmt || !stmt->step())
         return false;
-    for (const InfoField &field : spec.fields) {
+    for (const InfoField &field : rule.fields) {
         if (!field.compared)
             continue;
         int col = -1;
@@ -84,45 +84,45 @@ bool cache_matches(Database &db, const CacheSpec &spec)
     return true;
 }
 
-QString info_table_sql(const CacheSpec &spec)
+QString info_table_sql(const CacheRule &rule)
 {
     QStringList columns;
-    for (const InfoField &field : spec.fields)
+    for (const InfoField &field : rule.fields)
         columns << quoteIdentifier(field.column) + QLatin1Char(' ') + sqlType(storedForm(field.value));
-    return "CREATE TABLE " + quoteIdentifier(spec.infoTable) + " (" + columns.join(QStringLiteral(", ")) + ")";
+    return "CREATE TABLE " + quoteIdentifier(rule.infoTable) + " (" + columns.join(QStringLiteral(", ")) + ")";
 }
 
-Status write_info_table(Database &db, const CacheSpec &spec)
+Status write_info_table(Database &db, const CacheRule &rule)
 {
     // One transaction: one commit (and its syncs) instead of one per statement.
     Transaction transaction(db, Transaction::Kind::Immediate);
     if (Status st = transaction.begin(); !st)
         return st;
-    if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(spec.infoTable)).toStdString()); !st)
+    if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(rule.infoTable)).toStdString()); !st)
         return st;
-    if (Status st = db.exec(info_table_sql(spec).toStdString()); !st)
+    if (Status st = db.exec(info_table_sql(rule).toStdString()); !st)
         return st;
     QStringList marks;
-    for (size_t i = 0; i < spec.fields.size(); ++i)
+    for (size_t i = 0; i < rule.fields.size(); ++i)
         marks << QStringLiteral("?");
     auto insert =
-        db.prepare(("INSERT INTO " + quoteIdentifier(spec.infoTable) + " VALUES (" + marks.join(QLatin1Char(',')) + ")")
+        db.prepare(("INSERT INTO " + quoteIdentifier(rule.infoTable) + " VALUES (" + marks.join(QLatin1Char(',')) + ")")
                        .toStdString());
     if (!insert)
         return insert.status();
-    for (size_t i = 0; i < spec.fields.size(); ++i)
-        insert->bind(int(i) + 1, storedForm(spec.fields[i].value));
+    for (size_t i = 0; i < rule.fields.size(); ++i)
+        insert->bind(int(i) + 1, storedForm(rule.fields[i].value));
     if (Status st = insert->exec(); !st)
         return st;
     return transaction.commit();
 }
 
-Status recreate_result_table(Database &db, const CacheSpec &spec, const QString &createResultSql)
+Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql)
 {
     Transaction transaction(db, Transaction::Kind::Immediate);
     if (Status st = transaction.begin(); !st)
         return st;
-    for (const QString &table : {spec.infoTable, spec.resultTable}) {
+    for (const QString &table : {rule.infoTable, rule.resultTable}) {
         if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString()); !st)
             return st;
     }

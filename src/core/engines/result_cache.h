@@ -18,7 +18,7 @@ struct InfoField {
 };
 
 // A search's cached tables and the parameters that produced them.
-struct CacheSpec {
+struct CacheRule {
     QString resultTable;           // "kwic"
     QString infoTable;             // "kwic_info"
     bool excluded = false;         // the engine's own exclusions apply (a random sample is never reused)
@@ -28,18 +28,18 @@ struct CacheSpec {
 // True when the cached tables may be reused: the result table exists, no exclusion applies, the info
 // table has a row, and every compared field equals the stored value (a missing column is a difference).
 // Any database failure counts as a difference.
-bool cache_matches(Database &db, const CacheSpec &spec);
+bool cache_matches(Database &db, const CacheRule &rule);
 
 // "CREATE TABLE <info> (<column> <type>, ...)" with types taken from the field values.
-QString info_table_sql(const CacheSpec &spec);
+QString info_table_sql(const CacheRule &rule);
 
 // Drops the info table (when present), creates it and writes the one row. Call only after the result
 // table is complete: a result table without info row never matches.
-Status write_info_table(Database &db, const CacheSpec &spec);
+Status write_info_table(Database &db, const CacheRule &rule);
 
 // Drops the result and info tables when present and creates the result table with the given statement.
 // Dropping the info table first makes a rebuild that is cut short unusable as a cache.
-Status recreate_result_table(Database &db, const CacheSpec &spec, const QString &createResultSql);
+Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql);
 
 // The text as a JSON string: in double quotes, JSON escapes, every non-ASCII character as \u escape
 // (UTF-16 code units). How the SQL condition text is stored in an info row.

@@ -22,13 +22,13 @@ void RunContext::warn(const QString &sentence, const QString &databaseMessage) c
 
 void CachedSearch::search(Database &db, RunContext &ctx)
 {
-    const CacheSpec spec = cacheSpec();
-    if (cache_matches(db, spec)) {
+    const CacheRule rule = cacheRule();
+    if (cache_matches(db, rule)) {
         ctx.status(reuseStatus());
     } else {
         for (const QString &text : rebuildStatuses())
             ctx.status(text);
-        if (Status st = recreate_result_table(db, spec, createResultTableSql()); !st) {
+        if (Status st = recreate_result_table(db, rule, createResultTableSql()); !st) {
             ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
             return;
         }

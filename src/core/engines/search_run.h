@@ -52,14 +52,14 @@ public:
     // Emitted in order when the tables are rebuilt.
     virtual QStringList rebuildStatuses() const { return {"Creating new " + cacheName() + " tables", QString()}; }
     // The tables and the current parameters; fields in the info table's column order.
-    virtual CacheSpec cacheSpec() const = 0;
+    virtual CacheRule cacheRule() const = 0;
     // The CREATE TABLE statement of the result table.
     virtual QString createResultTableSql() const = 0;
     // Fills the new result table and computes what derives from it (sort scores, ...).
     virtual void fill(Database &db, RunContext &ctx) = 0;
-    // The info row written after fill(); by default the cache spec. Engines whose info row holds
+    // The info row written after fill(); by default the cache rule. Engines whose info row holds
     // values known only after filling (counts) override it.
-    virtual CacheSpec infoRow() const { return cacheSpec(); }
+    virtual CacheRule infoRow() const { return cacheRule(); }
     // Reads the rows to show into the engine's result record.
     virtual void read(Database &db, RunContext &ctx) = 0;
 

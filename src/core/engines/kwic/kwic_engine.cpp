@@ -77,14 +77,14 @@ bool kwic_query_fits_span(const Params &params, int spanSize)
 
 QString get_sort_values(const KwicParams &params) { return planFor(params).sort_values(); }
 
-CacheSpec kwic_cache_spec(const KwicParams &p, const ContextParams &c, const SQLParams &sql)
+CacheRule kwic_cache_rule(const KwicParams &p, const ContextParams &c, const SQLParams &sql)
 {
-    CacheSpec spec;
-    spec.resultTable = QStringLiteral("kwic");
-    spec.infoTable = QStringLiteral("kwic_info");
-    spec.excluded = p.results_set > 0;
+    CacheRule rule;
+    rule.resultTable = QStringLiteral("kwic");
+    rule.infoTable = QStringLiteral("kwic_info");
+    rule.excluded = p.results_set > 0;
     const bool context = p.use_context;
-    spec.fields = {
+    rule.fields = {
         {QStringLiteral("search_query"), p.search_query},
         {QStringLiteral("search_with_words"), p.search_with_words},
         {QStringLiteral("search_with_case"), p.search_with_case},
@@ -108,7 +108,7 @@ CacheSpec kwic_cache_spec(const KwicParams &p, const ContextParams &c, const SQL
         {QStringLiteral("search_sql_query"), json_ascii_string(sql.search_query), p.use_sql},
         {QStringLiteral("sort_values"), QString(get_sort_values(p) + QStringLiteral(""))},
     };
-    return spec;
+    return rule;
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -118,7 +118,7 @@ KwicSearch::KwicSearch(const KwicParams &params, const ContextParams &context, c
 {
 }
 
-CacheSpec KwicSearch::cacheSpec() const { return kwic_cache_spec(m_params, m_context, m_sql); }
+CacheRule KwicSearch::cacheRule() const { return kwic_cache_rule(m_params, m_context, m_sql); }
 
 QString KwicSearch::createResultTableSql() const { return kwic_create_table_sql(m_params.span_size); }
 
@@ -229,12 +229,12 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
     }
 
     relaxDeletes(db);
-    CacheSpec spec = kwic_cache_spec(p, ContextParams(), SQLParams());
-    if (Status st = recreate_result_table(db, spec, kwic_create_table_sql(p.span_size)); !st) {
+    CacheRule rule = kwic_cache_rule(p, ContextParams(), SQLParams());
+    if (Status st = recreate_result_table(db, rule, kwic_create_table_sql(p.span_size)); !st) {
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
         return;
     }
-    if (Status st = db.exec(info_table_sql(spec).toStdString()); !st) {
+    if (Status st = db.exec(info_table_sql(rule).toStdString()); !st) {
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
         return;
     }

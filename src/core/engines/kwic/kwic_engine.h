@@ -22,7 +22,7 @@ QString get_sort_values(const KwicParams &params);
 
 // The parameters of one search as the kwic_info row holds them, in column order; the context fields are
 // compared only with use_context on, the SQL text only with use_sql on.
-CacheSpec kwic_cache_spec(const KwicParams &params, const ContextParams &context, const SQLParams &sql);
+CacheRule kwic_cache_rule(const KwicParams &params, const ContextParams &context, const SQLParams &sql);
 
 // One KWIC search (the engine part of SearcherKwic). Created per search on the run's thread with copies of
 // the parameter records; run it with run_search(). The lines are in display order afterwards.
@@ -39,7 +39,7 @@ public:
     bool searchWithCase() const override { return m_params.search_with_case; }
     QString timeLabel() const override { return QStringLiteral("Time taken (creating KWIC display):"); }
     QString cacheName() const override { return QStringLiteral("KWIC"); }
-    CacheSpec cacheSpec() const override;
+    CacheRule cacheRule() const override;
     QString createResultTableSql() const override;
     void search(Database &db, RunContext &ctx) override;
     void fill(Database &db, RunContext &ctx) override;

@@ -34,26 +34,26 @@ QString infoColumnType(const QString &column)
     return notNull.contains(column) ? QStringLiteral("INTEGER NOT NULL") : QStringLiteral("INTEGER");
 }
 
-Status createInfoTable(Database &db, const CacheSpec &spec)
+Status createInfoTable(Database &db, const CacheRule &rule)
 {
     QStringList columns;
-    for (const InfoField &field : spec.fields)
+    for (const InfoField &field : rule.fields)
         columns << field.column + QLatin1Char(' ') + infoColumnType(field.column);
     if (Status st = db.exec("DROP TABLE IF EXISTS plots_info"); !st)
         return st;
     return db.exec(("CREATE TABLE plots_info (" + columns.join(QStringLiteral(", ")) + ")").toStdString());
 }
 
-Status appendInfoRow(Database &db, const CacheSpec &spec)
+Status appendInfoRow(Database &db, const CacheRule &rule)
 {
     QStringList marks;
-    for (size_t i = 0; i < spec.fields.size(); ++i)
+    for (size_t i = 0; i < rule.fields.size(); ++i)
         marks << QStringLiteral("?");
     auto insert = db.prepare(("INSERT INTO plots_info VALUES (" + marks.join(QLatin1Char(',')) + ")").toStdString());
     if (!insert)
         return insert.status();
-    for (size_t i = 0; i < spec.fields.size(); ++i)
-        insert->bind(int(i) + 1, spec.fields[i].value); // booleans as 0 and 1
+    for (size_t i = 0; i < rule.fields.size(); ++i)
+        insert->bind(int(i) + 1, rule.fields[i].value); // booleans as 0 and 1
     return insert->exec();
 }
 
@@ -98,13 +98,13 @@ struct PlotSearch::Stored {
     bool changed = false;
 };
 
-CacheSpec plot_cache_spec(const PlotParams &p, const ContextParams &c, const SQLParams &sql)
+CacheRule plot_cache_rule(const PlotParams &p, const ContextParams &c, const SQLParams &sql)
 {
-    CacheSpec spec;
-    spec.resultTable = QStringLiteral("plots");
-    spec.infoTable = QStringLiteral("plots_info");
+    CacheRule rule;
+    rule.resultTable = QStringLiteral("plots");
+    rule.infoTable = QStringLiteral("plots_info");
     const bool context = p.use_context;
-    spec.fields = {
+    rule.fields = {
         {QStringLiteral("search_query"), QString(p.search_query + QStringLiteral("")), !p.overlay},
         {QStringLiteral("search_with_words"), p.search_with_words},
         {QStringLiteral("search_with_case"), p.search_with_case},
@@ -128,7 +128,7 @@ CacheSpec plot_cache_spec(const PlotParams &p, const ContextParams &c, const SQL
         {QStringLiteral("context_or_condition"), c.or_condition, context},
         {QStringLiteral("search_sql_query"), json_ascii_string(sql.search_query), p.use_sql},
     };
-    return spec;
+    return rule;
 }
 
 QString plot_order_by(const PlotOrderParams &order)
@@ -176,24 +176,24 @@ void PlotSearch::search(Database &db, RunContext &ctx)
     } else {
         auto rows = db.scalar("SELECT COUNT(*) FROM plots_info");
         const bool matches =
-            rows && rows->toLongLong() == 1 && cache_matches(db, plot_cache_spec(m_params, m_context, m_sql));
+            rows && rows->toLongLong() == 1 && cache_matches(db, plot_cache_rule(m_params, m_context, m_sql));
         rebuild = !matches && !overlay;
         merge = !matches && overlay;
     }
 
-    const CacheSpec spec = plot_cache_spec(m_params, m_context, m_sql);
+    const CacheRule rule = plot_cache_rule(m_params, m_context, m_sql);
     if (rebuild) {
         ctx.status(QString());
-        if (Status st = recreate_result_table(db, spec, QString::fromLatin1(kCreatePlots)); !st) {
+        if (Status st = recreate_result_table(db, rule, QString::fromLatin1(kCreatePlots)); !st) {
             ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
             return;
         }
         const bool complete = fill(db, ctx, false);
         if (ctx.cancelled())
             return;
-        Status st = createInfoTable(db, spec);
+        Status st = createInfoTable(db, rule);
         if (st && complete)
-            st = appendInfoRow(db, spec);
+            st = appendInfoRow(db, rule);
         if (!st)
             ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
     } else if (merge) {
@@ -201,7 +201,7 @@ void PlotSearch::search(Database &db, RunContext &ctx)
         fill(db, ctx, true);
         if (ctx.cancelled())
             return;
-        if (Status st = appendInfoRow(db, spec); !st)
+        if (Status st = appendInfoRow(db, rule); !st)
             ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
     } else {
         ctx.status(kPlotCacheStatus);

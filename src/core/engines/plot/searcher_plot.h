@@ -33,7 +33,7 @@ inline const QString kPlotCacheStatus = QStringLiteral("Using Plot cache");
 
 // The plots_info row of a search, in column order; search_query is compared only with overlay off, the
 // context fields only with use_context, the SQL text only with use_sql.
-CacheSpec plot_cache_spec(const PlotParams &params, const ContextParams &context, const SQLParams &sql);
+CacheRule plot_cache_rule(const PlotParams &params, const ContextParams &context, const SQLParams &sql);
 // The ORDER BY list of a sort order ("dispersion DESC"); ties keep doc_id order. Unknown keys sort by
 // Dispersion.
 QString plot_order_by(const PlotOrderParams &order);

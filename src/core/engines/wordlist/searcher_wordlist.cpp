@@ -109,13 +109,13 @@ public:
         m_rebuild.reset();
     }
 
-    CacheSpec cacheSpec() const override
+    CacheRule cacheRule() const override
     {
         const bool ctxOn = m_params.use_context;
-        CacheSpec spec;
-        spec.resultTable = QStringLiteral("wordlist");
-        spec.infoTable = QStringLiteral("wordlist_info");
-        spec.fields = {
+        CacheRule rule;
+        rule.resultTable = QStringLiteral("wordlist");
+        rule.infoTable = QStringLiteral("wordlist_info");
+        rule.fields = {
             {"search_query", m_params.search_query},
             {"search_with_words", m_params.search_with_words},
             {"search_with_case", m_params.search_with_case},
@@ -138,7 +138,7 @@ public:
             {"file_count", m_result.corpus_file_count, false},
             {"list_type", m_params.list_type},
         };
-        return spec;
+        return rule;
     }
 
     QString createResultTableSql() const override
