@@ -6,29 +6,18 @@
 
 namespace {
 
-quint32 endAt(const QByteArray &cells, int i)
+constexpr size_t kCellBlockBytes = size_t(4) << 20;
+
+quint32 endAt(const char *cells, int i)
 {
     quint32 v;
-    std::memcpy(&v, cells.constData() + size_t(i) * sizeof(quint32), sizeof(quint32));
+    std::memcpy(&v, cells + size_t(i) * sizeof(quint32), sizeof(quint32));
     return v;
 }
 
 } // namespace
 
-QByteArrayView KwicLine::cell(int i, int columnCount) const
-{
-    if (i < 0 || i >= columnCount || cells.size() < qsizetype(columnCount) * qsizetype(sizeof(quint32)))
-        return {};
-    const char *text = cells.constData() + columnCount * sizeof(quint32);
-    const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
-    const quint32 end = endAt(cells, i);
-    return QByteArrayView(text + begin, qsizetype(end - begin));
-}
-
-KwicCellWriter::KwicCellWriter(int columnCount) : m_columns(columnCount)
-{
-    m_buffer.resize(qsizetype(columnCount) * qsizetype(sizeof(quint32)));
-}
+KwicCellWriter::KwicCellWriter(int columnCount) : m_columns(std::max(columnCount, 0)) { reset(); }
 
 void KwicCellWriter::append(QByteArrayView text)
 {
@@ -40,15 +29,44 @@ void KwicCellWriter::append(QByteArrayView text)
     ++m_done;
 }
 
-QByteArray KwicCellWriter::take()
+QByteArrayView KwicCellWriter::finish()
 {
     while (m_done < m_columns)
         append({});
-    QByteArray out = std::move(m_buffer);
-    m_buffer = QByteArray();
+    return m_buffer;
+}
+
+void KwicCellWriter::reset()
+{
     m_buffer.resize(qsizetype(m_columns) * qsizetype(sizeof(quint32)));
     m_done = 0;
-    return out;
+}
+
+void KwicLines::set_cells(KwicLine &line, KwicCellWriter &writer)
+{
+    const QByteArrayView bytes = writer.finish();
+    const size_t size = size_t(bytes.size());
+    if (m_cellBlocks.empty() || m_cellBlocks.back().capacity() - m_cellBlocks.back().size() < size) {
+        m_cellBlocks.emplace_back();
+        m_cellBlocks.back().reserve(std::max(size, kCellBlockBytes));
+    }
+    std::vector<char> &block = m_cellBlocks.back();
+    line.cells_block = quint32(m_cellBlocks.size() - 1);
+    line.cells_offset = quint32(block.size());
+    block.insert(block.end(), bytes.data(), bytes.data() + size);
+    writer.reset();
+}
+
+QByteArrayView KwicLines::cell(const KwicLine &line, int i) const
+{
+    const int columns = token_columns();
+    if (i < 0 || i >= columns || line.cells_block >= m_cellBlocks.size())
+        return {};
+    const char *cells = m_cellBlocks[line.cells_block].data() + line.cells_offset;
+    const char *text = cells + size_t(columns) * sizeof(quint32);
+    const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
+    const quint32 end = endAt(cells, i);
+    return QByteArrayView(text + begin, qsizetype(end - begin));
 }
 
 QStringList KwicLines::column_names(int spanSize)
@@ -109,17 +127,13 @@ QVariant KwicLines::value(int row, const QString &column) const
     return cell_text(row, token);
 }
 
-QString KwicLines::cell_text(int row, int tokenColumn) const
-{
-    return QString::fromUtf8(lines[size_t(row)].cell(tokenColumn, token_columns()));
-}
+QString KwicLines::cell_text(int row, int tokenColumn) const { return QString::fromUtf8(cell(row, tokenColumn)); }
 
 QString KwicLines::joinCells(int row, int from, int to) const
 {
-    const KwicLine &line = lines[size_t(row)];
     QByteArray bytes;
     for (int i = from; i < to; ++i)
-        bytes += line.cell(i, token_columns());
+        bytes += cell(row, i);
     return QString::fromUtf8(bytes);
 }
 

@@ -12,28 +12,31 @@
 #include <memory>
 #include <vector>
 
-// One line of the kwic table. The token columns (LS..L1, R0..R(S-1)) are kept as UTF-8 in one buffer:
-// first 2·S cumulative end offsets (quint32, relative to the text), then the texts one after another.
+// One line of the kwic table. Its token columns (LS..L1, R0..R(S-1)) live in the cell store of the
+// KwicLines that holds the line (see KwicLines::cell), so that a line is a small record without its own
+// allocation and a million of them sort and move cheaply.
 struct KwicLine {
     qint64 kwic_id = 0;
     qint64 doc_id = 0;
     qint64 doc_token_id = 0;
     qint64 token_count = 0;
     int hit_size = 0;
-    std::array<qint64, 3> scores{}; // S1..S3; 0 means empty (NULL)
     int file = 0;                   // index into KwicLines::file_names
-    QByteArray cells;
-
-    // Token column i, 0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1).
-    QByteArrayView cell(int i, int columnCount) const;
+    std::array<qint64, 3> scores{}; // S1..S3; 0 means empty (NULL)
+    quint32 cells_block = 0;        // where the line's cell buffer starts in the cell store
+    quint32 cells_offset = 0;
 };
 
-// Builds the cell buffer of one line.
+// Builds the cell buffer of one line: first 2·S cumulative end offsets (quint32, relative to the text),
+// then the texts one after another.
 class KwicCellWriter {
 public:
     explicit KwicCellWriter(int columnCount);
     void append(QByteArrayView text); // the next column, left to right
-    QByteArray take();                // the finished buffer; the writer starts again
+    // The finished buffer (missing columns empty), valid until the next reset(); reset() starts again.
+    QByteArrayView finish();
+    void reset();
+
 private:
     int m_columns;
     int m_done = 0;
@@ -55,6 +58,12 @@ public:
     QStringList column_names() const { return column_names(m_span); }
     // Token column index of "L<x>" / "R<x>" (see KwicLine::cell), or -1 when the table has no such column.
     static int token_column(const QString &name, int spanSize);
+
+    // Token column i of a line (0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1)), as UTF-8.
+    QByteArrayView cell(const KwicLine &line, int i) const;
+    QByteArrayView cell(int row, int i) const { return cell(lines[size_t(row)], i); }
+    // Stores the writer's finished buffer as the line's cells and resets the writer.
+    void set_cells(KwicLine &line, KwicCellWriter &writer);
 
     // The value of a column by name: integers, texts, NULL for empty scores; invalid for unknown names.
     QVariant value(int row, const QString &column) const;
@@ -78,6 +87,8 @@ public:
 private:
     QString joinCells(int row, int from, int to) const;
     int m_span = 0;
+    // The cell buffers of all lines, packed into large blocks that never move once written.
+    std::vector<std::vector<char>> m_cellBlocks;
     QHash<qint64, int> m_fileIndex; // doc_id -> file index
 };
 

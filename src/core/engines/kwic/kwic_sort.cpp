@@ -75,12 +75,11 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
     }
     case KwicSortLevel::Kind::Token: {
         // Distinct values first (keys point into the lines' buffers, or hold the lower-cased copy), then their order.
-        const int columns = lines.token_columns();
         QHash<QByteArray, quint32> ids;
         std::vector<QByteArray> distinct;
         QByteArray lowered;
         for (size_t i = 0; i < n; ++i) {
-            const QByteArrayView v = lines.lines[i].cell(level.token, columns);
+            const QByteArrayView v = lines.cell(lines.lines[i], level.token);
             QByteArray key;
             if (caseSensitive) {
                 key = QByteArray::fromRawData(v.data() ? v.data() : "", v.size());

@@ -5,6 +5,7 @@
 #include "progress.h"
 #include "query/query_processor.h"
 
+#include <algorithm>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -366,7 +367,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
                     writer.append({});
             }
         }
-        line.cells = writer.take();
+        lines.set_cells(line, writer);
         lines.lines.push_back(std::move(line));
     }
     return {};
@@ -405,7 +406,7 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
                 sqlite3_bind_null(h, 7 + k);
         }
         for (int c = 0; c < columns; ++c) {
-            const QByteArrayView v = line.cell(c, columns);
+            const QByteArrayView v = lines.cell(line, c);
             sqlite3_bind_text(h, 10 + c, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
         }
         const int rc = sqlite3_step(h);
@@ -419,6 +420,10 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
 Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &table, const Progress *progress)
 {
     KwicLines lines(spanSize);
+    // kwic_id counts from 1 without gaps, so its largest value is the line count, read from the index alone.
+    if (auto last = db.prepare(QStringLiteral("SELECT max(kwic_id) FROM %1").arg(quoteIdentifier(table)).toStdString());
+        last && last->step())
+        lines.lines.reserve(size_t(std::clamp<qint64>(last->columnInt(0), 0, qint64(1) << 28)));
     const QStringList names = KwicLines::column_names(spanSize);
     auto stmt = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY kwic_id")
                                .arg(names.join(QLatin1Char(',')), quoteIdentifier(table))
@@ -443,7 +448,7 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
             line.scores[size_t(k)] = sqlite3_column_type(h, 6 + k) == SQLITE_NULL ? 0 : sqlite3_column_int64(h, 6 + k);
         for (int c = 0; c < columns; ++c)
             writer.append(columnBytes(h, 9 + c));
-        line.cells = writer.take();
+        lines.set_cells(line, writer);
         lines.lines.push_back(std::move(line));
         if (lines.lines.size() % kCheckEvery == 0 && cancelled(progress))
             return cancelledError();
@@ -536,7 +541,7 @@ Status kwic_selfjoin_lines(Database &db, const QString &sql, const QVariantList 
             const bool sameDoc = sqlite3_column_int64(h, 5 + 2 * c) == line.doc_id;
             writer.append(sameDoc ? columnBytes(h, 6 + 2 * c) : QByteArrayView());
         }
-        line.cells = writer.take();
+        lines.set_cells(line, writer);
         lines.lines.push_back(std::move(line));
     }
     if (rc != SQLITE_DONE)
