@@ -1,12 +1,16 @@
 // Implements the compact KWIC line record and its by-name column access.
 #include "engines/kwic/kwic_lines.h"
 
+#include "engines/huge_pages.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-constexpr size_t kCellBlockBytes = size_t(4) << 20;
+// Blocks grow from small (a search with a few hits stays small) to large (few blocks for a million lines).
+constexpr size_t kFirstCellBlockBytes = size_t(64) << 10;
+constexpr size_t kLargestCellBlockBytes = size_t(16) << 20;
 
 quint32 endAt(const char *cells, int i)
 {
@@ -17,44 +21,33 @@ quint32 endAt(const char *cells, int i)
 
 } // namespace
 
-KwicCellWriter::KwicCellWriter(int columnCount) : m_columns(std::max(columnCount, 0)) { reset(); }
-
-void KwicCellWriter::append(QByteArrayView text)
+void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
 {
-    if (m_done >= m_columns)
-        return;
-    m_buffer.append(text);
-    const quint32 end = quint32(m_buffer.size() - qsizetype(m_columns) * qsizetype(sizeof(quint32)));
-    std::memcpy(m_buffer.data() + size_t(m_done) * sizeof(quint32), &end, sizeof(quint32));
-    ++m_done;
-}
-
-QByteArrayView KwicCellWriter::finish()
-{
-    while (m_done < m_columns)
-        append({});
-    return m_buffer;
-}
-
-void KwicCellWriter::reset()
-{
-    m_buffer.resize(qsizetype(m_columns) * qsizetype(sizeof(quint32)));
-    m_done = 0;
-}
-
-void KwicLines::set_cells(KwicLine &line, KwicCellWriter &writer)
-{
-    const QByteArrayView bytes = writer.finish();
-    const size_t size = size_t(bytes.size());
+    const int columns = token_columns();
+    size_t size = size_t(columns) * sizeof(quint32);
+    for (int c = 0; c < columns; ++c)
+        size += size_t(cells[c].size());
     if (m_cellBlocks.empty() || m_cellBlocks.back().capacity() - m_cellBlocks.back().size() < size) {
+        const size_t grown = m_cellBlocks.empty()
+                                 ? kFirstCellBlockBytes
+                                 : std::min(m_cellBlocks.back().capacity() * 2, kLargestCellBlockBytes);
         m_cellBlocks.emplace_back();
-        m_cellBlocks.back().reserve(std::max(size, kCellBlockBytes));
+        reserve_large(m_cellBlocks.back(), std::max(size, grown));
     }
     std::vector<char> &block = m_cellBlocks.back();
     line.cells_block = quint32(m_cellBlocks.size() - 1);
     line.cells_offset = quint32(block.size());
-    block.insert(block.end(), bytes.data(), bytes.data() + size);
-    writer.reset();
+    const size_t at = block.size();
+    block.resize(at + size);
+    char *ends = block.data() + at;
+    char *text = ends + size_t(columns) * sizeof(quint32);
+    quint32 end = 0;
+    for (int c = 0; c < columns; ++c) {
+        if (!cells[c].isEmpty())
+            std::memcpy(text + end, cells[c].data(), size_t(cells[c].size()));
+        end += quint32(cells[c].size());
+        std::memcpy(ends + size_t(c) * sizeof(quint32), &end, sizeof(quint32));
+    }
 }
 
 QByteArrayView KwicLines::cell(const KwicLine &line, int i) const

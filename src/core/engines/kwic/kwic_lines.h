@@ -27,22 +27,6 @@ struct KwicLine {
     quint32 cells_offset = 0;
 };
 
-// Builds the cell buffer of one line: first 2·S cumulative end offsets (quint32, relative to the text),
-// then the texts one after another.
-class KwicCellWriter {
-public:
-    explicit KwicCellWriter(int columnCount);
-    void append(QByteArrayView text); // the next column, left to right
-    // The finished buffer (missing columns empty), valid until the next reset(); reset() starts again.
-    QByteArrayView finish();
-    void reset();
-
-private:
-    int m_columns;
-    int m_done = 0;
-    QByteArray m_buffer;
-};
-
 // Every line of a KWIC search, in display order. Columns can be read by the kwic table's column names.
 class KwicLines {
 public:
@@ -62,8 +46,9 @@ public:
     // Token column i of a line (0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1)), as UTF-8.
     QByteArrayView cell(const KwicLine &line, int i) const;
     QByteArrayView cell(int row, int i) const { return cell(lines[size_t(row)], i); }
-    // Stores the writer's finished buffer as the line's cells and resets the writer.
-    void set_cells(KwicLine &line, KwicCellWriter &writer);
+    // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps
+    // per line first 2·S cumulative end offsets (quint32, relative to the texts), then the texts.
+    void set_cells(KwicLine &line, const QByteArrayView *cells);
 
     // The value of a column by name: integers, texts, NULL for empty scores; invalid for unknown names.
     QVariant value(int row, const QString &column) const;

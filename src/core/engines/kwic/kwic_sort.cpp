@@ -1,13 +1,17 @@
 // Implements the KWIC sort list, the frequency scores and the in-memory display order.
 #include "engines/kwic/kwic_sort.h"
 
+#include "engines/huge_pages.h"
+
 #include <QHash>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <limits>
 #include <numeric>
-#include <tuple>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -38,13 +42,65 @@ qint64 integerField(const KwicLine &line, const QString &column)
     return line.kwic_id;
 }
 
+// Gives every distinct byte string an id, in the order first seen. Open addressing over a flat array keeps
+// a million lookups to a few cache lines each.
+class ByteInterner {
+public:
+    quint32 intern(QByteArrayView key)
+    {
+        if ((m_entries.size() + 1) * 2 > m_slots.size())
+            grow();
+        const size_t hash = qHash(key, 0);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t s = hash & mask;; s = (s + 1) & mask) {
+            const quint32 slot = m_slots[s];
+            if (slot == 0) {
+                m_entries.push_back({hash, m_bytes.size(), size_t(key.size())});
+                m_bytes.append(key.data(), size_t(key.size()));
+                m_slots[s] = quint32(m_entries.size());
+                return quint32(m_entries.size() - 1);
+            }
+            const Entry &e = m_entries[slot - 1];
+            if (e.hash == hash && this->key(slot - 1) == key)
+                return slot - 1;
+        }
+    }
+    QByteArrayView key(quint32 id) const
+    {
+        const Entry &e = m_entries[id];
+        return QByteArrayView(m_bytes.data() + e.offset, qsizetype(e.size));
+    }
+    size_t size() const { return m_entries.size(); }
+
+private:
+    struct Entry {
+        size_t hash;
+        size_t offset; // into m_bytes
+        size_t size;
+    };
+    void grow()
+    {
+        m_slots.assign(std::max<size_t>(m_slots.size() * 2, 1024), 0);
+        const size_t mask = m_slots.size() - 1;
+        for (size_t id = 0; id < m_entries.size(); ++id) {
+            size_t s = m_entries[id].hash & mask;
+            while (m_slots[s] != 0)
+                s = (s + 1) & mask;
+            m_slots[s] = quint32(id + 1);
+        }
+    }
+    std::vector<quint32> m_slots; // entry index + 1; 0 is free
+    std::vector<Entry> m_entries;
+    std::string m_bytes;
+};
+
 // The rank of every line's value at one level: lines with equal values share a rank, and ranks ascend in
 // the level's order (BINARY order; token columns by their ASCII-lower-cased bytes with case off). Sorting by
 // ranks touches one small array instead of each line's text, which at a million lines is most of the time.
 std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive)
 {
     const size_t n = lines.lines.size();
-    std::vector<quint32> ranks(n);
+    std::vector<quint32> ranks = large_vector<quint32>(n);
     switch (level.kind) {
     case KwicSortLevel::Kind::Integer: {
         std::vector<qint64> values(n);
@@ -74,34 +130,23 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
         break;
     }
     case KwicSortLevel::Kind::Token: {
-        // Distinct values first (keys point into the lines' buffers, or hold the lower-cased copy), then their order.
-        QHash<QByteArray, quint32> ids;
-        std::vector<QByteArray> distinct;
-        QByteArray lowered;
+        // Distinct values first (ASCII-lower-cased with case off), then their order.
+        ByteInterner distinct;
+        std::string lowered;
         for (size_t i = 0; i < n; ++i) {
-            const QByteArrayView v = lines.cell(lines.lines[i], level.token);
-            QByteArray key;
-            if (caseSensitive) {
-                key = QByteArray::fromRawData(v.data() ? v.data() : "", v.size());
-            } else {
-                lowered.resize(v.size());
+            QByteArrayView v = lines.cell(lines.lines[i], level.token);
+            if (!caseSensitive) {
+                lowered.resize(size_t(v.size()));
                 for (qsizetype c = 0; c < v.size(); ++c)
-                    lowered[c] = char(asciiLower(static_cast<unsigned char>(v[c])));
-                key = QByteArray::fromRawData(lowered.constData(), lowered.size());
+                    lowered[size_t(c)] = char(asciiLower(static_cast<unsigned char>(v[c])));
+                v = QByteArrayView(lowered.data(), v.size());
             }
-            auto it = ids.constFind(key);
-            if (it == ids.constEnd()) {
-                if (!caseSensitive)
-                    key = QByteArray(lowered.constData(), lowered.size());
-                it = ids.insert(key, quint32(distinct.size()));
-                distinct.push_back(key);
-            }
-            ranks[i] = *it;
+            ranks[i] = distinct.intern(v);
         }
         std::vector<quint32> order(distinct.size());
         std::iota(order.begin(), order.end(), quint32(0));
         std::sort(order.begin(), order.end(),
-                  [&](quint32 a, quint32 b) { return compareBytes(distinct[a], distinct[b]) < 0; });
+                  [&](quint32 a, quint32 b) { return compareBytes(distinct.key(a), distinct.key(b)) < 0; });
         std::vector<quint32> rankOfId(distinct.size());
         for (size_t k = 0; k < order.size(); ++k)
             rankOfId[order[k]] = quint32(k);
@@ -113,21 +158,105 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
     return ranks;
 }
 
-// Sort keys of one line: up to two per level (the negated score when sorting by frequency, then the rank),
-// and the line's index last, so that an unstable sort keeps equal lines in their order.
-struct LineKey {
-    std::array<quint32, 6> keys{};
-    quint32 index = 0;
-    bool operator<(const LineKey &other) const { return std::tie(keys, index) < std::tie(other.keys, other.index); }
+// The line indexes in the order of their keys (each below `range`); equal keys keep their index order.
+// A least-significant-digit radix sort: a few linear passes instead of a comparison sort.
+std::vector<quint32> orderBy(const std::vector<quint64> &keys, quint64 range)
+{
+    struct Entry {
+        quint64 key;
+        quint32 index;
+    };
+    constexpr int kDigitBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    const size_t n = keys.size();
+    std::vector<Entry> from = large_vector<Entry>(n);
+    std::vector<Entry> to = large_vector<Entry>(n);
+    for (size_t i = 0; i < n; ++i)
+        from[i] = {keys[i], quint32(i)};
+    const int bits = range > 1 ? 64 - std::countl_zero(range - 1) : 0;
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        std::array<size_t, kBuckets> start{};
+        for (const Entry &e : from)
+            ++start[size_t(e.key >> shift) & (kBuckets - 1)];
+        size_t sum = 0;
+        for (size_t &c : start)
+            sum += std::exchange(c, sum);
+        for (const Entry &e : from)
+            to[start[size_t(e.key >> shift) & (kBuckets - 1)]++] = e;
+        from.swap(to);
+    }
+    std::vector<quint32> order = large_vector<quint32>(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = from[i].index;
+    return order;
+}
+
+// Sort keys folded into one 64-bit key per line: after add(), comparing two lines' keys compares every key
+// added so far in order. A key that would not fit is made room for by replacing the keys with their ranks.
+class CombinedKeys {
+public:
+    explicit CombinedKeys(size_t lines) : m_keys(large_vector<quint64>(lines)) {}
+
+    // Adds one more key; every value lies in 0 .. range−1.
+    void add(const std::vector<quint32> &values, quint64 range)
+    {
+        range = std::max<quint64>(range, 1);
+        if (m_range > std::numeric_limits<quint64>::max() / range)
+            densify();
+        for (size_t i = 0; i < m_keys.size(); ++i)
+            m_keys[i] = m_keys[i] * range + values[i];
+        m_range *= range;
+    }
+
+    // Replaces every key by its rank among the distinct keys (same order, range at most the line count).
+    void densify()
+    {
+        const std::vector<quint32> order = orderBy(m_keys, m_range);
+        quint64 rank = 0;
+        quint64 previous = 0;
+        for (size_t k = 0; k < order.size(); ++k) {
+            const quint64 key = m_keys[order[k]];
+            if (k > 0 && key != previous)
+                ++rank;
+            previous = key;
+            m_keys[order[k]] = rank;
+        }
+        m_range = rank + 1;
+    }
+
+    const std::vector<quint64> &keys() const { return m_keys; }
+    quint64 range() const { return m_range; }
+
+private:
+    std::vector<quint64> m_keys;
+    quint64 m_range = 1;
 };
 
-void applyOrder(KwicLines &lines, const std::vector<LineKey> &order)
+quint64 rangeOf(const std::vector<quint32> &values)
 {
-    std::vector<KwicLine> sorted;
-    sorted.reserve(order.size());
-    for (const LineKey &k : order)
-        sorted.push_back(std::move(lines.lines[k.index]));
-    lines.lines = std::move(sorted);
+    return values.empty() ? 1 : quint64(*std::max_element(values.begin(), values.end())) + 1;
+}
+
+// Puts line order[k] at row k, moving the lines in place cycle by cycle (no second copy of a large result).
+void applyOrder(KwicLines &lines, std::vector<quint32> order)
+{
+    constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
+    for (size_t start = 0; start < order.size(); ++start) {
+        if (order[start] == kPlaced || order[start] == start) {
+            order[start] = kPlaced;
+            continue;
+        }
+        const KwicLine first = lines.lines[start];
+        size_t row = start;
+        while (order[row] != start) {
+            const size_t from = order[row];
+            lines.lines[row] = lines.lines[from];
+            order[row] = kPlaced;
+            row = from;
+        }
+        lines.lines[row] = first;
+        order[row] = kPlaced;
+    }
 }
 
 // Lines in kwic_id order, which every order below refines.
@@ -137,14 +266,6 @@ void sortByKwicId(KwicLines &lines)
                         [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; }))
         std::stable_sort(lines.lines.begin(), lines.lines.end(),
                          [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; });
-}
-
-std::vector<std::vector<quint32>> planRanks(const KwicLines &lines, const KwicSortPlan &plan)
-{
-    std::vector<std::vector<quint32>> ranks;
-    for (const KwicSortLevel &level : plan.levels)
-        ranks.push_back(levelRanks(lines, level, plan.case_sensitive));
-    return ranks;
 }
 
 } // namespace
@@ -200,53 +321,54 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
         line.scores = {};
     if (plan.levels.empty() || lines.lines.empty())
         return;
-    const std::vector<std::vector<quint32>> ranks = planRanks(lines, plan);
-    std::vector<LineKey> order(lines.lines.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        for (size_t j = 0; j < ranks.size(); ++j)
-            order[i].keys[j] = ranks[j][i];
-        order[i].index = quint32(i);
-    }
-    std::sort(order.begin(), order.end());
-    // For level j, lines sharing the values of levels 0..j form one run of the order.
-    for (size_t j = 0; j < ranks.size(); ++j) {
-        const size_t scoreSlot = size_t(plan.levels[j].level - 1);
-        const auto sameRun = [&](const LineKey &a, const LineKey &b) {
-            return std::equal(a.keys.begin(), a.keys.begin() + qsizetype(j + 1), b.keys.begin());
-        };
-        size_t runStart = 0;
-        for (size_t i = 1; i <= order.size(); ++i) {
-            if (i < order.size() && sameRun(order[runStart], order[i]))
-                continue;
-            const qint64 count = qint64(i - runStart);
-            for (size_t r = runStart; r < i; ++r)
-                lines.lines[order[r].index].scores[scoreSlot] = count;
-            runStart = i;
-        }
+    // After level j the combined keys are dense ranks of the values of levels 0..j: counting each rank
+    // counts the lines that share those values.
+    CombinedKeys combined(lines.lines.size());
+    std::vector<qint64> counts;
+    for (const KwicSortLevel &level : plan.levels) {
+        const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+        combined.add(ranks, rangeOf(ranks));
+        combined.densify();
+        counts.assign(lines.lines.size(), 0);
+        for (quint64 k : combined.keys())
+            ++counts[size_t(k)];
+        const size_t scoreSlot = size_t(level.level - 1);
+        for (size_t i = 0; i < lines.lines.size(); ++i)
+            lines.lines[i].scores[scoreSlot] = counts[size_t(combined.keys()[i])];
     }
 }
 
 void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan)
 {
     sortByKwicId(lines);
-    if (plan.no_sort || plan.levels.empty())
+    if (plan.no_sort || plan.levels.empty() || lines.lines.empty())
         return;
-    const std::vector<std::vector<quint32>> ranks = planRanks(lines, plan);
-    std::vector<LineKey> order(lines.lines.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        LineKey &key = order[i];
-        size_t k = 0;
-        for (size_t j = 0; j < ranks.size(); ++j) {
-            if (plan.by_freq) {
-                // Higher scores first; an empty score (0) after every other.
-                const qint64 score = lines.lines[i].scores[size_t(plan.levels[j].level - 1)];
-                key.keys[k++] = score > 0 ? quint32(std::numeric_limits<quint32>::max() - quint64(score))
-                                          : std::numeric_limits<quint32>::max();
+    const size_t n = lines.lines.size();
+    CombinedKeys combined(n);
+    std::vector<quint32> values = large_vector<quint32>(n);
+    for (const KwicSortLevel &level : plan.levels) {
+        if (plan.by_freq) {
+            // Higher scores first; an empty score (0) after every other. Each score is ranked among the
+            // scores present, which keeps the combined key small.
+            const size_t slot = size_t(level.level - 1);
+            qint64 top = 0;
+            for (const KwicLine &line : lines.lines)
+                top = std::max(top, line.scores[slot]);
+            std::vector<quint32> rankOf(size_t(top) + 1, 0);
+            for (size_t i = 0; i < n; ++i) {
+                const qint64 score = lines.lines[i].scores[slot];
+                values[i] = quint32(score > 0 ? top - score : top);
+                rankOf[values[i]] = 1;
             }
-            key.keys[k++] = ranks[j][i];
+            quint32 present = 0;
+            for (quint32 &r : rankOf)
+                r = r ? present++ : 0;
+            for (quint32 &v : values)
+                v = rankOf[v];
+            combined.add(values, present);
         }
-        key.index = quint32(i);
+        const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+        combined.add(ranks, rangeOf(ranks));
     }
-    std::sort(order.begin(), order.end());
-    applyOrder(lines, order);
+    applyOrder(lines, orderBy(combined.keys(), combined.range()));
 }

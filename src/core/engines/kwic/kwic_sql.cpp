@@ -2,6 +2,7 @@
 #include "engines/kwic/kwic_sql.h"
 
 #include "db/database.h"
+#include "engines/huge_pages.h"
 #include "progress.h"
 #include "query/query_processor.h"
 
@@ -322,9 +323,9 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
                                        const Progress *progress)
 {
     Impl &impl = *d;
-    KwicCellWriter writer(impl.width);
+    std::vector<QByteArrayView> cells(static_cast<size_t>(impl.width));
     qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
-    lines.lines.reserve(lines.lines.size() + hits.size());
+    reserve_large(lines.lines, lines.lines.size() + hits.size());
     size_t done = 0;
     // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
     // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
@@ -361,13 +362,12 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
             }
             for (qint64 k = key - impl.span; k < key + impl.span; ++k) {
                 const Impl::Slot &s = impl.slot(k);
-                if (s.key == k && s.doc_id == hit.doc_id)
-                    writer.append(QByteArrayView(s.text.data(), qsizetype(s.text.size())));
-                else
-                    writer.append({});
+                cells[size_t(k - (key - impl.span))] = s.key == k && s.doc_id == hit.doc_id
+                                                           ? QByteArrayView(s.text.data(), qsizetype(s.text.size()))
+                                                           : QByteArrayView();
             }
         }
-        lines.set_cells(line, writer);
+        lines.set_cells(line, cells.data());
         lines.lines.push_back(std::move(line));
     }
     return {};
@@ -423,7 +423,7 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     // kwic_id counts from 1 without gaps, so its largest value is the line count, read from the index alone.
     if (auto last = db.prepare(QStringLiteral("SELECT max(kwic_id) FROM %1").arg(quoteIdentifier(table)).toStdString());
         last && last->step())
-        lines.lines.reserve(size_t(std::clamp<qint64>(last->columnInt(0), 0, qint64(1) << 28)));
+        reserve_large(lines.lines, size_t(std::clamp<qint64>(last->columnInt(0), 0, qint64(1) << 28)));
     const QStringList names = KwicLines::column_names(spanSize);
     auto stmt = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY kwic_id")
                                .arg(names.join(QLatin1Char(',')), quoteIdentifier(table))
@@ -431,7 +431,7 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     if (!stmt)
         return stmt.error();
     const int columns = lines.token_columns();
-    KwicCellWriter writer(columns);
+    std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
     sqlite3_stmt *h = stmt->handle();
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
@@ -440,15 +440,15 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
         line.doc_id = sqlite3_column_int64(h, 1);
         line.doc_token_id = sqlite3_column_int64(h, 2);
         line.file = lines.find_file(line.doc_id);
-        if (line.file < 0 || lines.file_names_utf8[size_t(line.file)] != columnBytes(h, 3))
+        if (line.file < 0)
             line.file = lines.intern_file(line.doc_id, QString::fromUtf8(columnBytes(h, 3)));
         line.token_count = sqlite3_column_int64(h, 4);
         line.hit_size = sqlite3_column_int(h, 5);
         for (int k = 0; k < 3; ++k)
             line.scores[size_t(k)] = sqlite3_column_type(h, 6 + k) == SQLITE_NULL ? 0 : sqlite3_column_int64(h, 6 + k);
         for (int c = 0; c < columns; ++c)
-            writer.append(columnBytes(h, 9 + c));
-        lines.set_cells(line, writer);
+            cells[size_t(c)] = columnBytes(h, 9 + c);
+        lines.set_cells(line, cells.data());
         lines.lines.push_back(std::move(line));
         if (lines.lines.size() % kCheckEvery == 0 && cancelled(progress))
             return cancelledError();
@@ -523,7 +523,7 @@ Status kwic_selfjoin_lines(Database &db, const QString &sql, const QVariantList 
     for (int i = 0; i < binds.size(); ++i)
         stmt->bind(i + 1, binds.at(i));
     const int columns = lines.token_columns();
-    KwicCellWriter writer(columns);
+    std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
     qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
     sqlite3_stmt *h = stmt->handle();
     int rc;
@@ -539,9 +539,9 @@ Status kwic_selfjoin_lines(Database &db, const QString &sql, const QVariantList 
         line.hit_size = sqlite3_column_int(h, 4);
         for (int c = 0; c < columns; ++c) {
             const bool sameDoc = sqlite3_column_int64(h, 5 + 2 * c) == line.doc_id;
-            writer.append(sameDoc ? columnBytes(h, 6 + 2 * c) : QByteArrayView());
+            cells[size_t(c)] = sameDoc ? columnBytes(h, 6 + 2 * c) : QByteArrayView();
         }
-        lines.set_cells(line, writer);
+        lines.set_cells(line, cells.data());
         lines.lines.push_back(std::move(line));
     }
     if (rc != SQLITE_DONE)
