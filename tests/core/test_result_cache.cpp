@@ -41,7 +41,7 @@ public:
                  {"context_search_query", m_p.contextQuery, m_p.useContext}}};
     }
     QString createResultTableSql() const override { return QStringLiteral("CREATE TABLE probe (build INTEGER)"); }
-    void fill(Database &db, RunContext &ctx) override
+    FillOutcome fill(Database &db, RunContext &ctx) override
     {
         ++builds;
         auto like = db.scalar("SELECT ('Dog' REGEXP 'dog') + ('Dog' LIKE 'dog')");
@@ -51,6 +51,7 @@ public:
         auto st = db.exec(QStringLiteral("INSERT INTO probe VALUES (%1)").arg(builds).toStdString());
         if (!st)
             ctx.warn(DatabaseErrors::kQuery, st.errorText());
+        return FillOutcome::Reusable;
     }
     void read(Database &db, RunContext &) override { rows = db.scalar("SELECT build FROM probe")->toLongLong(); }
 
@@ -159,20 +160,35 @@ TEST_F(ResultCache, MissingInfoRowOrColumnOrResultTableNeverMatches)
     }
 }
 
-TEST_F(ResultCache, CancelledRebuildLeavesNoInfoRowAndIsNeverReused)
+TEST_F(ResultCache, CancelledRebuildLeavesThePreviousTables)
 {
-    RunControl control;
-    RunOutcome outcome = RunOutcome::Finished;
-    run({}, &outcome, &control, [&] { control.cancel(); });
-    EXPECT_EQ(outcome, RunOutcome::Cancelled);
-    EXPECT_EQ(lastRows, -1); // nothing read back as a finished result
-    auto db = Database::open(path, OpenMode::ReadOnly);
-    EXPECT_TRUE(db->tableExists("probe"));
-    EXPECT_FALSE(db->tableExists("probe_info"));
-    EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString(); // the interrupt is no fault
-
-    EXPECT_EQ(run({}, &outcome), kRebuilt);
-    EXPECT_EQ(outcome, RunOutcome::Finished);
+    ProbeParams other;
+    other.query = "other";
+    for (const bool previous : {false, true}) {
+        SCOPED_TRACE(previous ? "after a finished search" : "first search");
+        qint64 previousRows = -1;
+        if (previous) {
+            ASSERT_EQ(run({}), kRebuilt);
+            previousRows = lastRows;
+        }
+        RunControl control;
+        RunOutcome outcome = RunOutcome::Finished;
+        run(other, &outcome, &control, [&] { control.cancel(); });
+        EXPECT_EQ(outcome, RunOutcome::Cancelled);
+        EXPECT_EQ(lastRows, -1);                                              // nothing read back as a finished result
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString(); // the interrupt is no fault
+        {
+            auto db = Database::open(path, OpenMode::ReadOnly);
+            EXPECT_EQ(db->tableExists("probe"), previous);
+            EXPECT_EQ(db->tableExists("probe_info"), previous);
+        }
+        if (previous) {
+            EXPECT_EQ(run({}), kReused);
+            EXPECT_EQ(lastRows, previousRows);
+        }
+        EXPECT_EQ(run(other, &outcome), kRebuilt);
+        EXPECT_EQ(outcome, RunOutcome::Finished);
+    }
 }
 
 TEST_F(ResultCache, NullTextParameterIsStoredAsEmptyTextAndReused)

@@ -43,7 +43,7 @@ public:
             m_table, m_table + "_info", false, {{"search_query", m_records.params.search_query}, {"limit", m_limit}}};
     }
     QString createResultTableSql() const override { return "CREATE TABLE " + m_table + " (n INTEGER)"; }
-    void fill(Database &db, RunContext &ctx) override
+    FillOutcome fill(Database &db, RunContext &ctx) override
     {
         const QString sql = QStringLiteral(
                                 "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c "
@@ -52,6 +52,7 @@ public:
                                 .arg(m_table);
         if (Status st = db.exec(sql.toStdString()); !st)
             ctx.warn(st.errorText());
+        return FillOutcome::Reusable;
     }
     void read(Database &db, RunContext &) override
     {
@@ -237,7 +238,10 @@ private Q_SLOTS:
             QCOMPARE(tool.tableViewer()->table()->rowCount(), 0);
             QVERIFY2(tool.warnings.isEmpty(), qPrintable(tool.warnings.join('\n')));
             QCOMPARE(statuses.last()[0].toString(), QStringLiteral("The search was cancelled."));
-            QVERIFY(!Database::open(corpus, OpenMode::ReadOnly)->tableExists("probe_a_info"));
+            // The rebuild was rolled back: no info row holds the cancelled search's settings.
+            auto db = Database::open(corpus, OpenMode::ReadOnly);
+            QVERIFY(!db->tableExists("probe_a_info")
+                    || db->scalar("SELECT COUNT(*) FROM probe_a_info WHERE \"limit\" = 4000000000")->toLongLong() == 0);
         }
     }
 

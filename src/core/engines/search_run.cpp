@@ -28,17 +28,31 @@ void CachedSearch::search(Database &db, RunContext &ctx)
     } else {
         for (const QString &text : rebuildStatuses())
             ctx.status(text);
+        collect(db, ctx);
+        if (ctx.cancelled())
+            return;
+        Transaction rebuild(db, Transaction::Kind::Immediate);
+        if (Status st = rebuild.begin(); !st) {
+            ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+            return;
+        }
         if (Status st = recreate_result_table(db, rule, createResultTableSql()); !st) {
             ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
             return;
         }
         if (ctx.cancelled())
             return;
-        fill(db, ctx);
+        const FillOutcome outcome = fill(db, ctx);
         if (ctx.cancelled())
             return;
-        if (Status st = write_info_table(db, infoRow()); !st)
-            ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
+        if (outcome != FillOutcome::Failed) {
+            if (outcome == FillOutcome::Reusable) {
+                if (Status st = write_info_table(db, infoRow()); !st)
+                    ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
+            }
+            if (Status st = rebuild.commit(); !st)
+                ctx.warn(DatabaseErrors::kUpdate, st.errorText());
+        }
     }
     if (!ctx.cancelled())
         read(db, ctx);

@@ -55,15 +55,23 @@ public:
     virtual CacheRule cacheRule() const = 0;
     // The CREATE TABLE statement of the result table.
     virtual QString createResultTableSql() const = 0;
+    // Reads what the rebuild will write, before any table is touched (so that reading holds no write lock
+    // and a cancelled or failed read leaves the previous tables as they were). Nothing by default.
+    virtual void collect(Database &, RunContext &) {}
+    // What a fill left: rows to keep and reuse; rows to keep but never reuse (an incomplete result: no info
+    // row is written); or rows that could not be written (the rebuild is rolled back).
+    enum class FillOutcome { Reusable, Incomplete, Failed };
     // Fills the new result table and computes what derives from it (sort scores, ...).
-    virtual void fill(Database &db, RunContext &ctx) = 0;
+    virtual FillOutcome fill(Database &db, RunContext &ctx) = 0;
     // The info row written after fill(); by default the cache rule. Engines whose info row holds
     // values known only after filling (counts) override it.
     virtual CacheRule infoRow() const { return cacheRule(); }
     // Reads the rows to show into the engine's result record.
     virtual void read(Database &db, RunContext &ctx) = 0;
 
-    // The cache rule, then rebuild or reuse, then read. A cancelled rebuild writes no info row.
+    // The cache rule, then rebuild or reuse, then read. A rebuild collects, then drops the old tables,
+    // creates and fills the new ones and writes the info row in one transaction: one sync of the file, and
+    // a cancelled or failed rebuild leaves the previous tables and their info row.
     void search(Database &db, RunContext &ctx) override;
 };
 

@@ -40,21 +40,13 @@ bool collectLines(Database &db, RunContext &ctx, const QList<KwicHitStatement> &
     return true;
 }
 
-// Counts the scores and writes the lines to kwic in one transaction. False when the lines are not in the table.
+// Counts the scores and writes the lines to kwic (inside the caller's transaction). False when the lines are
+// not in the table.
 bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortPlan &plan)
 {
     if (plan.needs_scores())
         calculate_kwic_scores(lines, plan);
-    Transaction transaction(db);
-    if (Status st = transaction.begin(); !st) {
-        ctx.warn(DatabaseErrors::kQuery, st.errorText());
-        return false;
-    }
     if (Status st = kwic_insert_lines(db, lines, QStringLiteral("kwic"), &ctx.progress); !st) {
-        ctx.warn(DatabaseErrors::kQuery, st.errorText());
-        return false;
-    }
-    if (Status st = transaction.commit(); !st) {
         ctx.warn(DatabaseErrors::kQuery, st.errorText());
         return false;
     }
@@ -132,11 +124,11 @@ void KwicSearch::search(Database &db, RunContext &ctx)
     CachedSearch::search(db, ctx);
 }
 
-void KwicSearch::fill(Database &db, RunContext &ctx)
+void KwicSearch::collect(Database &db, RunContext &ctx)
 {
     m_lines = KwicLines(m_params.span_size);
-    m_filled = true;
-    bool complete = false;
+    m_collected = true;
+    m_complete = false;
     const QueryProcessor processor(m_params);
     QList<KwicHitStatement> statements;
     auto queryStrings = processor.get_query_strings();
@@ -144,21 +136,23 @@ void KwicSearch::fill(Database &db, RunContext &ctx)
                                    : Result<KwicConditions>(queryStrings.error());
     if (!conditions) {
         ctx.warn(DatabaseErrors::kQuery, conditions.errorText());
-    } else {
-        for (const QString &queryString : *queryStrings) {
-            const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(
-                queryString, QStringLiteral("LEX"), QStringLiteral("R"));
-            statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions,
-                                             m_params.results_set);
-        }
-        complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
-    }
-    if (ctx.cancelled())
         return;
+    }
+    for (const QString &queryString : *queryStrings) {
+        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),
+                                                                                    QStringLiteral("R"));
+        statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions,
+                                         m_params.results_set);
+    }
+    m_complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
+}
+
+CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
+{
+    // The lines of a failed search stay visible as they are but are never reused.
     if (!storeLines(db, ctx, m_lines, m_plan))
-        m_filled = false;
-    // A failed search stays visible as it is but is never reused: its info row is removed after writing.
-    m_incomplete = !complete;
+        return FillOutcome::Failed;
+    return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
 
 QVariant KwicSearch::takeResult()
@@ -168,9 +162,7 @@ QVariant KwicSearch::takeResult()
 
 void KwicSearch::read(Database &db, RunContext &ctx)
 {
-    if (m_incomplete)
-        (void)db.exec("DELETE FROM kwic_info");
-    if (!m_filled) {
+    if (!m_collected) {
         auto table = kwic_read_table(db, m_params.span_size, QStringLiteral("kwic"), &ctx.progress);
         if (!table) {
             ctx.warn(DatabaseErrors::kQuery, table.errorText());
@@ -228,24 +220,24 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
         ids << id;
     }
 
-    relaxDeletes(db);
-    CacheRule rule = kwic_cache_rule(p, ContextParams(), SQLParams());
-    if (Status st = recreate_result_table(db, rule, kwic_create_table_sql(p.span_size)); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return;
-    }
-    if (Status st = db.exec(info_table_sql(rule).toStdString()); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return;
-    }
     if (!ids.isEmpty()) {
         collectLines(db, ctx, {kwic_id_hit_statement(ids, p.results_set)}, p.list_type, m_lines);
         if (ctx.cancelled())
             return;
     }
-    if (!storeLines(db, ctx, m_lines, plan)) {
-        auto table = kwic_read_table(db, p.span_size, QStringLiteral("kwic"), &ctx.progress);
-        m_lines = table ? std::move(*table) : KwicLines(p.span_size);
+    relaxDeletes(db);
+    // New tables and their lines in one transaction; lines that cannot be written are still shown.
+    Transaction transaction(db, Transaction::Kind::Immediate);
+    CacheRule rule = kwic_cache_rule(p, ContextParams(), SQLParams());
+    if (Status st = transaction.begin(); !st) {
+        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+    } else if (Status st = recreate_result_table(db, rule, kwic_create_table_sql(p.span_size)); !st) {
+        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+    } else if (Status st = db.exec(info_table_sql(rule).toStdString()); !st) {
+        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
+    } else if (storeLines(db, ctx, m_lines, plan)) {
+        if (Status st = transaction.commit(); !st)
+            ctx.warn(DatabaseErrors::kUpdate, st.errorText());
     }
     sort_kwic_lines(m_lines, plan);
 }

@@ -28,8 +28,8 @@ CacheRule kwic_cache_rule(const KwicParams &params, const ContextParams &context
 // the parameter records; run it with run_search(). The lines are in display order afterwards.
 //
 // Rebuild: for every query string one statement finds the hits; the context rows around each hit are read
-// by id range and rendered for the list type; the frequency scores are counted over the lines; all lines are
-// written to `kwic` in one transaction, then the `kwic_info` row. A failing query string stops the rebuild
+// by id range and rendered for the list type; then the frequency scores are counted over the lines and all
+// lines are written to a new `kwic`, with the `kwic_info` row, in one transaction. A failing query string stops the rebuild
 // with the query warning and keeps the lines of the strings before it. Reuse: `kwic` is read back.
 class KwicSearch : public CachedSearch {
 public:
@@ -42,7 +42,8 @@ public:
     CacheRule cacheRule() const override;
     QString createResultTableSql() const override;
     void search(Database &db, RunContext &ctx) override;
-    void fill(Database &db, RunContext &ctx) override;
+    void collect(Database &db, RunContext &ctx) override;
+    FillOutcome fill(Database &db, RunContext &ctx) override;
     void read(Database &db, RunContext &ctx) override;
 
     const KwicLines &lines() const { return m_lines; }
@@ -57,8 +58,8 @@ private:
     SQLParams m_sql;
     KwicSortPlan m_plan;
     KwicLines m_lines;
-    bool m_filled = false;     // m_lines hold what the rebuild wrote
-    bool m_incomplete = false; // the rebuild failed: its info row is removed so that it is never reused
+    bool m_collected = false; // m_lines hold what the rebuild read (and wrote, unless writing failed)
+    bool m_complete = false;  // every hit statement ran: the result may be reused
 };
 
 // The collocate view (find_hits_for_collocate_view): the lines of chosen corpus rows, one token each.

@@ -150,13 +150,14 @@ public:
 
     // Fills the list, then counts the corpus for the info row (after the list: the full list of
     // forms gives the type count for free).
-    void fill(Database &db, RunContext &ctx) override
+    FillOutcome fill(Database &db, RunContext &ctx) override
     {
         fillList(db, ctx);
         if (ctx.cancelled())
-            return;
+            return FillOutcome::Reusable;
         if (Status st = readCorpusCounts(db); !st)
             ctx.warn(DatabaseErrors::kSelect, st.errorText());
+        return FillOutcome::Reusable;
     }
 
     void read(Database &db, RunContext &ctx) override
