@@ -5,6 +5,7 @@
 #include "db/database.h"
 #include "db/sql_functions.h"
 #include "engines/kwic/kwic_engine.h"
+#include "engines/kwic/kwic_lines.h"
 #include "engines/kwic/kwic_sql.h"
 #include "query/query_processor.h"
 
@@ -241,6 +242,29 @@ qint64 minimalFill(Database &db, const KwicParams &p)
     return kwicId;
 }
 
+// The bare scan of the stored kwic table: every column of every row stepped through, nothing kept. The
+// floor of re-reading a cached result from the database.
+double scanKwicTable(Database &db, int spanSize)
+{
+    QElapsedTimer timer;
+    timer.start();
+    auto stmt = db.prepare(
+        ("SELECT " + KwicLines::column_names(spanSize).join(',') + " FROM kwic ORDER BY kwic_id").toStdString());
+    sqlite3_stmt *h = stmt->handle();
+    const int columns = sqlite3_column_count(h);
+    while (sqlite3_step(h) == SQLITE_ROW) {
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(h, c) == SQLITE_TEXT) {
+                (void)sqlite3_column_text(h, c);
+                (void)sqlite3_column_bytes(h, c);
+            } else {
+                (void)sqlite3_column_int64(h, c);
+            }
+        }
+    }
+    return seconds(timer);
+}
+
 double timeKwic(const KwicParams &p, int *lines = nullptr)
 {
     KwicSearch engine(p, ContextParams(), SQLParams());
@@ -285,9 +309,15 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         timer.restart();
         const qint64 filled = minimalFill(*db, p);
         const double fill = seconds(timer);
+        // Dropping the previous search's table (a million lines after the frequent word) is timed on its
+        // own, so that each fresh figure is the search's own work, as the references are.
+        timer.restart();
+        (void)db->exec("DROP TABLE IF EXISTS kwic");
+        const double dropPrevious = seconds(timer);
         int lines = 0;
         const double fresh = timeKwic(p, &lines);
         const double cached = timeKwic(p);
+        const double scan = scanKwicTable(*db, p.span_size);
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
         ctx.report(prefix + "hits", double(hits), "hits");
         ctx.report(prefix + "lines", double(lines), "lines");
@@ -296,8 +326,11 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         ctx.report(prefix + "minimal_fill_s", fill, "s");
         ctx.report(prefix + "fresh_s", fresh, "s");
         ctx.report(prefix + "cached_s", cached, "s");
+        ctx.report(prefix + "table_scan_s", scan, "s");
+        ctx.report(prefix + "drop_previous_s", dropPrevious, "s");
         ctx.report(prefix + "fresh_over_fill", fresh / fill, "x");
         ctx.report(prefix + "fresh_over_bare", fresh / bare, "x");
         ctx.report(prefix + "cached_over_fresh", cached / fresh, "x");
+        ctx.report(prefix + "cached_over_table_scan", cached / scan, "x");
     }
 }

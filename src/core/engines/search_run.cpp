@@ -62,6 +62,10 @@ Status prepare_search_connection(Database &db, bool searchWithCase)
 {
     if (Status st = register_sql_functions(db, searchWithCase); !st)
         return st;
+    // A search reads the pages its hit query touched again for the context around the hits; SQLite's
+    // default page cache (2 MB) has dropped them by then once a search has more than a few hundred hits.
+    if (Status st = db.exec("PRAGMA cache_size = -65536"); !st) // KiB: 64 MiB at most, freed with the connection
+        return st;
     return db.exec(searchWithCase ? "PRAGMA case_sensitive_like = true" : "PRAGMA case_sensitive_like = false");
 }
 
