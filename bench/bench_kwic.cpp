@@ -265,7 +265,8 @@ double scanKwicTable(Database &db, int spanSize)
     return seconds(timer);
 }
 
-double timeKwic(const KwicParams &p, int *lines = nullptr)
+// Times one search; `shown` receives its lines, as the tool showing them holds them.
+double timeKwic(const KwicParams &p, KwicLinesPtr *shown = nullptr)
 {
     KwicSearch engine(p, ContextParams(), SQLParams());
     RunContext ctx;
@@ -273,8 +274,8 @@ double timeKwic(const KwicParams &p, int *lines = nullptr)
     timer.start();
     run_search(engine, ctx);
     const double s = seconds(timer);
-    if (lines)
-        *lines = engine.lines().hit_count();
+    if (shown)
+        *shown = engine.takeResult().value<KwicLinesPtr>();
     return s;
 }
 
@@ -314,8 +315,12 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         timer.restart();
         (void)db->exec("DROP TABLE IF EXISTS kwic");
         const double dropPrevious = seconds(timer);
-        int lines = 0;
-        const double fresh = timeKwic(p, &lines);
+        // Cached twice: while the fresh result is still shown (held), and once nothing holds it any more.
+        KwicLinesPtr shown;
+        const double fresh = timeKwic(p, &shown);
+        const int lines = shown->hit_count();
+        const double cachedShown = timeKwic(p);
+        shown.reset();
         const double cached = timeKwic(p);
         const double scan = scanKwicTable(*db, p.span_size);
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
@@ -325,11 +330,13 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         ctx.report(prefix + "bare_hits_s", bare, "s");
         ctx.report(prefix + "minimal_fill_s", fill, "s");
         ctx.report(prefix + "fresh_s", fresh, "s");
+        ctx.report(prefix + "cached_shown_s", cachedShown, "s");
         ctx.report(prefix + "cached_s", cached, "s");
         ctx.report(prefix + "table_scan_s", scan, "s");
         ctx.report(prefix + "drop_previous_s", dropPrevious, "s");
         ctx.report(prefix + "fresh_over_fill", fresh / fill, "x");
         ctx.report(prefix + "fresh_over_bare", fresh / bare, "x");
+        ctx.report(prefix + "cached_shown_over_fresh", cachedShown / fresh, "x");
         ctx.report(prefix + "cached_over_fresh", cached / fresh, "x");
         ctx.report(prefix + "cached_over_table_scan", cached / scan, "x");
     }

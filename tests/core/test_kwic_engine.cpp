@@ -6,9 +6,12 @@
 #include "kwic_fixture.h"
 #include "query/query_processor.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <cstdio>
+#include <functional>
 #include <set>
 #include <tuple>
 
@@ -214,6 +217,59 @@ TEST_F(KwicEngineTest, CacheReusedOnlyWithIdenticalSettings)
     ContextParams c;
     c.search_query = "dog";
     EXPECT_TRUE(runKwic(p, c).usedCache()); // context fields count only with the context search on
+}
+
+// A large result still held by its viewer is handed out again by a cached search, without reading the
+// table back, until anything commits to the file, the file is replaced or nobody holds the lines.
+TEST_F(KwicEngineTest, HeldLargeResultIsReusedUntilTheFileChanges)
+{
+    QStringList words;
+    for (int i = 0; i < 16500; ++i)
+        words << (i % 3 ? QStringLiteral("the") : QStringLiteral("cat"));
+    const QString db = corpus({{"a.txt", words.join(' ')}});
+    const KwicParams p = kwicParams(db, "the");
+    auto search = [&](KwicLinesPtr *held, bool *cached) {
+        KwicSearch engine(p, {}, {});
+        RunContext ctx;
+        ctx.progress.onStatus = [&](const QString &text) { *cached = *cached || text == "Using KWIC cache"; };
+        *cached = false;
+        run_search(engine, ctx);
+        *held = engine.takeResult().value<KwicLinesPtr>();
+    };
+    KwicLinesPtr shown;
+    bool cached = false;
+    search(&shown, &cached);
+    ASSERT_FALSE(cached);
+    ASSERT_EQ(shown->hit_count(), 11000);
+
+    const auto expected = texts(*shown);
+
+    const QString copy = db + ".copy";
+    ASSERT_TRUE(QFile::copy(db, copy));
+    KwicLinesPtr again;
+    const QList<QPair<const char *, std::function<void()>>> changes{
+        {"another connection commits",
+         [&] { ASSERT_TRUE(Database::open(db, OpenMode::ReadWrite)->exec("CREATE TABLE x (y); DROP TABLE x")); }},
+        {"the file is replaced by an identical one",
+         [&] {
+             ASSERT_TRUE(QFile::copy(copy, db + ".new"));
+             ASSERT_EQ(std::rename(qPrintable(db + ".new"), qPrintable(db)), 0);
+         }},
+        {"nobody holds the lines", [&] { shown.reset(), again.reset(); }},
+    };
+    for (const auto &[what, change] : changes) {
+        SCOPED_TRACE(what);
+        search(&shown, &cached);
+        search(&again, &cached);
+        EXPECT_TRUE(cached);
+        EXPECT_EQ(again, shown); // the very lines shown
+        change();
+        KwicLinesPtr after;
+        search(&after, &cached);
+        EXPECT_TRUE(cached);
+        EXPECT_NE(after, again); // read back from the table
+        EXPECT_EQ(texts(*after), expected);
+    }
 }
 
 TEST_F(KwicEngineTest, BadInputWarnsAndIsNeverReused)

@@ -48,7 +48,7 @@ inline KwicRun runKwic(const KwicParams &params, const ContextParams &context = 
     ctx.onWarning = [&](const QString &text) { run.warnings << text; };
     ctx.progress.onStatus = [&](const QString &text) { run.statuses << text; };
     run_search(engine, ctx);
-    run.lines = engine.take_lines();
+    run.lines = engine.lines();
     return run;
 }
 

@@ -6,6 +6,11 @@
 #include "engines/kwic/kwic_sql.h"
 #include "query/query_processor.h"
 
+#include <map>
+#include <mutex>
+#include <optional>
+#include <sqlite3.h>
+
 namespace {
 
 KwicSortPlan planFor(const KwicParams &p)
@@ -55,6 +60,80 @@ bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortP
 
 // Freed pages need not be overwritten when the old result tables are dropped.
 void relaxDeletes(Database &db) { (void)db.exec("PRAGMA secure_delete = OFF"); }
+
+// Smaller results are read back from the table in a few milliseconds.
+constexpr int kShownLinesWorthKeeping = 10000;
+
+// The lines of the latest KWIC result of each corpus file, while something still holds them (the tool
+// showing them). A search whose cache check passes gets them instead of reading kwic back and sorting it
+// again, as long as the file is the one they came from and no connection has committed to it since: a
+// read-only connection kept open on the file watches both (SQLite's has-moved check and data_version).
+// The watching connection is used by one search thread at a time, under the mutex.
+class ShownLines {
+public:
+    static ShownLines &instance()
+    {
+        static ShownLines lines;
+        return lines;
+    }
+
+    // Call after the cache check passed on the search's own connection.
+    KwicLinesPtr recall(const QString &path)
+    {
+        const std::lock_guard lock(m_mutex);
+        const auto it = m_entries.find(path);
+        if (it == m_entries.end())
+            return {};
+        KwicLinesPtr lines = it->second.lines.lock();
+        if (!lines || watchedVersion(*it->second.watch) != it->second.version) {
+            m_entries.erase(it);
+            return {};
+        }
+        return lines;
+    }
+
+    // Call after the lines were written to or read from the table that `rule` describes.
+    void remember(const QString &path, const CacheRule &rule, const KwicLinesPtr &lines)
+    {
+        auto watch = Database::open(path, OpenMode::ReadOnly);
+        if (!watch)
+            return;
+        std::optional<qint64> version;
+        {
+            // The version and the info row of one moment: what another connection committed in between
+            // would make the lines count for a table they did not come from.
+            Transaction snapshot(*watch);
+            if (cache_matches(*watch, rule))
+                version = watchedVersion(*watch);
+        }
+        const std::lock_guard lock(m_mutex);
+        m_entries.erase(path);
+        if (version)
+            m_entries.emplace(path, Entry{lines, std::move(*watch), *version});
+    }
+
+private:
+    struct Entry {
+        std::weak_ptr<const KwicLines> lines;
+        std::optional<Database> watch;
+        qint64 version = 0;
+    };
+
+    // SQLite's data_version of the watching connection, or nothing once the file was moved or replaced.
+    static std::optional<qint64> watchedVersion(Database &watch)
+    {
+        int moved = 0;
+        if (sqlite3_file_control(watch.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+            return std::nullopt;
+        auto version = watch.scalar("PRAGMA data_version");
+        if (!version)
+            return std::nullopt;
+        return version->toLongLong();
+    }
+
+    std::mutex m_mutex;
+    std::map<QString, Entry> m_entries; // by corpus path
+};
 
 } // namespace
 
@@ -155,14 +234,15 @@ CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
     return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
 
-QVariant KwicSearch::takeResult()
-{
-    return QVariant::fromValue(KwicLinesPtr(std::make_shared<const KwicLines>(take_lines())));
-}
+QVariant KwicSearch::takeResult() { return QVariant::fromValue(m_result); }
+
+const KwicLines &KwicSearch::lines() const { return m_result ? *m_result : m_lines; }
 
 void KwicSearch::read(Database &db, RunContext &ctx)
 {
     if (!m_collected) {
+        if ((m_result = ShownLines::instance().recall(m_params.corpus_path)))
+            return;
         auto table = kwic_read_table(db, m_params.span_size, QStringLiteral("kwic"), &ctx.progress);
         if (!table) {
             ctx.warn(DatabaseErrors::kQuery, table.errorText());
@@ -172,6 +252,10 @@ void KwicSearch::read(Database &db, RunContext &ctx)
         m_lines = std::move(*table);
     }
     sort_kwic_lines(m_lines, m_plan);
+    m_result = std::make_shared<const KwicLines>(std::move(m_lines));
+    m_lines = KwicLines(m_params.span_size);
+    if (m_result->hit_count() >= kShownLinesWorthKeeping)
+        ShownLines::instance().remember(m_params.corpus_path, cacheRule(), m_result);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

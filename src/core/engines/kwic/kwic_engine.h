@@ -29,8 +29,10 @@ CacheRule kwic_cache_rule(const KwicParams &params, const ContextParams &context
 //
 // Rebuild: for every query string one statement finds the hits; the context rows around each hit are read
 // by id range and rendered for the list type; then the frequency scores are counted over the lines and all
-// lines are written to a new `kwic`, with the `kwic_info` row, in one transaction. A failing query string stops the rebuild
-// with the query warning and keeps the lines of the strings before it. Reuse: `kwic` is read back.
+// lines are written to a new `kwic`, with the `kwic_info` row, in one transaction. A failing query string
+// stops the rebuild with the query warning and keeps the lines of the strings before it. Reuse: `kwic` is
+// read back, unless a large result's lines are still held (shown) in this process and the file has not
+// changed since they were written or read.
 class KwicSearch : public CachedSearch {
 public:
     KwicSearch(const KwicParams &params, const ContextParams &context, const SQLParams &sql);
@@ -46,8 +48,7 @@ public:
     FillOutcome fill(Database &db, RunContext &ctx) override;
     void read(Database &db, RunContext &ctx) override;
 
-    const KwicLines &lines() const { return m_lines; }
-    KwicLines take_lines() { return std::move(m_lines); }
+    const KwicLines &lines() const;
     const KwicParams &params() const { return m_params; }
     // The lines as a KwicLinesPtr, for the worker's signalResult.
     QVariant takeResult() override;
@@ -57,7 +58,8 @@ private:
     ContextParams m_context;
     SQLParams m_sql;
     KwicSortPlan m_plan;
-    KwicLines m_lines;
+    KwicLines m_lines;        // while building and sorting
+    KwicLinesPtr m_result;    // the sorted lines, shared with whoever shows them
     bool m_collected = false; // m_lines hold what the rebuild read (and wrote, unless writing failed)
     bool m_complete = false;  // every hit statement ran: the result may be reused
 };
