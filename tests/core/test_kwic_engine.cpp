@@ -224,7 +224,7 @@ TEST_F(KwicEngineTest, CacheReusedOnlyWithIdenticalSettings)
 TEST_F(KwicEngineTest, HeldLargeResultIsReusedUntilTheFileChanges)
 {
     QStringList words;
-    for (int i = 0; i < 16500; ++i)
+    for (int i = 0; i < 3000; ++i)
         words << (i % 3 ? QStringLiteral("the") : QStringLiteral("cat"));
     const QString db = corpus({{"a.txt", words.join(' ')}});
     const KwicParams p = kwicParams(db, "the");
@@ -240,7 +240,7 @@ TEST_F(KwicEngineTest, HeldLargeResultIsReusedUntilTheFileChanges)
     bool cached = false;
     search(&shown, &cached);
     ASSERT_FALSE(cached);
-    ASSERT_EQ(shown->hit_count(), 11000);
+    ASSERT_EQ(shown->hit_count(), 2000);
 
     const auto expected = texts(*shown);
 

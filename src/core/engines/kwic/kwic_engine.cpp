@@ -61,8 +61,9 @@ bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortP
 // Freed pages need not be overwritten when the old result tables are dropped.
 void relaxDeletes(Database &db) { (void)db.exec("PRAGMA secure_delete = OFF"); }
 
-// Smaller results are read back from the table in a few milliseconds.
-constexpr int kShownLinesWorthKeeping = 10000;
+// Remembering costs a connection to the file (under a millisecond); below a thousand lines reading the
+// table back costs about as much.
+constexpr int kShownLinesWorthKeeping = 1000;
 
 // The lines of the latest KWIC result of each corpus file, while something still holds them (the tool
 // showing them). A search whose cache check passes gets them instead of reading kwic back and sorting it
@@ -234,7 +235,10 @@ CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
     return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
 
-QVariant KwicSearch::takeResult() { return QVariant::fromValue(m_result); }
+QVariant KwicSearch::takeResult()
+{
+    return QVariant::fromValue(m_result ? m_result : std::make_shared<const KwicLines>(std::move(m_lines)));
+}
 
 const KwicLines &KwicSearch::lines() const { return m_result ? *m_result : m_lines; }
 
