@@ -1,5 +1,6 @@
 // lexoria-cli kwic: runs a KWIC search over a corpus database and prints its lines in display order.
 #include "cli_command.h"
+#include "search_options.h"
 
 #include "db/corpus_schema.h"
 #include "db/list_types.h"
@@ -75,10 +76,7 @@ int run(const QStringList &args)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
-    const QCommandLineOption words(QStringLiteral("words"));
-    const QCommandLineOption noWords(QStringLiteral("no-words"));
-    const QCommandLineOption withCase(QStringLiteral("case"));
-    const QCommandLineOption regex(QStringLiteral("regex"));
+    const cli::SearchOptions search;
     const QCommandLineOption context(QStringLiteral("context"), QString(), QStringLiteral("N"), QStringLiteral("10"));
     const QCommandLineOption listType(QStringLiteral("list-type"), QString(), QStringLiteral("T"));
     const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("L1,L2,L3"));
@@ -88,26 +86,18 @@ int run(const QStringList &args)
     const QCommandLineOption sample(QStringLiteral("sample"), QString(), QStringLiteral("N"));
     const QCommandLineOption hideHit(QStringLiteral("hide-hit"));
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"), QStringLiteral("tsv"));
-    parser.addOptions({help, words, noWords, withCase, regex, context, listType, sort, sortStyle, sortOption, sample,
-                       hideHit, format});
+    parser.addOptions(search.options());
+    parser.addOptions({help, context, listType, sort, sortStyle, sortOption, sample, hideHit, format});
     if (!parser.parse(QStringList{QStringLiteral("kwic")} + args))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         cli::out(QLatin1String(kHelp));
         return cli::kExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return usageError(QStringLiteral("expected a database path and a query"));
-    if (parser.isSet(words) && parser.isSet(noWords))
-        return usageError(QStringLiteral("--words and --no-words exclude each other"));
 
     KwicParams p;
-    p.corpus_path = positional[0];
-    p.search_query = positional[1].trimmed();
-    p.search_with_words = !parser.isSet(noWords);
-    p.search_with_case = parser.isSet(withCase);
-    p.search_with_regex = parser.isSet(regex);
+    if (const QString error = search.apply(parser, p); !error.isEmpty())
+        return usageError(error);
     p.hide_search_query = parser.isSet(hideHit);
 
     bool ok = false;

@@ -1,5 +1,6 @@
 // lexoria-cli plot: runs a plot search over a corpus database and prints one row per document.
 #include "cli_command.h"
+#include "search_options.h"
 
 #include "db/database.h"
 #include "engines/plot/plot_values.h"
@@ -56,36 +57,26 @@ int run(const QStringList &args)
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    const cli::SearchOptions search;
     const QCommandLineOption bins(QStringLiteral("bins"), QString(), QStringLiteral("N"), QStringLiteral("10"));
     const QCommandLineOption measure(QStringLiteral("measure"), QString(), QStringLiteral("M"), kJuillandsD);
-    const QCommandLineOption words(QStringLiteral("words"));
-    const QCommandLineOption noWords(QStringLiteral("no-words"));
-    const QCommandLineOption withCase(QStringLiteral("case"));
-    const QCommandLineOption regex(QStringLiteral("regex"));
     const QCommandLineOption showAll(QStringLiteral("show-all"));
     const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("KEY"),
                                   QStringLiteral("Dispersion"));
     const QCommandLineOption invert(QStringLiteral("invert"));
     const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("F"), QStringLiteral("tsv"));
-    parser.addOptions({help, bins, measure, words, noWords, withCase, regex, showAll, sort, invert, format});
+    parser.addOptions(search.options());
+    parser.addOptions({help, bins, measure, showAll, sort, invert, format});
     if (!parser.parse(QStringList{QStringLiteral("plot")} + args))
         return usageError(parser.errorText());
     if (parser.isSet(help)) {
         cli::out(QLatin1String(kHelp));
         return cli::kExitOk;
     }
-    const QStringList positional = parser.positionalArguments();
-    if (positional.size() != 2)
-        return usageError(QStringLiteral("expected a database path and a query"));
-    if (parser.isSet(words) && parser.isSet(noWords))
-        return usageError(QStringLiteral("--words and --no-words exclude each other"));
 
     PlotParams p;
-    p.corpus_path = positional[0];
-    p.search_query = positional[1].trimmed();
-    p.search_with_words = !parser.isSet(noWords);
-    p.search_with_case = parser.isSet(withCase);
-    p.search_with_regex = parser.isSet(regex);
+    if (const QString error = search.apply(parser, p); !error.isEmpty())
+        return usageError(error);
     p.show_all = parser.isSet(showAll);
     bool ok = false;
     p.bin_size = parser.value(bins).toInt(&ok);

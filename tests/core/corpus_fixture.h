@@ -3,6 +3,7 @@
 
 #include "build/corpus_creator_engine.h"
 #include "db/database.h"
+#include "kwic_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,5 +91,20 @@ inline QString scalar(const QString &dbPath, const char *sql)
     const QStringList r = rows(dbPath, sql);
     return r.isEmpty() ? QString() : r.first();
 }
+
+// A test whose corpora are built from (file name, text) pairs in a temporary folder, "c1.db", "c2.db", ...
+class CorpusTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
+    {
+        QString db = kwic_fixture::buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
+        EXPECT_FALSE(db.isEmpty());
+        return db;
+    }
+
+private:
+    int m_count = 0;
+};
 
 } // namespace corpus_fixture

@@ -54,19 +54,7 @@ const QString kOther = R"(<a name="%1" href="%1" style="color: #ff0000; text-dec
 const QString kCurrent =
     R"(<a name="%1" href="%1" style="background-color: #ff0000; color: white; text-decoration: none;">)";
 
-class FileEngineTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
-    {
-        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
-        EXPECT_FALSE(db.isEmpty());
-        return db;
-    }
-
-private:
-    int m_count = 0;
-};
+class FileEngineTest : public corpus_fixture::CorpusTest {};
 
 } // namespace
 

@@ -1,4 +1,5 @@
 // The KWIC engine on corpora built by the corpus creator: lines, borders, list types, samples, sort, cache.
+#include "corpus_fixture.h"
 #include "db/database.h"
 #include "db/sql_functions.h"
 #include "engines/database_errors.h"
@@ -49,19 +50,7 @@ QString scalarText(const QString &db, const char *sql)
     return v ? v->toString() : QStringLiteral("<error>");
 }
 
-class KwicEngineTest : public ::testing::Test {
-protected:
-    QTemporaryDir dir;
-    QString corpus(const QList<QPair<QString, QString>> &files, const QString &indexer = kSimpleWordIndexer)
-    {
-        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count), files, indexer);
-        EXPECT_FALSE(db.isEmpty());
-        return db;
-    }
-
-private:
-    int m_count = 0;
-};
+class KwicEngineTest : public corpus_fixture::CorpusTest {};
 
 // Context never reaches into another document or the filler rows, at both ends of the corpus and between
 // documents; the empty first row of a document belongs to it.
@@ -169,6 +158,28 @@ TEST_F(KwicEngineTest, NoSortKeepsInsertionOrderAndStoresEmptySortValues)
     EXPECT_EQ(order, (std::vector<qint64>{2, 4, 6, 3, 7}));
     EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"), "");
     EXPECT_EQ(scalarText(db, "SELECT COUNT(*) FROM kwic WHERE S1 IS NOT NULL"), "0");
+
+    // A wildcard's one statement gives its hits in a run per word: the lines keep the statement's order, and
+    // each line has its own hit and context (the context is read in corpus order).
+    p.search_query = "*";
+    const KwicRun all = runKwic(p);
+    auto d = Database::open(db, OpenMode::ReadOnly);
+    ASSERT_TRUE(register_sql_functions(*d, false));
+    const QueryProcessor processor(p);
+    const SqlTerms terms = processor.generate_query_where_terms_and_bind_values("*", "LEX", "R");
+    const std::vector<KwicHit> hits =
+        kwic_read_hits(*d, kwic_hit_statement("*", terms.terms, terms.bind_values, {}, -1)).value();
+    const QStringList words = QString("b z a z c z a").split(' ');
+    ASSERT_EQ(all.lines.hit_count(), int(hits.size()));
+    for (int i = 0; i < all.lines.hit_count(); ++i) {
+        const qint64 pos = all.lines.lines[size_t(i)].doc_token_id;
+        EXPECT_EQ(pos, hits[size_t(i)].doc_token_id);
+        EXPECT_EQ(all.lines.hit_text(i).trimmed(), words[pos - 1]);
+        EXPECT_EQ(all.lines.left_text(i).trimmed(),
+                  words.mid(std::max<qint64>(0, pos - 6), std::min<qint64>(pos - 1, 5)).join(' '));
+    }
+    EXPECT_FALSE(
+        std::is_sorted(hits.begin(), hits.end(), [](const KwicHit &a, const KwicHit &b) { return a.rowid < b.rowid; }));
 }
 
 // Order by frequency: the most frequent right neighbour first; ties alphabetical, ignoring ASCII case with

@@ -64,20 +64,10 @@ QList<qint64> docOrder(const PlotResult &r)
     return out;
 }
 
-class PlotEngineTest : public ::testing::Test {
+class PlotEngineTest : public corpus_fixture::CorpusTest {
 protected:
-    QTemporaryDir dir;
     // m.txt (doc 0): x@1 y@2 x@3 z@4 w@5 v@6; z.txt (doc 1): y@1 y@2 q@3 r@4; a.txt (doc 2): z@1.
-    QString corpus()
-    {
-        QString db = buildCorpus(dir.path(), QStringLiteral("c%1").arg(++m_count),
-                                 {{"m.txt", "x y x z w v"}, {"z.txt", "y y q r"}, {"a.txt", "z"}});
-        EXPECT_FALSE(db.isEmpty());
-        return db;
-    }
-
-private:
-    int m_count = 0;
+    QString corpus() { return CorpusTest::corpus({{"m.txt", "x y x z w v"}, {"z.txt", "y y q r"}, {"a.txt", "z"}}); }
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 // The cross-tool wiring in the main window offscreen: shared search options, focus, and the jumps into File View.
 #include "../support/kwic_fixture.h"
+#include "gui_test_support.h"
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
 #include "shell/application_setup.h"
@@ -30,31 +31,6 @@ namespace {
 
 const QStringList kParticipating{"KWIC", "Plot", "File View", "Cluster", "N-Gram", "Collocate", "Word", "Keyword"};
 
-void closeMessageBoxes()
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
-            box->done(QMessageBox::Ok);
-    }
-}
-
-// Accepts every modal message box that opens while `action` runs and returns their texts.
-template<typename F>
-QStringList acceptModalBoxes(F action)
-{
-    QStringList texts;
-    QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&texts] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            texts << box->text();
-            box->done(QMessageBox::Ok);
-        }
-    });
-    timer.start(10);
-    action();
-    return texts;
-}
-
 } // namespace
 
 class TestConnections : public QObject {
@@ -75,7 +51,7 @@ private Q_SLOTS:
         m_window->show();
         QVERIFY(m_window->showPostViewActions());
         QCoreApplication::processEvents();
-        closeMessageBoxes();
+        (void)gui_test::takeMessageBoxes();
         // As a settings load does: every tool's bar bound to its settings.
         for (Tool *t : m_window->tools())
             t->setupInterface();
@@ -85,7 +61,7 @@ private Q_SLOTS:
 
     void cleanupTestCase()
     {
-        closeMessageBoxes();
+        (void)gui_test::takeMessageBoxes();
         for (Tool *t : m_window->tools()) {
             if (auto *s = qobject_cast<SearchTool *>(t))
                 QTRY_VERIFY(!s->isSearching());
@@ -198,14 +174,15 @@ private Q_SLOTS:
         QCOMPARE(file->hitLocation()->value(), 1);
 
         // A word from File View switches to KWIC with the text in every search box.
-        const QStringList boxes = acceptModalBoxes([file] { Q_EMIT file->signalJumpToKwic(QStringLiteral("dog ")); });
+        const QStringList boxes =
+            gui_test::acceptModalBoxes([file] { Q_EMIT file->signalJumpToKwic(QStringLiteral("dog ")); });
         qInfo() << "KWIC search warnings:" << boxes;
         QCOMPARE(m_window->currentTool()->label(), QStringLiteral("KWIC"));
         QCOMPARE(controller("KWIC")->comboBoxSearchTerm->currentText(), QStringLiteral("dog "));
         QCOMPARE(controller("Cluster")->comboBoxSearchTerm->currentText(), QStringLiteral("dog "));
         if (auto *s = qobject_cast<SearchTool *>(m_window->tool("KWIC")))
             QTRY_VERIFY(!s->isSearching());
-        closeMessageBoxes();
+        (void)gui_test::takeMessageBoxes();
     }
 
 private:

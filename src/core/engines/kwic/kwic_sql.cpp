@@ -7,6 +7,7 @@
 #include "query/query_processor.h"
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <sqlite3.h>
 #include <string>
@@ -323,21 +324,15 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
                                        const Progress *progress)
 {
     Impl &impl = *d;
-    std::vector<QByteArrayView> cells(static_cast<size_t>(impl.width));
-    qint64 nextId = lines.lines.empty() ? 1 : lines.lines.back().kwic_id + 1;
-    reserve_large(lines.lines, lines.lines.size() + hits.size());
-    size_t done = 0;
-    // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
-    // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
-    // batches other connections can commit.
-    std::optional<Transaction> batch;
-    for (const KwicHit &hit : hits) {
-        if (done++ % kCheckEvery == 0) {
-            if (cancelled(progress))
-                return cancelledError();
-            batch.reset();
-            batch.emplace(*impl.db);
-        }
+    // The lines in statement order first: kwic_id, document and file; hits whose document is not in docs
+    // are left out.
+    const size_t base = lines.lines.size();
+    qint64 nextId = base == 0 ? 1 : lines.lines.back().kwic_id + 1;
+    reserve_large(lines.lines, base + hits.size());
+    std::vector<quint32> hitOf; // per new line, its hit
+    hitOf.reserve(hits.size());
+    for (size_t i = 0; i < hits.size(); ++i) {
+        const KwicHit &hit = hits[i];
         const auto doc = impl.docs.constFind(hit.doc_id);
         if (doc == impl.docs.constEnd())
             continue;
@@ -350,25 +345,53 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
         line.file = lines.find_file(hit.doc_id);
         if (line.file < 0)
             line.file = lines.intern_file(hit.doc_id, doc->name);
+        lines.lines.push_back(line);
+        hitOf.push_back(quint32(i));
+    }
+    // Then their context, read in corpus order: a statement gives its hits in several runs (a wildcard one
+    // per matching word), and sweeping the corpus once reads each page once instead of once per run.
+    std::vector<quint32> order(hitOf.size());
+    std::iota(order.begin(), order.end(), quint32(0));
+    const auto byRowid = [&](quint32 a, quint32 b) { return hits[hitOf[a]].rowid < hits[hitOf[b]].rowid; };
+    if (!std::is_sorted(order.begin(), order.end(), byRowid))
+        std::stable_sort(order.begin(), order.end(), byRowid);
+    std::vector<QByteArrayView> cells(static_cast<size_t>(impl.width));
+    size_t done = 0;
+    // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
+    // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
+    // batches other connections can commit.
+    std::optional<Transaction> batch;
+    // A statement whose context cannot be read keeps none of its lines.
+    const auto fail = [&](Status st) {
+        lines.lines.resize(base);
+        return st;
+    };
+    for (quint32 k : order) {
+        if (done++ % kCheckEvery == 0) {
+            if (cancelled(progress))
+                return fail(cancelledError());
+            batch.reset();
+            batch.emplace(*impl.db);
+        }
+        const KwicHit &hit = hits[hitOf[k]];
         if (impl.width > 0) {
             qint64 key = impl.idMode ? hit.id : hit.rowid;
             if (Status st = impl.window(key - impl.span); !st)
-                return st;
+                return fail(st);
             if (!impl.idMode && !impl.windowMatches(key - impl.span, key, hit.id)) {
                 impl.switchToIdMode();
                 key = hit.id;
                 if (Status st = impl.window(key - impl.span); !st)
-                    return st;
+                    return fail(st);
             }
-            for (qint64 k = key - impl.span; k < key + impl.span; ++k) {
-                const Impl::Slot &s = impl.slot(k);
-                cells[size_t(k - (key - impl.span))] = s.key == k && s.doc_id == hit.doc_id
+            for (qint64 c = key - impl.span; c < key + impl.span; ++c) {
+                const Impl::Slot &s = impl.slot(c);
+                cells[size_t(c - (key - impl.span))] = s.key == c && s.doc_id == hit.doc_id
                                                            ? QByteArrayView(s.text.data(), qsizetype(s.text.size()))
                                                            : QByteArrayView();
             }
         }
-        lines.set_cells(line, cells.data());
-        lines.lines.push_back(std::move(line));
+        lines.set_cells(lines.lines[base + k], cells.data());
     }
     return {};
 }

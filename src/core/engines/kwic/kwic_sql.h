@@ -65,15 +65,17 @@ Result<std::vector<KwicHit>> kwic_read_hits(Database &db, const KwicHitStatement
 
 // Builds the lines of hits: file name and token count from `docs`, the 2·S token columns from the rows
 // R0.id − S .. R0.id + S − 1, each shown for the list type, and the empty text for rows of another
-// document (or filler rows). Reads the rows by rowid range, sliding over consecutive hits, and checks each
-// row's id; a corpus whose rowids do not follow its ids is read by id instead.
+// document (or filler rows). Reads the rows by rowid range, visiting the hits in corpus order and sliding
+// over neighbouring ones, and checks each row's id; a corpus whose rowids do not follow its ids is read by
+// id instead. The lines keep the statement's order.
 class KwicContextReader {
 public:
     static Result<std::unique_ptr<KwicContextReader>> create(Database &db, const QString &listType, int spanSize);
     ~KwicContextReader();
 
     // Appends one line per hit to `lines` (kwic_id counting on from the last line). Hits whose document
-    // is not in `docs` are left out, as a join with `docs` leaves them out.
+    // is not in `docs` are left out, as a join with `docs` leaves them out. On failure (or cancellation)
+    // none of these hits' lines are appended.
     Status append_lines(const std::vector<KwicHit> &hits, int hitSize, KwicLines &lines, const Progress *progress);
 
 private:
