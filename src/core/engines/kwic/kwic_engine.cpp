@@ -96,9 +96,20 @@ public:
     // Call after the lines were written to or read from the table that `rule` describes.
     void remember(const QString &path, const CacheRule &rule, const KwicLinesPtr &lines)
     {
-        auto watch = Database::open(path, OpenMode::ReadOnly);
-        if (!watch)
-            return;
+        const std::lock_guard lock(m_mutex);
+        // The file's watching connection is kept from one result to the next while the file stays the same.
+        std::optional<Database> watch;
+        if (const auto it = m_entries.find(path); it != m_entries.end()) {
+            if (!hasMoved(*it->second.watch))
+                watch = std::move(it->second.watch);
+            m_entries.erase(it);
+        }
+        if (!watch) {
+            auto opened = Database::open(path, OpenMode::ReadOnly);
+            if (!opened)
+                return;
+            watch = std::move(*opened);
+        }
         std::optional<qint64> version;
         {
             // The version and the info row of one moment: what another connection committed in between
@@ -107,10 +118,8 @@ public:
             if (cache_matches(*watch, rule))
                 version = watchedVersion(*watch);
         }
-        const std::lock_guard lock(m_mutex);
-        m_entries.erase(path);
         if (version)
-            m_entries.emplace(path, Entry{lines, std::move(*watch), *version});
+            m_entries.emplace(path, Entry{lines, std::move(watch), *version});
     }
 
 private:
@@ -120,11 +129,17 @@ private:
         qint64 version = 0;
     };
 
+    // True when the watched file was moved or replaced (or that cannot be told).
+    static bool hasMoved(Database &watch)
+    {
+        int moved = 0;
+        return sqlite3_file_control(watch.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved;
+    }
+
     // SQLite's data_version of the watching connection, or nothing once the file was moved or replaced.
     static std::optional<qint64> watchedVersion(Database &watch)
     {
-        int moved = 0;
-        if (sqlite3_file_control(watch.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK || moved)
+        if (hasMoved(watch))
             return std::nullopt;
         auto version = watch.scalar("PRAGMA data_version");
         if (!version)
