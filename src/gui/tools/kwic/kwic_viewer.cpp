@@ -191,9 +191,8 @@ void KwicViewer::sizeColumns()
     // File and Hit as wide as their contents, the two contexts sharing the rest of the viewport; then the
     // File column at most the preferred width and both contexts 35 pixels narrower than they came out. The
     // widths are computed from the viewport, so they are right however the table was sized before it showed.
+    // An empty table (before the first search) is laid out by its header texts the same way.
     TableWidgetCopyContents *t = table();
-    if (t->rowCount() == 0)
-        return;
     const QHeaderView *header = t->horizontalHeader();
     const QAbstractItemView *view = t; // sizeHintForColumn is public here
     const auto contentWidth = [&](int column) {
