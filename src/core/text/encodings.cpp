@@ -13,7 +13,7 @@
 namespace {
 
 // How a codec name of the list is converted.
-struct CodecSpec {
+struct CodecEntry {
     const char *codec; // name of the list
     const char *iconv; // glibc converter name, or nullptr when this system has none
     enum Bom { NoBom, Utf8Bom, Utf16Bom, Utf32Bom } bom = NoBom;
@@ -22,16 +22,16 @@ struct CodecSpec {
 // Codec names of the list onto glibc converters. ISO-2022-JP-2 decodes every text of its subsets
 // iso2022_jp_1 and iso2022_jp_ext; ISO-2022-JP-3 reads both JIS X 0213 escape sets (2000 and 2004).
 // Without a converter here: cp720, mac_greek, hz, cp1006.
-constexpr CodecSpec kSpecs[] = {
-    {"utf_32", "UTF-32LE", CodecSpec::Utf32Bom},
+constexpr CodecEntry kCodecEntries[] = {
+    {"utf_32", "UTF-32LE", CodecEntry::Utf32Bom},
     {"utf_32_be", "UTF-32BE"},
     {"utf_32_le", "UTF-32LE"},
-    {"utf_16", "UTF-16LE", CodecSpec::Utf16Bom},
+    {"utf_16", "UTF-16LE", CodecEntry::Utf16Bom},
     {"utf_16_be", "UTF-16BE"},
     {"utf_16_le", "UTF-16LE"},
     {"utf_7", "UTF-7"},
     {"utf_8", "UTF-8"},
-    {"utf_8_sig", "UTF-8", CodecSpec::Utf8Bom},
+    {"utf_8_sig", "UTF-8", CodecEntry::Utf8Bom},
     {"cp720", nullptr},
     {"cp864", "IBM864"},
     {"cp1256", "CP1256"},
@@ -138,11 +138,11 @@ constexpr ByteOverride kMacTurkish[] = {
 
 const char *groupOf(int index);
 
-const CodecSpec *findSpec(const QString &normalized)
+const CodecEntry *findCodecEntry(const QString &normalized)
 {
-    static const QHash<QString, const CodecSpec *> byName = [] {
-        QHash<QString, const CodecSpec *> h;
-        for (const CodecSpec &s : kSpecs)
+    static const QHash<QString, const CodecEntry *> byName = [] {
+        QHash<QString, const CodecEntry *> h;
+        for (const CodecEntry &s : kCodecEntries)
             h.insert(QString::fromLatin1(s.codec), &s);
         return h;
     }();
@@ -349,7 +349,7 @@ const QList<EncodingEntry> &encodingList()
     static const QList<EncodingEntry> list = [] {
         QList<EncodingEntry> l;
         int i = 0;
-        for (const CodecSpec &s : kSpecs)
+        for (const CodecEntry &s : kCodecEntries)
             l.append({QString::fromUtf8(groupOf(i++)), QString::fromLatin1(s.codec)});
         return l;
     }();
@@ -357,7 +357,7 @@ const QList<EncodingEntry> &encodingList()
 }
 
 namespace {
-// The language group of each list entry, by its index in kSpecs.
+// The language group of each list entry, by its index in kCodecEntries.
 const char *groupOf(int index)
 {
     struct Run {
@@ -434,35 +434,35 @@ QString normalizeCodecName(const QString &codec)
     return aliases.value(n, n);
 }
 
-bool isKnownCodec(const QString &codec) { return findSpec(normalizeCodecName(codec)) != nullptr; }
+bool isKnownCodec(const QString &codec) { return findCodecEntry(normalizeCodecName(codec)) != nullptr; }
 
 bool hasConverter(const QString &codec)
 {
-    const CodecSpec *spec = findSpec(normalizeCodecName(codec));
-    if (!spec || !spec->iconv)
+    const CodecEntry *entry = findCodecEntry(normalizeCodecName(codec));
+    if (!entry || !entry->iconv)
         return false;
-    IconvHandle cd(kHostUtf16, spec->iconv);
+    IconvHandle cd(kHostUtf16, entry->iconv);
     return cd.valid();
 }
 
 Result<QString> decodeText(const QByteArray &bytes, const QString &codec, DecodeErrors mode, QString *textBeforeError)
 {
     const QString name = normalizeCodecName(codec);
-    const CodecSpec *spec = findSpec(name);
-    if (!spec)
+    const CodecEntry *entry = findCodecEntry(name);
+    if (!entry)
         return unknownCodecError(codec);
-    if (!spec->iconv)
+    if (!entry->iconv)
         return noConverterError(name);
 
     qsizetype offset = 0;
-    const char *iconvName = spec->iconv;
-    switch (spec->bom) {
-    case CodecSpec::NoBom: break;
-    case CodecSpec::Utf8Bom:
+    const char *iconvName = entry->iconv;
+    switch (entry->bom) {
+    case CodecEntry::NoBom: break;
+    case CodecEntry::Utf8Bom:
         if (startsWith(bytes, "\xEF\xBB\xBF", 3))
             offset = 3;
         break;
-    case CodecSpec::Utf16Bom:
+    case CodecEntry::Utf16Bom:
         if (startsWith(bytes, "\xFF\xFE", 2)) {
             offset = 2;
         } else if (startsWith(bytes, "\xFE\xFF", 2)) {
@@ -470,7 +470,7 @@ Result<QString> decodeText(const QByteArray &bytes, const QString &codec, Decode
             iconvName = "UTF-16BE";
         }
         break;
-    case CodecSpec::Utf32Bom:
+    case CodecEntry::Utf32Bom:
         if (startsWith(bytes, "\xFF\xFE\x00\x00", 4)) {
             offset = 4;
         } else if (startsWith(bytes, "\x00\x00\xFE\xFF", 4)) {
@@ -487,18 +487,18 @@ Result<QString> decodeText(const QByteArray &bytes, const QString &codec, Decode
 Result<QByteArray> encodeText(const QString &text, const QString &codec)
 {
     const QString name = normalizeCodecName(codec);
-    const CodecSpec *spec = findSpec(name);
-    if (!spec)
+    const CodecEntry *entry = findCodecEntry(name);
+    if (!entry)
         return unknownCodecError(codec);
-    if (!spec->iconv)
+    if (!entry->iconv)
         return noConverterError(name);
 
     QByteArray out;
-    switch (spec->bom) {
-    case CodecSpec::NoBom: break;
-    case CodecSpec::Utf8Bom: out = QByteArray("\xEF\xBB\xBF", 3); break;
-    case CodecSpec::Utf16Bom: out = QByteArray("\xFF\xFE", 2); break;
-    case CodecSpec::Utf32Bom: out = QByteArray("\xFF\xFE\x00\x00", 4); break;
+    switch (entry->bom) {
+    case CodecEntry::NoBom: break;
+    case CodecEntry::Utf8Bom: out = QByteArray("\xEF\xBB\xBF", 3); break;
+    case CodecEntry::Utf16Bom: out = QByteArray("\xFF\xFE", 2); break;
+    case CodecEntry::Utf32Bom: out = QByteArray("\xFF\xFE\x00\x00", 4); break;
     }
 
     auto unencodable = [&](qsizetype position) {
@@ -519,7 +519,7 @@ Result<QByteArray> encodeText(const QString &text, const QString &codec)
         return out;
     }
 
-    IconvHandle cd(spec->iconv, kHostUtf16);
+    IconvHandle cd(entry->iconv, kHostUtf16);
     if (!cd.valid())
         return noConverterError(name);
     char *const begin = reinterpret_cast<char *>(const_cast<QChar *>(text.constData()));
