@@ -97,16 +97,7 @@ public:
             ctx.warn(DatabaseErrors::kSelect, st.errorText());
             return;
         }
-        // Dropping, creating, filling and the info row commit once (read() commits): one sync of the
-        // file instead of one per statement. A cancelled rebuild rolls back to the previous tables.
-        m_rebuild.emplace(db);
-        if (Status st = m_rebuild->begin(); !st) {
-            m_rebuild.reset();
-            ctx.warn(queryWarning(st.errorText()));
-            return;
-        }
         CachedSearch::search(db, ctx);
-        m_rebuild.reset();
     }
 
     CacheRule cacheRule() const override
@@ -162,10 +153,6 @@ public:
 
     void read(Database &db, RunContext &ctx) override
     {
-        if (m_rebuild) {
-            if (Status st = m_rebuild->commit(); !st)
-                ctx.warn(queryWarning(st.errorText()));
-        }
         if (!m_countsKnown) {
             // A reused list: the corpus counts stored with it.
             auto info = db.prepare("SELECT type_count, token_count, file_count FROM wordlist_info LIMIT 1");
@@ -234,7 +221,6 @@ private:
     ContextParams m_context;
     SQLParams m_sql;
     WordListListType m_listType;
-    std::optional<Transaction> m_rebuild;       // open from the cache check to the reading
     std::unique_ptr<WordListLexicon> m_lexicon; // loaded on first use
     qint64 m_everyFormRows = -1;                // rows of an unrestricted "type" list without minimums
     bool m_countsKnown = false;                 // corpus counts of m_result computed in this run
