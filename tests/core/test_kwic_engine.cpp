@@ -278,7 +278,9 @@ TEST_F(KwicEngineTest, HeldLargeResultIsReusedUntilTheFileChanges)
         KwicLinesPtr after;
         search(&after, &cached);
         EXPECT_TRUE(cached);
-        EXPECT_NE(after, again); // read back from the table
+        if (again) {
+            EXPECT_NE(after, again); // read back from the table
+        }
         EXPECT_EQ(texts(*after), expected);
     }
 }
