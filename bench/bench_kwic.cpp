@@ -15,7 +15,9 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -279,6 +281,21 @@ double timeKwic(const KwicParams &p, KwicLinesPtr *shown = nullptr)
     return s;
 }
 
+// The median of several runs of `once` (seconds each): a quick figure moves by milliseconds from run to run on
+// a shared machine, so it is taken nine times; one over half a second once. `prepare` runs before each run,
+// outside the timing.
+double medianSeconds(const std::function<double()> &once, const std::function<void()> &prepare = {})
+{
+    std::vector<double> runs;
+    do {
+        if (prepare)
+            prepare();
+        runs.push_back(once());
+    } while (runs.front() < 0.5 && runs.size() < 9);
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 } // namespace
 
 LEXORIA_BENCH(kwic_synthetic_10m)
@@ -303,13 +320,19 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         (void)register_sql_functions(*db, false);
         (void)db->exec("PRAGMA secure_delete = OFF");
         (void)db->exec("DROP TABLE IF EXISTS kwic_info");
+        qint64 hits = 0;
+        qint64 filled = 0;
         QElapsedTimer timer;
-        timer.start();
-        const qint64 hits = bareHits(*db, p);
-        const double bare = seconds(timer);
-        timer.restart();
-        const qint64 filled = minimalFill(*db, p);
-        const double fill = seconds(timer);
+        const double bare = medianSeconds([&] {
+            timer.restart();
+            hits = bareHits(*db, p);
+            return seconds(timer);
+        });
+        const double fill = medianSeconds([&] {
+            timer.restart();
+            filled = minimalFill(*db, p);
+            return seconds(timer);
+        });
         // Dropping the previous search's table (a million lines after the frequent word) is timed on its
         // own, so that each fresh figure is the search's own work, as the references are.
         timer.restart();
@@ -317,12 +340,17 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         const double dropPrevious = seconds(timer);
         // Cached twice: while the fresh result is still shown (held), and once nothing holds it any more.
         KwicLinesPtr shown;
-        const double fresh = timeKwic(p, &shown);
+        const double fresh = medianSeconds([&] { return timeKwic(p, &shown); },
+                                           [&] {
+                                               shown.reset();
+                                               (void)db->exec("DROP TABLE IF EXISTS kwic_info");
+                                               (void)db->exec("DROP TABLE IF EXISTS kwic");
+                                           });
         const int lines = shown->hit_count();
-        const double cachedShown = timeKwic(p);
+        const double cachedShown = medianSeconds([&] { return timeKwic(p); });
         shown.reset();
-        const double cached = timeKwic(p);
-        const double scan = scanKwicTable(*db, p.span_size);
+        const double cached = medianSeconds([&] { return timeKwic(p); });
+        const double scan = medianSeconds([&] { return scanKwicTable(*db, p.span_size); });
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
         ctx.report(prefix + "hits", double(hits), "hits");
         ctx.report(prefix + "lines", double(lines), "lines");

@@ -1,6 +1,8 @@
 // Runs every registered benchmark and writes the measurements to <out>/results.tsv.
 #include "bench_registry.h"
 
+#include "engines/large_memory.h"
+
 #include <QDir>
 #include <QFile>
 #include <cstdio>
@@ -24,7 +26,7 @@ int register_bench(const char *name, BenchFunction function)
 
 void BenchContext::report(const QString &name, double value, const QString &unit) const
 {
-    const QString line = QStringLiteral("%1\t%2\t%3").arg(name).arg(value, 0, 'f', 3).arg(unit);
+    const QString line = QStringLiteral("%1\t%2\t%3").arg(name).arg(value, 0, 'f', 4).arg(unit);
     std::printf("%s\n", qPrintable(line));
     std::fflush(stdout);
     if (lines)
@@ -33,6 +35,7 @@ void BenchContext::report(const QString &name, double value, const QString &unit
 
 int main(int argc, char **argv)
 {
+    keep_freed_heap_memory();
     BenchContext ctx;
     QString only;
     for (int i = 1; i + 1 < argc; i += 2) {

@@ -1,5 +1,6 @@
 // Entry point of lexoria-cli: finds the sub-command in the command table and runs it.
 #include "cli_command.h"
+#include "engines/large_memory.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -53,6 +54,7 @@ QString usage()
 
 int main(int argc, char **argv)
 {
+    keep_freed_heap_memory();
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {

@@ -1,4 +1,5 @@
 // Entry point of the desktop application: identity, main window, post-show start-up, event loop.
+#include "engines/large_memory.h"
 #include "shell/application_setup.h"
 #include "shell/main_window.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char **argv)
 {
+    keep_freed_heap_memory();
 #ifdef Q_OS_MACOS
     qputenv("QT_MAC_WANTS_LAYER", "1");
 #endif

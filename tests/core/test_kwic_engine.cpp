@@ -399,9 +399,9 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
     const QStringList vocabulary{"the", "The", "a", "cat", "Cat", "dog", "Äpfel", "äpfel", "ran", "is", "zebra"};
     QRandomGenerator rng(42);
     QList<QPair<QString, QString>> files;
-    for (int f = 0; f < 6; ++f) {
+    for (int f = 0; f < 8; ++f) {
         QStringList words;
-        const int n = 1 + int(rng.bounded(60));
+        const int n = 1 + int(rng.bounded(150));
         for (int i = 0; i < n; ++i)
             words << vocabulary[int(rng.bounded(vocabulary.size()))];
         files << qMakePair(QStringLiteral("f%1.txt").arg(f), words.join(rng.bounded(3) ? " " : ", "));
@@ -446,6 +446,12 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
                 theirs.insert(rowKey(reference, i));
             EXPECT_EQ(mine, theirs) << query;
             EXPECT_GT(mine.size(), 0u) << query;
+            // The stored table holds the same rows (they are written many rows per statement).
+            const KwicLines stored = kwic_read_table(*d, p.span_size, "kwic").value();
+            std::multiset<decltype(rowKey(reference, 0))> inTable;
+            for (int i = 0; i < stored.hit_count(); ++i)
+                inTable.insert(rowKey(stored, i));
+            EXPECT_EQ(inTable, mine) << query;
 
             // The same keys, position by position, as SQLite orders the stored table.
             auto ordered = d->prepare(("SELECT S1, S2, S3, " + QString(withCase ? "R1, L1" : "LOWER(R1), LOWER(L1)")

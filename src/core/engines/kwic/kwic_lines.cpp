@@ -1,7 +1,7 @@
 // Implements the compact KWIC line record and its by-name column access.
 #include "engines/kwic/kwic_lines.h"
 
-#include "engines/huge_pages.h"
+#include "engines/large_memory.h"
 
 #include <algorithm>
 #include <cstring>

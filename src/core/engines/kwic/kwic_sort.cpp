@@ -1,7 +1,7 @@
 // Implements the KWIC sort list, the frequency scores and the in-memory display order.
 #include "engines/kwic/kwic_sort.h"
 
-#include "engines/huge_pages.h"
+#include "engines/large_memory.h"
 
 #include <QHash>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "engines/kwic/kwic_sql.h"
 
 #include "db/database.h"
-#include "engines/huge_pages.h"
+#include "engines/large_memory.h"
 #include "progress.h"
 #include "query/query_processor.h"
 
@@ -401,41 +401,66 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
 
 Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress)
 {
-    const int columns = lines.token_columns();
-    QStringList marks;
-    for (int i = 0; i < 9 + columns; ++i)
-        marks << QStringLiteral("?");
-    auto stmt = db.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
-                               .arg(quoteIdentifier(table), marks.join(QLatin1Char(',')))
-                               .toStdString());
-    if (!stmt)
-        return stmt.error();
-    sqlite3_stmt *h = stmt->handle();
-    size_t done = 0;
-    for (const KwicLine &line : lines.lines) {
-        if (++done % kCheckEvery == 0 && cancelled(progress))
-            return cancelledError();
-        sqlite3_bind_int64(h, 1, line.kwic_id);
-        sqlite3_bind_int64(h, 2, line.doc_id);
-        sqlite3_bind_int64(h, 3, line.doc_token_id);
+    const int columns = 9 + lines.token_columns();
+    // Rows go in by statements of kRowsPerInsert rows: with kwic_id AUTOINCREMENT every statement reads and
+    // updates sqlite_sequence once, which one row per statement paid for every row.
+    constexpr size_t kRowsPerInsert = 32;
+    static_assert(kCheckEvery % kRowsPerInsert == 0);
+    const auto prepareInsert = [&](size_t rows) {
+        QStringList marks;
+        for (int i = 0; i < columns; ++i)
+            marks << QStringLiteral("?");
+        const QString row = QLatin1Char('(') + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+        QStringList values;
+        for (size_t r = 0; r < rows; ++r)
+            values << row;
+        return db.prepare(QStringLiteral("INSERT INTO %1 VALUES %2")
+                              .arg(quoteIdentifier(table), values.join(QLatin1Char(',')))
+                              .toStdString());
+    };
+    const auto bindLine = [&](sqlite3_stmt *h, int first, const KwicLine &line) {
+        sqlite3_bind_int64(h, first, line.kwic_id);
+        sqlite3_bind_int64(h, first + 1, line.doc_id);
+        sqlite3_bind_int64(h, first + 2, line.doc_token_id);
         const QByteArray &file = lines.file_names_utf8[size_t(line.file)];
-        sqlite3_bind_text(h, 4, file.constData(), int(file.size()), SQLITE_STATIC);
-        sqlite3_bind_int64(h, 5, line.token_count);
-        sqlite3_bind_int64(h, 6, line.hit_size);
+        sqlite3_bind_text(h, first + 3, file.constData(), int(file.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(h, first + 4, line.token_count);
+        sqlite3_bind_int64(h, first + 5, line.hit_size);
         for (int k = 0; k < 3; ++k) {
             if (line.scores[size_t(k)])
-                sqlite3_bind_int64(h, 7 + k, line.scores[size_t(k)]);
+                sqlite3_bind_int64(h, first + 6 + k, line.scores[size_t(k)]);
             else
-                sqlite3_bind_null(h, 7 + k);
+                sqlite3_bind_null(h, first + 6 + k);
         }
-        for (int c = 0; c < columns; ++c) {
+        for (int c = 0; c < columns - 9; ++c) {
             const QByteArrayView v = lines.cell(line, c);
-            sqlite3_bind_text(h, 10 + c, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
+            sqlite3_bind_text(h, first + 9 + c, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
         }
+    };
+    // Statements of kRowsPerInsert rows, then one for the remaining rows.
+    const size_t total = lines.lines.size();
+    const size_t full = total / kRowsPerInsert * kRowsPerInsert;
+    Statement statements[2];
+    for (const auto &[index, rows] : {std::pair{0, full > 0 ? kRowsPerInsert : 0}, std::pair{1, total - full}}) {
+        if (rows == 0)
+            continue;
+        auto prepared = prepareInsert(rows);
+        if (!prepared)
+            return prepared.error();
+        statements[index] = std::move(*prepared);
+    }
+    for (size_t i = 0; i < total;) {
+        if (i > 0 && i % kCheckEvery == 0 && cancelled(progress))
+            return cancelledError();
+        const size_t rows = i < full ? kRowsPerInsert : total - full;
+        sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
+        for (size_t r = 0; r < rows; ++r)
+            bindLine(h, 1 + int(r) * columns, lines.lines[i + r]);
         const int rc = sqlite3_step(h);
         sqlite3_reset(h);
         if (rc != SQLITE_DONE)
             return statementError(db);
+        i += rows;
     }
     return {};
 }

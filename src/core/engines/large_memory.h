@@ -1,5 +1,5 @@
-// Large result arrays (a million concordance lines and their sort keys) backed by huge pages where the
-// system offers them: first touching hundreds of megabytes page by page costs more than filling them.
+// Memory for large results: huge pages for big arrays (a million concordance lines and their sort keys), and
+// a heap that keeps what a search freed for the next one.
 #pragma once
 
 #include <cstddef>
@@ -26,3 +26,9 @@ std::vector<T> large_vector(std::size_t size)
     v.resize(size);
     return v;
 }
+
+// Lets the heap keep up to 64 MiB of freed memory instead of handing it back to the system at once. Every
+// search opens a connection whose page cache is freed when it closes; given back, the next search faults the
+// same amount in again page by page, which took more time than a search of a few hits itself. Call once at
+// start-up, before other threads run; a no-op where the C library offers no such setting.
+void keep_freed_heap_memory();
