@@ -335,6 +335,25 @@ TEST_F(KwicEngineTest, CorpusStoredOutOfIdOrderGivesTheSameLines)
     EXPECT_EQ(a, b);
 }
 
+// The rows before the first and after the last document are never hits, even where a lexicon entry matches
+// them, whether the hit statement reads the corpus rows or only the type_id index; in both corpus orders.
+TEST_F(KwicEngineTest, FillerRowsAreNeverHits)
+{
+    const QString db = corpus({{"a.txt", "x a b x"}});
+    ASSERT_TRUE(Database::open(db, OpenMode::ReadWrite)
+                    ->exec("UPDATE corpus SET type_id = -2 WHERE doc_id < 0;"
+                           "INSERT INTO lexicon (type_id, type, type_lc, pos, headword, freq, range, range_lc)"
+                           " VALUES (-2, 'x', 'x', '', '', 0, 0, 0)"));
+    KwicParams p = kwicParams(db, "x", 3);
+    p.sort_option = kNoSort;
+    EXPECT_EQ(texts(runKwic(p).lines), (std::vector<LineText>{{0, 1, "", "x ", "a b "}, {0, 4, "x a b ", "x", ""}}));
+    ASSERT_TRUE(Database::open(db, OpenMode::ReadWrite)
+                    ->exec("CREATE TABLE shuffled AS SELECT * FROM corpus ORDER BY id DESC; DROP TABLE corpus;"
+                           "ALTER TABLE shuffled RENAME TO corpus; CREATE INDEX corpus_id_index ON corpus(id);"
+                           "CREATE INDEX corpus_type_id_index ON corpus(type_id); DROP TABLE kwic;"));
+    EXPECT_EQ(runKwic(p).lines.hit_count(), 2);
+}
+
 TEST_F(KwicEngineTest, EmptyCorpusGivesNoLines)
 {
     QFile::remove(dir.filePath("none.txt"));

@@ -37,7 +37,7 @@ bool collectLines(Database &db, RunContext &ctx, const QList<KwicHitStatement> &
             ctx.warn(DatabaseErrors::kQuery, hits.errorText());
             return false;
         }
-        if (Status st = (*reader)->append_lines(*hits, statement.hit_size, lines, &ctx.progress); !st) {
+        if (Status st = (*reader)->append_lines(*hits, statement, lines, &ctx.progress); !st) {
             ctx.warn(DatabaseErrors::kQuery, st.errorText());
             return false;
         }
@@ -236,8 +236,8 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
     for (const QString &queryString : *queryStrings) {
         const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),
                                                                                     QStringLiteral("R"));
-        statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions,
-                                         m_params.results_set);
+        statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions, m_params.results_set,
+                                         KwicHitColumns::RowidWhereCovered);
     }
     m_complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
 }

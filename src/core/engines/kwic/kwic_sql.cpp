@@ -92,12 +92,22 @@ Result<KwicConditions> kwic_search_conditions(Database &db, const Params &params
 }
 
 KwicHitStatement kwic_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,
-                                    const KwicConditions &conditions, int resultsSet)
+                                    const KwicConditions &conditions, int resultsSet, KwicHitColumns columns)
 {
     const QStringList components = QueryProcessor::get_query_components(queryString);
     const int n = int(components.size());
     KwicHitStatement out;
     out.hit_size = n;
+    if (columns == KwicHitColumns::RowidWhereCovered && n == 1 && components.at(0) != QLatin1String("+")
+        && conditions.meta_from.isEmpty() && conditions.meta_where.isEmpty() && conditions.context_term.isEmpty()
+        && resultsSet <= 0) {
+        out.rowid_only = true;
+        out.sql = QStringLiteral("SELECT R0.rowid FROM lexicon AS LEX0,corpus AS R0 WHERE ")
+                  + terms.join(QStringLiteral(" AND "));
+        for (const QString &b : binds)
+            out.binds << b;
+        return out;
+    }
 
     // The aliases R<i> that the statement holds: every component that is not "+", R0 always and, for the
     // document check, the last one.
@@ -176,8 +186,11 @@ Result<std::vector<KwicHit>> kwic_read_hits(Database &db, const KwicHitStatement
     sqlite3_stmt *h = stmt->handle();
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
-        hits.push_back({sqlite3_column_int64(h, 0), sqlite3_column_int64(h, 1), sqlite3_column_int64(h, 2),
-                        sqlite3_column_int64(h, 3)});
+        if (statement.rowid_only)
+            hits.push_back({sqlite3_column_int64(h, 0), 0, 0, 0});
+        else
+            hits.push_back({sqlite3_column_int64(h, 0), sqlite3_column_int64(h, 1), sqlite3_column_int64(h, 2),
+                            sqlite3_column_int64(h, 3)});
         if (hits.size() % kCheckEvery == 0 && cancelled(progress))
             return cancelledError();
     }
@@ -194,17 +207,21 @@ struct KwicContextReader::Impl {
         qint64 key = std::numeric_limits<qint64>::min();
         qint64 id = 0;
         qint64 doc_id = -1;
+        qint64 doc_token_id = 0;
         std::string text;
     };
     struct Doc {
         QString name;
         qint64 token_count = 0;
     };
+    // Result columns of the context statements: key, id, doc_id, doc_token_id, the list type's fields, type_ws.
+    static constexpr int kFirstField = 4;
 
     Database *db = nullptr;
     Statement byRowid;
     Statement byId;
-    std::vector<int> fieldColumns; // result columns shown before the trailing text
+    Statement hitRow; // id, doc_id, doc_token_id of one rowid, for rowid_only hits read by id
+    int fieldCount = 1;
     int span = 0;
     int width = 0; // 2·S rows per hit
     bool idMode = false;
@@ -229,14 +246,15 @@ struct KwicContextReader::Impl {
             s.key = sqlite3_column_int64(h, 0);
             s.id = sqlite3_column_int64(h, 1);
             s.doc_id = sqlite3_column_int64(h, 2);
+            s.doc_token_id = sqlite3_column_int64(h, 3);
             s.text.clear();
-            for (size_t f = 0; f < fieldColumns.size(); ++f) {
+            for (int f = 0; f < fieldCount; ++f) {
                 if (f > 0)
                     s.text += '_';
-                const QByteArrayView v = columnBytes(h, fieldColumns[f]);
+                const QByteArrayView v = columnBytes(h, kFirstField + f);
                 s.text.append(v.data(), size_t(v.size()));
             }
-            const QByteArrayView ws = columnBytes(h, 6);
+            const QByteArrayView ws = columnBytes(h, kFirstField + fieldCount);
             s.text.append(ws.data(), size_t(ws.size()));
         }
         if (rc != SQLITE_DONE)
@@ -280,6 +298,65 @@ struct KwicContextReader::Impl {
         bufLo = 0;
         bufHi = -1;
     }
+
+    // Fills in id, doc_id and doc_token_id of a rowid_only hit from its row; false when the row is gone.
+    Result<bool> readHitRow(KwicHit &hit)
+    {
+        sqlite3_stmt *h = hitRow.handle();
+        sqlite3_reset(h);
+        sqlite3_bind_int64(h, 1, hit.rowid);
+        const int rc = sqlite3_step(h);
+        if (rc == SQLITE_ROW) {
+            hit.id = sqlite3_column_int64(h, 0);
+            hit.doc_id = sqlite3_column_int64(h, 1);
+            hit.doc_token_id = sqlite3_column_int64(h, 2);
+        }
+        sqlite3_reset(h);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            return statementError(*db);
+        return rc == SQLITE_ROW;
+    }
+
+    // Reads the window around one hit into `cells` (empty text for rows of another document). A rowid_only
+    // hit gets its id, doc_id and doc_token_id from its own row. False when such a hit's row is gone.
+    Result<bool> readContext(KwicHit &hit, bool rowidOnly, std::vector<QByteArrayView> &cells)
+    {
+        if (width == 0 || idMode) {
+            if (rowidOnly) {
+                auto found = readHitRow(hit);
+                if (!found || !*found)
+                    return found;
+            }
+            if (width == 0)
+                return true;
+        }
+        qint64 key = idMode ? hit.id : hit.rowid;
+        if (Status st = window(key - span); !st)
+            return st.error();
+        if (!idMode) {
+            if (rowidOnly) {
+                const Slot &own = slot(key);
+                if (own.key != key)
+                    return false;
+                hit.id = own.id;
+                hit.doc_id = own.doc_id;
+                hit.doc_token_id = own.doc_token_id;
+            }
+            if (!windowMatches(key - span, key, hit.id)) {
+                switchToIdMode();
+                key = hit.id;
+                if (Status st = window(key - span); !st)
+                    return st.error();
+            }
+        }
+        for (qint64 c = key - span; c < key + span; ++c) {
+            const Slot &s = slot(c);
+            cells[size_t(c - (key - span))] = s.key == c && s.doc_id == hit.doc_id
+                                                  ? QByteArrayView(s.text.data(), qsizetype(s.text.size()))
+                                                  : QByteArrayView();
+        }
+        return true;
+    }
 };
 
 Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &db, const QString &listType,
@@ -292,21 +369,24 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     d.span = std::max(spanSize, 0);
     d.width = 2 * d.span;
     d.ring.resize(size_t(std::max(d.width, 1)));
-    for (const QString &field : kwic_display_fields(listType))
-        d.fieldColumns.push_back(field == QLatin1String("type") ? 3 : field == QLatin1String("pos") ? 4 : 5);
-
+    const QStringList fields = kwic_display_fields(listType);
+    d.fieldCount = int(fields.size());
+    // Only the columns the list type shows are read.
+    const QString shown = fields.join(QLatin1Char(',')) + QStringLiteral(",type_ws FROM corpus");
     auto byRowid = db.prepare(
-        "SELECT rowid, id, doc_id, type, pos, headword, type_ws FROM corpus"
-        " WHERE rowid BETWEEN ?1 AND ?2");
+        ("SELECT rowid, id, doc_id, doc_token_id, " + shown + " WHERE rowid BETWEEN ?1 AND ?2").toStdString());
     if (!byRowid)
         return byRowid.error();
     auto byId = db.prepare(
-        "SELECT id, id, doc_id, type, pos, headword, type_ws FROM corpus"
-        " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+        ("SELECT id, id, doc_id, doc_token_id, " + shown + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id").toStdString());
     if (!byId)
         return byId.error();
+    auto hitRow = db.prepare("SELECT id, doc_id, doc_token_id FROM corpus WHERE rowid = ?1");
+    if (!hitRow)
+        return hitRow.error();
     d.byRowid = std::move(*byRowid);
     d.byId = std::move(*byId);
+    d.hitRow = std::move(*hitRow);
 
     auto docs = db.prepare("SELECT doc_id, doc_file_name, token_count FROM docs");
     if (!docs)
@@ -320,31 +400,34 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
 
 KwicContextReader::~KwicContextReader() = default;
 
-Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hitSize, KwicLines &lines,
-                                       const Progress *progress)
+Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const KwicHitStatement &statement,
+                                       KwicLines &lines, const Progress *progress)
 {
     Impl &impl = *d;
-    // The lines in statement order first: kwic_id, document and file; hits whose document is not in docs
-    // are left out.
+    const bool rowidOnly = statement.rowid_only;
+    // The lines in statement order first. A hit's document and position are set here when the statement
+    // returned them (hits whose document is not in docs are left out), else with the context below.
     const size_t base = lines.lines.size();
-    qint64 nextId = base == 0 ? 1 : lines.lines.back().kwic_id + 1;
     reserve_large(lines.lines, base + hits.size());
     std::vector<quint32> hitOf; // per new line, its hit
     hitOf.reserve(hits.size());
-    for (size_t i = 0; i < hits.size(); ++i) {
-        const KwicHit &hit = hits[i];
+    const auto setDocument = [&](KwicLine &line, const KwicHit &hit) {
         const auto doc = impl.docs.constFind(hit.doc_id);
-        if (doc == impl.docs.constEnd())
-            continue;
-        KwicLine line;
-        line.kwic_id = nextId++;
+        if (doc == impl.docs.constEnd() || hit.doc_id < 0)
+            return false;
         line.doc_id = hit.doc_id;
         line.doc_token_id = hit.doc_token_id;
         line.token_count = doc->token_count;
-        line.hit_size = hitSize;
         line.file = lines.find_file(hit.doc_id);
         if (line.file < 0)
             line.file = lines.intern_file(hit.doc_id, doc->name);
+        return true;
+    };
+    for (size_t i = 0; i < hits.size(); ++i) {
+        KwicLine line;
+        line.hit_size = statement.hit_size;
+        if (!rowidOnly && !setDocument(line, hits[i]))
+            continue;
         lines.lines.push_back(line);
         hitOf.push_back(quint32(i));
     }
@@ -356,15 +439,16 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
     if (!std::is_sorted(order.begin(), order.end(), byRowid))
         std::stable_sort(order.begin(), order.end(), byRowid);
     std::vector<QByteArrayView> cells(static_cast<size_t>(impl.width));
+    std::vector<bool> dropped(rowidOnly ? hitOf.size() : 0);
     size_t done = 0;
     // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
     // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
     // batches other connections can commit.
     std::optional<Transaction> batch;
     // A statement whose context cannot be read keeps none of its lines.
-    const auto fail = [&](Status st) {
+    const auto fail = [&](const Error &error) {
         lines.lines.resize(base);
-        return st;
+        return Status(error);
     };
     for (quint32 k : order) {
         if (done++ % kCheckEvery == 0) {
@@ -373,26 +457,29 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, int hit
             batch.reset();
             batch.emplace(*impl.db);
         }
-        const KwicHit &hit = hits[hitOf[k]];
-        if (impl.width > 0) {
-            qint64 key = impl.idMode ? hit.id : hit.rowid;
-            if (Status st = impl.window(key - impl.span); !st)
-                return fail(st);
-            if (!impl.idMode && !impl.windowMatches(key - impl.span, key, hit.id)) {
-                impl.switchToIdMode();
-                key = hit.id;
-                if (Status st = impl.window(key - impl.span); !st)
-                    return fail(st);
-            }
-            for (qint64 c = key - impl.span; c < key + impl.span; ++c) {
-                const Impl::Slot &s = impl.slot(c);
-                cells[size_t(c - (key - impl.span))] = s.key == c && s.doc_id == hit.doc_id
-                                                           ? QByteArrayView(s.text.data(), qsizetype(s.text.size()))
-                                                           : QByteArrayView();
-            }
+        KwicHit hit = hits[hitOf[k]];
+        KwicLine &line = lines.lines[base + k];
+        auto read = impl.readContext(hit, rowidOnly, cells);
+        if (!read)
+            return fail(read.error());
+        if (rowidOnly && (!*read || !setDocument(line, hit))) {
+            dropped[k] = true;
+            continue;
         }
-        lines.set_cells(lines.lines[base + k], cells.data());
+        lines.set_cells(line, cells.data());
     }
+    // Filler rows and hits of unknown documents leave the statement's lines; the rest keep its order.
+    if (rowidOnly) {
+        size_t kept = base;
+        for (size_t k = 0; k < dropped.size(); ++k) {
+            if (!dropped[k])
+                lines.lines[kept++] = lines.lines[base + k];
+        }
+        lines.lines.resize(kept);
+    }
+    qint64 nextId = base == 0 ? 1 : lines.lines[base - 1].kwic_id + 1;
+    for (size_t i = base; i < lines.lines.size(); ++i)
+        lines.lines[i].kwic_id = nextId++;
     return {};
 }
 

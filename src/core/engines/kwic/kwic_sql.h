@@ -23,11 +23,22 @@ QStringList kwic_display_fields(const QString &listType);
 // The SQL display expression of one corpus alias: e.g. "R1.type||'_'||R1.pos||R1.type_ws".
 QString kwic_display_expression(const QString &listType, const QString &alias);
 
-// One statement that returns the hits of one query string: R0.rowid, R0.id, R0.doc_id, R0.doc_token_id.
+// One statement that returns the hits of one query string: R0.rowid, R0.id, R0.doc_id, R0.doc_token_id, or
+// with rowid_only R0.rowid alone (filler rows included).
 struct KwicHitStatement {
     QString sql;
     QVariantList binds;
     int hit_size = 0;
+    bool rowid_only = false;
+};
+
+// What a hit statement returns.
+enum class KwicHitColumns {
+    Full,
+    // R0.rowid alone where that is all a one-word query without conditions or sample needs from the corpus
+    // table: the index on type_id holds it, so the statement reads no corpus rows. KwicContextReader reads
+    // the hit's row with its context and leaves out filler rows there. Full otherwise.
+    RowidWhereCovered,
 };
 
 // The hits of one query string: the query language's terms over LEX<i>/R<i>, every later hit token tied
@@ -46,12 +57,13 @@ struct KwicConditions {
 Result<KwicConditions> kwic_search_conditions(Database &db, const Params &params, const ContextParams &context,
                                               const SQLParams &sql);
 KwicHitStatement kwic_hit_statement(const QString &queryString, const QStringList &terms, const QStringList &binds,
-                                    const KwicConditions &conditions, int resultsSet);
+                                    const KwicConditions &conditions, int resultsSet,
+                                    KwicHitColumns columns = KwicHitColumns::Full);
 
 // The hits of chosen corpus rows (the collocate view): R0.id IN (<ids>) with the ids written as numbers.
 KwicHitStatement kwic_id_hit_statement(const QList<qint64> &ids, int resultsSet);
 
-// One hit as the hit statement returns it.
+// One hit as the hit statement returns it (rowid alone from a rowid_only statement).
 struct KwicHit {
     qint64 rowid = 0;
     qint64 id = 0;
@@ -73,10 +85,12 @@ public:
     static Result<std::unique_ptr<KwicContextReader>> create(Database &db, const QString &listType, int spanSize);
     ~KwicContextReader();
 
-    // Appends one line per hit to `lines` (kwic_id counting on from the last line). Hits whose document
-    // is not in `docs` are left out, as a join with `docs` leaves them out. On failure (or cancellation)
-    // none of these hits' lines are appended.
-    Status append_lines(const std::vector<KwicHit> &hits, int hitSize, KwicLines &lines, const Progress *progress);
+    // Appends one line per hit of `statement` to `lines` (kwic_id counting on from the last line). Hits
+    // whose document is not in `docs` are left out, as a join with `docs` leaves them out, and so are
+    // filler rows among the hits of a rowid_only statement. On failure (or cancellation) none of these
+    // hits' lines are appended.
+    Status append_lines(const std::vector<KwicHit> &hits, const KwicHitStatement &statement, KwicLines &lines,
+                        const Progress *progress);
 
 private:
     KwicContextReader() = default;
