@@ -225,6 +225,9 @@ struct KwicContextReader::Impl {
     int span = 0;
     int width = 0; // 2·S rows per hit
     bool idMode = false;
+    bool running = false; // the context statement has rows up to lastKey stepped
+    bool onRow = false;   // ... and stands on the row of lastKey, not yet stored
+    qint64 lastKey = 0;
     std::vector<Slot> ring;
     qint64 bufLo = 0;
     qint64 bufHi = -1; // empty buffer when bufHi < bufLo
@@ -232,18 +235,42 @@ struct KwicContextReader::Impl {
 
     Slot &slot(qint64 key) { return ring[size_t(((key % width) + width) % width)]; }
 
-    // Reads rows with keys lo..hi (rowids, or ids in id mode) into the ring.
+    // Reads rows with keys lo..hi (rowids, or ids in id mode) into the ring. The statement runs on from its
+    // last row when lo lies a few rows ahead of it (neighbouring hits of a frequent word), which costs less
+    // than seeking from the root of the tree again.
     Status fetch(qint64 lo, qint64 hi)
     {
-        Statement &stmt = idMode ? byId : byRowid;
-        sqlite3_stmt *h = stmt.handle();
-        sqlite3_reset(h);
-        sqlite3_bind_int64(h, 1, lo);
-        sqlite3_bind_int64(h, 2, hi);
-        int rc;
-        while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
-            Slot &s = slot(sqlite3_column_int64(h, 0));
-            s.key = sqlite3_column_int64(h, 0);
+        constexpr qint64 kLongestStep = 16; // rows stepped over rather than sought past
+        sqlite3_stmt *h = (idMode ? byId : byRowid).handle();
+        // The statement can still give every key from nextKey on.
+        const qint64 nextKey = onRow ? lastKey : lastKey + 1;
+        if (!(running && lo >= nextKey && lo - nextKey < kLongestStep)) {
+            sqlite3_reset(h);
+            sqlite3_bind_int64(h, 1, lo);
+            running = true;
+            onRow = false;
+        }
+        while (true) {
+            if (!onRow) {
+                const int rc = sqlite3_step(h);
+                if (rc == SQLITE_DONE) {
+                    stop();
+                    return {};
+                }
+                if (rc != SQLITE_ROW) {
+                    stop();
+                    return statementError(*db);
+                }
+                onRow = true;
+                lastKey = sqlite3_column_int64(h, 0);
+            }
+            if (lastKey > hi)
+                return {}; // the row stays for the next window
+            onRow = false;
+            if (lastKey < lo)
+                continue;
+            Slot &s = slot(lastKey);
+            s.key = lastKey;
             s.id = sqlite3_column_int64(h, 1);
             s.doc_id = sqlite3_column_int64(h, 2);
             s.doc_token_id = sqlite3_column_int64(h, 3);
@@ -257,10 +284,15 @@ struct KwicContextReader::Impl {
             const QByteArrayView ws = columnBytes(h, kFirstField + fieldCount);
             s.text.append(ws.data(), size_t(ws.size()));
         }
-        if (rc != SQLITE_DONE)
-            return statementError(*db);
-        sqlite3_reset(h);
-        return {};
+    }
+
+    // Ends the running context statement, so that it holds no read lock past the caller's transaction.
+    void stop()
+    {
+        sqlite3_reset(byRowid.handle());
+        sqlite3_reset(byId.handle());
+        running = false;
+        onRow = false;
     }
 
     // Makes the window of keys lo..lo+width−1 available, reading only what the buffer lacks.
@@ -292,6 +324,7 @@ struct KwicContextReader::Impl {
 
     void switchToIdMode()
     {
+        stop();
         idMode = true;
         for (Slot &s : ring)
             s.key = std::numeric_limits<qint64>::min();
@@ -373,12 +406,12 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     d.fieldCount = int(fields.size());
     // Only the columns the list type shows are read.
     const QString shown = fields.join(QLatin1Char(',')) + QStringLiteral(",type_ws FROM corpus");
-    auto byRowid = db.prepare(
-        ("SELECT rowid, id, doc_id, doc_token_id, " + shown + " WHERE rowid BETWEEN ?1 AND ?2").toStdString());
+    auto byRowid =
+        db.prepare(("SELECT rowid, id, doc_id, doc_token_id, " + shown + " WHERE rowid >= ?1").toStdString());
     if (!byRowid)
         return byRowid.error();
-    auto byId = db.prepare(
-        ("SELECT id, id, doc_id, doc_token_id, " + shown + " WHERE id BETWEEN ?1 AND ?2 ORDER BY id").toStdString());
+    auto byId =
+        db.prepare(("SELECT id, id, doc_id, doc_token_id, " + shown + " WHERE id >= ?1 ORDER BY id").toStdString());
     if (!byId)
         return byId.error();
     auto hitRow = db.prepare("SELECT id, doc_id, doc_token_id FROM corpus WHERE rowid = ?1");
@@ -447,6 +480,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     std::optional<Transaction> batch;
     // A statement whose context cannot be read keeps none of its lines.
     const auto fail = [&](const Error &error) {
+        impl.stop();
         lines.lines.resize(base);
         return Status(error);
     };
@@ -454,6 +488,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
         if (done++ % kCheckEvery == 0) {
             if (cancelled(progress))
                 return fail(cancelledError());
+            impl.stop();
             batch.reset();
             batch.emplace(*impl.db);
         }
@@ -468,6 +503,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
         }
         lines.set_cells(line, cells.data());
     }
+    impl.stop();
     // Filler rows and hits of unknown documents leave the statement's lines; the rest keep its order.
     if (rowidOnly) {
         size_t kept = base;
