@@ -246,10 +246,8 @@ qint64 minimalFill(Database &db, const KwicParams &p)
 
 // The bare scan of the stored kwic table: every column of every row stepped through, nothing kept. The
 // floor of re-reading a cached result from the database.
-double scanKwicTable(Database &db, int spanSize)
+void scanKwicTable(Database &db, int spanSize)
 {
-    QElapsedTimer timer;
-    timer.start();
     auto stmt = db.prepare(
         ("SELECT " + KwicLines::column_names(spanSize).join(',') + " FROM kwic ORDER BY kwic_id").toStdString());
     sqlite3_stmt *h = stmt->handle();
@@ -264,7 +262,6 @@ double scanKwicTable(Database &db, int spanSize)
             }
         }
     }
-    return seconds(timer);
 }
 
 // Times one search; `shown` receives its lines, as the tool showing them holds them.
@@ -323,16 +320,18 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         qint64 hits = 0;
         qint64 filled = 0;
         QElapsedTimer timer;
-        const double bare = medianSeconds([&] {
+        // Each reference run gets a connection of its own (opened outside the timing), as each search does:
+        // a connection that ran the same statement before would find its pages in its own cache.
+        const auto onNewConnection = [&](const std::function<void(Database &)> &run) {
+            auto own = Database::open(path, OpenMode::ReadWrite);
+            (void)register_sql_functions(*own, false);
             timer.restart();
-            hits = bareHits(*db, p);
+            run(*own);
             return seconds(timer);
-        });
-        const double fill = medianSeconds([&] {
-            timer.restart();
-            filled = minimalFill(*db, p);
-            return seconds(timer);
-        });
+        };
+        const double bare = medianSeconds([&] { return onNewConnection([&](Database &d) { hits = bareHits(d, p); }); });
+        const double fill =
+            medianSeconds([&] { return onNewConnection([&](Database &d) { filled = minimalFill(d, p); }); });
         // Dropping the previous search's table (a million lines after the frequent word) is timed on its
         // own, so that each fresh figure is the search's own work, as the references are.
         timer.restart();
@@ -350,7 +349,8 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         const double cachedShown = medianSeconds([&] { return timeKwic(p); });
         shown.reset();
         const double cached = medianSeconds([&] { return timeKwic(p); });
-        const double scan = medianSeconds([&] { return scanKwicTable(*db, p.span_size); });
+        const double scan =
+            medianSeconds([&] { return onNewConnection([&](Database &d) { scanKwicTable(d, p.span_size); }); });
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
         ctx.report(prefix + "hits", double(hits), "hits");
         ctx.report(prefix + "lines", double(lines), "lines");
