@@ -47,10 +47,11 @@ bool collectLines(Database &db, RunContext &ctx, const QList<KwicHitStatement> &
 
 // Counts the scores and writes the lines to kwic (inside the caller's transaction). False when the lines are
 // not in the table.
-bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortPlan &plan)
+bool storeLines(Database &db, RunContext &ctx, KwicLines &lines, const KwicSortPlan &plan, KwicLevelRanks &ranks)
 {
+    ranks.clear();
     if (plan.needs_scores())
-        calculate_kwic_scores(lines, plan);
+        calculate_kwic_scores(lines, plan, &ranks);
     if (Status st = kwic_insert_lines(db, lines, QStringLiteral("kwic"), &ctx.progress); !st) {
         ctx.warn(DatabaseErrors::kQuery, st.errorText());
         return false;
@@ -245,7 +246,7 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
 CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
 {
     // The lines of a failed search stay visible as they are but are never reused.
-    if (!storeLines(db, ctx, m_lines, m_plan))
+    if (!storeLines(db, ctx, m_lines, m_plan, m_ranks))
         return FillOutcome::Failed;
     return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
@@ -270,7 +271,8 @@ void KwicSearch::read(Database &db, RunContext &ctx)
         }
         m_lines = std::move(*table);
     }
-    sort_kwic_lines(m_lines, m_plan);
+    sort_kwic_lines(m_lines, m_plan, m_collected ? &m_ranks : nullptr);
+    m_ranks.clear();
     m_result = std::make_shared<const KwicLines>(std::move(m_lines));
     m_lines = KwicLines(m_params.span_size);
     if (m_result->hit_count() >= kShownLinesWorthKeeping)
@@ -329,6 +331,7 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
             return;
     }
     relaxDeletes(db);
+    KwicLevelRanks ranks;
     // New tables and their lines in one transaction; lines that cannot be written are still shown.
     Transaction transaction(db, Transaction::Kind::Immediate);
     CacheRule rule = kwic_cache_rule(p, ContextParams(), SQLParams());
@@ -338,11 +341,11 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
     } else if (Status st = db.exec(info_table_sql(rule).toStdString()); !st) {
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-    } else if (storeLines(db, ctx, m_lines, plan)) {
+    } else if (storeLines(db, ctx, m_lines, plan, ranks)) {
         if (Status st = transaction.commit(); !st)
             ctx.warn(DatabaseErrors::kUpdate, st.errorText());
     }
-    sort_kwic_lines(m_lines, plan);
+    sort_kwic_lines(m_lines, plan, &ranks);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -59,6 +59,7 @@ private:
     SQLParams m_sql;
     KwicSortPlan m_plan;
     KwicLines m_lines;        // while building and sorting
+    KwicLevelRanks m_ranks;   // counted with the scores of m_lines, for sorting them
     KwicLinesPtr m_result;    // the sorted lines, shared with whoever shows them
     bool m_collected = false; // m_lines hold what the rebuild read (and wrote, unless writing failed)
     bool m_complete = false;  // every hit statement ran: the result may be reused

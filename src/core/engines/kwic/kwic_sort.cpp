@@ -259,13 +259,14 @@ void applyOrder(KwicLines &lines, std::vector<quint32> order)
     }
 }
 
-// Lines in kwic_id order, which every order below refines.
-void sortByKwicId(KwicLines &lines)
+// Lines in kwic_id order, which every order below refines. True when they were in that order already.
+bool sortByKwicId(KwicLines &lines)
 {
-    if (!std::is_sorted(lines.lines.begin(), lines.lines.end(),
-                        [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; }))
-        std::stable_sort(lines.lines.begin(), lines.lines.end(),
-                         [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; });
+    const auto byId = [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; };
+    if (std::is_sorted(lines.lines.begin(), lines.lines.end(), byId))
+        return true;
+    std::stable_sort(lines.lines.begin(), lines.lines.end(), byId);
+    return false;
 }
 
 } // namespace
@@ -315,10 +316,12 @@ QString KwicSortPlan::sort_values() const
     return parts.join(QLatin1Char(','));
 }
 
-void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
+void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevelRanks *ranksOut)
 {
     for (KwicLine &line : lines.lines)
         line.scores = {};
+    if (ranksOut)
+        ranksOut->clear();
     if (plan.levels.empty() || lines.lines.empty())
         return;
     // After level j the combined keys are dense ranks of the values of levels 0..j: counting each rank
@@ -326,8 +329,10 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
     CombinedKeys combined(lines.lines.size());
     std::vector<qint64> counts;
     for (const KwicSortLevel &level : plan.levels) {
-        const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+        std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
         combined.add(ranks, rangeOf(ranks));
+        if (ranksOut)
+            ranksOut->push_back(std::move(ranks));
         combined.densify();
         counts.assign(lines.lines.size(), 0);
         for (quint64 k : combined.keys())
@@ -338,15 +343,20 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan)
     }
 }
 
-void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan)
+void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
 {
-    sortByKwicId(lines);
+    const size_t n = lines.lines.size();
+    const bool inKwicIdOrder = sortByKwicId(lines);
+    if (known
+        && (!inKwicIdOrder || known->size() != plan.levels.size()
+            || std::any_of(known->begin(), known->end(), [&](const auto &r) { return r.size() != n; })))
+        known = nullptr;
     if (plan.no_sort || plan.levels.empty() || lines.lines.empty())
         return;
-    const size_t n = lines.lines.size();
     CombinedKeys combined(n);
     std::vector<quint32> values = large_vector<quint32>(n);
-    for (const KwicSortLevel &level : plan.levels) {
+    for (size_t k = 0; k < plan.levels.size(); ++k) {
+        const KwicSortLevel &level = plan.levels[k];
         if (plan.by_freq) {
             // Higher scores first; an empty score (0) after every other. Each score is ranked among the
             // scores present, which keeps the combined key small.
@@ -367,8 +377,12 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan)
                 v = rankOf[v];
             combined.add(values, present);
         }
-        const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
-        combined.add(ranks, rangeOf(ranks));
+        if (known) {
+            combined.add((*known)[k], rangeOf((*known)[k]));
+        } else {
+            const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+            combined.add(ranks, rangeOf(ranks));
+        }
     }
     applyOrder(lines, orderBy(combined.keys(), combined.range()));
 }

@@ -34,10 +34,17 @@ struct KwicSortPlan {
     bool needs_scores() const { return !no_sort && by_freq; }
 };
 
+// Per sort level (in KwicSortPlan::levels order) the rank of every line's value, line by line: what counting
+// the scores and sorting both compute first.
+using KwicLevelRanks = std::vector<std::vector<quint32>>;
+
 // S<k> of every line: the number of lines that share the values of the first k levels (token columns
-// compared ASCII-lower-cased with case off), as "GROUP BY" over those columns counts them.
-void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan);
+// compared ASCII-lower-cased with case off), as "GROUP BY" over those columns counts them. `ranks`, when
+// given, receives the level ranks for sorting the same lines afterwards.
+void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevelRanks *ranks = nullptr);
 
 // Puts the lines into the order "SELECT * FROM kwic ORDER BY <sort_values>" gives: SQLite's BINARY text
-// order (UTF-8 bytes) and its ASCII-only LOWER(); lines equal on every key keep their kwic_id order.
-void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan);
+// order (UTF-8 bytes) and its ASCII-only LOWER(); lines equal on every key keep their kwic_id order. `ranks`
+// from calculate_kwic_scores on the same lines spares computing them again (they are used only when the
+// lines are still in kwic_id order, line by line as they were counted).
+void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *ranks = nullptr);
