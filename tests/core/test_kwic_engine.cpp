@@ -412,7 +412,9 @@ TEST_F(KwicEngineTest, CollocateViewAndFileHits)
 }
 
 // The engine's rows equal those of one self-join per context column, on a random corpus, for words,
-// wildcards, phrases, gaps and alternatives; the in-memory order equals SQLite's ORDER BY on the table.
+// wildcards, phrases, gaps and alternatives; the in-memory order equals SQLite's ORDER BY on the table. The
+// corpus is large enough that the frequent words have the context of their later hits read by a second
+// connection on another thread.
 TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
 {
     const QStringList vocabulary{"the", "The", "a", "cat", "Cat", "dog", "Äpfel", "äpfel", "ran", "is", "zebra"};
@@ -420,7 +422,7 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
     QList<QPair<QString, QString>> files;
     for (int f = 0; f < 8; ++f) {
         QStringList words;
-        const int n = 1 + int(rng.bounded(150));
+        const int n = 1 + int(rng.bounded(600));
         for (int i = 0; i < n; ++i)
             words << vocabulary[int(rng.bounded(vocabulary.size()))];
         files << qMakePair(QStringLiteral("f%1.txt").arg(f), words.join(rng.bounded(3) ? " " : ", "));
@@ -465,6 +467,9 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
                 theirs.insert(rowKey(reference, i));
             EXPECT_EQ(mine, theirs) << query;
             EXPECT_GT(mine.size(), 0u) << query;
+            if (QString(query) == "the") {
+                EXPECT_GE(mine.size(), 256u) << "a frequent word's lines are read by two connections";
+            }
             // The stored table holds the same rows (they are written many rows per statement).
             const KwicLines stored = kwic_read_table(*d, p.span_size, "kwic").value();
             std::multiset<decltype(rowKey(reference, 0))> inTable;

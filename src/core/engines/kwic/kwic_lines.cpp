@@ -155,3 +155,13 @@ int KwicLines::intern_file(qint64 docId, const QString &name)
     m_fileIndex.insert(docId, index);
     return index;
 }
+
+quint32 KwicLines::adopt_cells(KwicLines &&part)
+{
+    const auto first = quint32(m_cellBlocks.size());
+    // A block's texts stay where they are when the vector holding the block moves it.
+    for (std::vector<char> &block : part.m_cellBlocks)
+        m_cellBlocks.push_back(std::move(block));
+    part.m_cellBlocks.clear();
+    return first;
+}

@@ -65,6 +65,10 @@ public:
     int intern_file(qint64 docId, const QString &name);
     int find_file(qint64 docId) const { return m_fileIndex.value(docId, -1); }
 
+    // Moves the cell store of `part`, whose lines were built apart (on another thread), into this one and
+    // returns the block index its first block gets: such a line's cells_block is then that much higher.
+    quint32 adopt_cells(KwicLines &&part);
+
     std::vector<KwicLine> lines;
     QStringList file_names;
     std::vector<QByteArray> file_names_utf8; // the same names as UTF-8, for byte-wise comparison

@@ -11,6 +11,7 @@
 #include <optional>
 #include <sqlite3.h>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -217,10 +218,13 @@ struct KwicContextReader::Impl {
     // Result columns of the context statements: key, id, doc_id, doc_token_id, the list type's fields, type_ws.
     static constexpr int kFirstField = 4;
 
+    using Docs = QHash<qint64, Doc>;
+
     Database *db = nullptr;
     Statement byRowid;
     Statement byId;
-    Statement hitRow; // id, doc_id, doc_token_id of one rowid, for rowid_only hits read by id
+    Statement hitRow;   // id, doc_id, doc_token_id of one rowid, for rowid_only hits read by id
+    QStringList fields; // the list type's fields, which the context statements select before type_ws
     int fieldCount = 1;
     int span = 0;
     int width = 0; // 2·S rows per hit
@@ -231,7 +235,42 @@ struct KwicContextReader::Impl {
     std::vector<Slot> ring;
     qint64 bufLo = 0;
     qint64 bufHi = -1; // empty buffer when bufHi < bufLo
-    QHash<qint64, Doc> docs;
+    std::shared_ptr<const Docs> docs;
+
+    // A second reader on a connection of its own, which reads the later half of a large statement's hits on
+    // another thread; opened on first use (helperDb first, so that it outlives the helper's statements).
+    std::unique_ptr<Database> helperDb;
+    std::unique_ptr<Impl> helper;
+    bool helperUnavailable = false;
+
+    // Prepares the context statements on `db` for the list type's fields.
+    static Result<std::unique_ptr<Impl>> make(Database &db, const QStringList &fields, int spanSize)
+    {
+        auto impl = std::make_unique<Impl>();
+        impl->db = &db;
+        impl->span = std::max(spanSize, 0);
+        impl->width = 2 * impl->span;
+        impl->ring.resize(size_t(std::max(impl->width, 1)));
+        impl->fields = fields;
+        impl->fieldCount = int(fields.size());
+        // Only the columns the list type shows are read.
+        const QString shown = fields.join(QLatin1Char(',')) + QStringLiteral(",type_ws FROM corpus");
+        auto byRowid =
+            db.prepare(("SELECT rowid, id, doc_id, doc_token_id, " + shown + " WHERE rowid >= ?1").toStdString());
+        if (!byRowid)
+            return byRowid.error();
+        auto byId =
+            db.prepare(("SELECT id, id, doc_id, doc_token_id, " + shown + " WHERE id >= ?1 ORDER BY id").toStdString());
+        if (!byId)
+            return byId.error();
+        auto hitRow = db.prepare("SELECT id, doc_id, doc_token_id FROM corpus WHERE rowid = ?1");
+        if (!hitRow)
+            return hitRow.error();
+        impl->byRowid = std::move(*byRowid);
+        impl->byId = std::move(*byId);
+        impl->hitRow = std::move(*hitRow);
+        return impl;
+    }
 
     Slot &slot(qint64 key) { return ring[size_t(((key % width) + width) % width)]; }
 
@@ -390,44 +429,97 @@ struct KwicContextReader::Impl {
         }
         return true;
     }
+
+    // The helper reader, opened on a read-only connection to the same file; null where there is none (a
+    // database in memory, a connection inside a transaction, whose locks could keep the helper waiting, or a
+    // file the helper cannot open). Called on the helper's thread.
+    Impl *openHelper()
+    {
+        if (helper || helperUnavailable)
+            return helper.get();
+        helperUnavailable = true;
+        auto opened = Database::open(db->path(), OpenMode::ReadOnly);
+        if (!opened)
+            return nullptr;
+        helperDb = std::make_unique<Database>(std::move(*opened));
+        auto made = make(*helperDb, fields, span);
+        if (!made)
+            return nullptr;
+        helper = std::move(*made);
+        helper->docs = docs;
+        helperUnavailable = false;
+        return helper.get();
+    }
+
+    bool mayUseHelper() const
+    {
+        const QString &path = db->path();
+        return !path.isEmpty() && path != QStringLiteral(":memory:") && sqlite3_get_autocommit(db->handle()) != 0
+               && std::thread::hardware_concurrency() > 1;
+    }
+
+    // Reads the context of the hits order[from..to) (indexes of the new lines, whose hits are
+    // hits[hitOf[k]]) into the lines at `lines` (the new lines) with their cells in `store`. A rowid_only
+    // hit's line gets its document and position from its row here; dropped[k] marks a filler row or a row of
+    // a document not in docs. Reads in batches of kCheckEvery hits, each under one read transaction:
+    // outside a transaction SQLite takes and drops its read lock (a file-lock call, a stat and a header read)
+    // for every window. Between batches other connections can commit.
+    Status readRange(const std::vector<KwicHit> &hits, const std::vector<quint32> &hitOf, const quint32 *from,
+                     const quint32 *to, bool rowidOnly, KwicLine *lines, KwicLines &store, char *dropped,
+                     const Progress *progress)
+    {
+        std::vector<QByteArrayView> cells(static_cast<size_t>(width));
+        std::optional<Transaction> batch;
+        size_t done = 0;
+        for (const quint32 *k = from; k != to; ++k) {
+            if (done++ % kCheckEvery == 0) {
+                if (cancelled(progress)) {
+                    stop();
+                    return cancelledError();
+                }
+                stop();
+                batch.reset();
+                batch.emplace(*db);
+            }
+            KwicHit hit = hits[hitOf[*k]];
+            KwicLine &line = lines[*k];
+            auto read = readContext(hit, rowidOnly, cells);
+            if (!read) {
+                stop();
+                return read.error();
+            }
+            if (rowidOnly) {
+                if (!*read || hit.doc_id < 0 || !docs->contains(hit.doc_id)) {
+                    dropped[*k] = 1;
+                    continue;
+                }
+                line.doc_id = hit.doc_id;
+                line.doc_token_id = hit.doc_token_id;
+            }
+            store.set_cells(line, cells.data());
+        }
+        stop();
+        return {};
+    }
 };
 
 Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &db, const QString &listType,
                                                                      int spanSize)
 {
-    std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
-    reader->d = std::make_unique<Impl>();
-    Impl &d = *reader->d;
-    d.db = &db;
-    d.span = std::max(spanSize, 0);
-    d.width = 2 * d.span;
-    d.ring.resize(size_t(std::max(d.width, 1)));
-    const QStringList fields = kwic_display_fields(listType);
-    d.fieldCount = int(fields.size());
-    // Only the columns the list type shows are read.
-    const QString shown = fields.join(QLatin1Char(',')) + QStringLiteral(",type_ws FROM corpus");
-    auto byRowid =
-        db.prepare(("SELECT rowid, id, doc_id, doc_token_id, " + shown + " WHERE rowid >= ?1").toStdString());
-    if (!byRowid)
-        return byRowid.error();
-    auto byId =
-        db.prepare(("SELECT id, id, doc_id, doc_token_id, " + shown + " WHERE id >= ?1 ORDER BY id").toStdString());
-    if (!byId)
-        return byId.error();
-    auto hitRow = db.prepare("SELECT id, doc_id, doc_token_id FROM corpus WHERE rowid = ?1");
-    if (!hitRow)
-        return hitRow.error();
-    d.byRowid = std::move(*byRowid);
-    d.byId = std::move(*byId);
-    d.hitRow = std::move(*hitRow);
-
+    auto impl = Impl::make(db, kwic_display_fields(listType), spanSize);
+    if (!impl)
+        return impl.error();
     auto docs = db.prepare("SELECT doc_id, doc_file_name, token_count FROM docs");
     if (!docs)
         return docs.error();
+    auto byDoc = std::make_shared<Impl::Docs>();
     while (docs->step())
-        d.docs.insert(docs->columnInt(0), Impl::Doc{docs->columnText(1), docs->columnInt(2)});
+        byDoc->insert(docs->columnInt(0), Impl::Doc{docs->columnText(1), docs->columnInt(2)});
     if (docs->hasError())
         return docs->error();
+    (*impl)->docs = std::move(byDoc);
+    std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
+    reader->d = std::move(*impl);
     return reader;
 }
 
@@ -439,28 +531,30 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     Impl &impl = *d;
     const bool rowidOnly = statement.rowid_only;
     // The lines in statement order first. A hit's document and position are set here when the statement
-    // returned them (hits whose document is not in docs are left out), else with the context below.
+    // returned them (hits whose document is not in docs are left out), else from its row with the context.
     const size_t base = lines.lines.size();
     reserve_large(lines.lines, base + hits.size());
     std::vector<quint32> hitOf; // per new line, its hit
     hitOf.reserve(hits.size());
-    const auto setDocument = [&](KwicLine &line, const KwicHit &hit) {
-        const auto doc = impl.docs.constFind(hit.doc_id);
-        if (doc == impl.docs.constEnd() || hit.doc_id < 0)
+    const auto setDocument = [&](KwicLine &line, qint64 docId) {
+        const auto doc = impl.docs->constFind(docId);
+        if (doc == impl.docs->constEnd() || docId < 0)
             return false;
-        line.doc_id = hit.doc_id;
-        line.doc_token_id = hit.doc_token_id;
         line.token_count = doc->token_count;
-        line.file = lines.find_file(hit.doc_id);
+        line.file = lines.find_file(docId);
         if (line.file < 0)
-            line.file = lines.intern_file(hit.doc_id, doc->name);
+            line.file = lines.intern_file(docId, doc->name);
         return true;
     };
     for (size_t i = 0; i < hits.size(); ++i) {
         KwicLine line;
         line.hit_size = statement.hit_size;
-        if (!rowidOnly && !setDocument(line, hits[i]))
-            continue;
+        if (!rowidOnly) {
+            if (!setDocument(line, hits[i].doc_id))
+                continue;
+            line.doc_id = hits[i].doc_id;
+            line.doc_token_id = hits[i].doc_token_id;
+        }
         lines.lines.push_back(line);
         hitOf.push_back(quint32(i));
     }
@@ -471,45 +565,66 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     const auto byRowid = [&](quint32 a, quint32 b) { return hits[hitOf[a]].rowid < hits[hitOf[b]].rowid; };
     if (!std::is_sorted(order.begin(), order.end(), byRowid))
         std::stable_sort(order.begin(), order.end(), byRowid);
-    std::vector<QByteArrayView> cells(static_cast<size_t>(impl.width));
-    std::vector<bool> dropped(rowidOnly ? hitOf.size() : 0);
-    size_t done = 0;
-    // The context rows of a batch of hits are read in one read transaction: outside a transaction SQLite
-    // takes and drops its read lock (a file-lock call, a stat and a header read) for every window. Between
-    // batches other connections can commit.
-    std::optional<Transaction> batch;
+    std::vector<char> dropped(hitOf.size(), 0);
+    KwicLine *newLines = lines.lines.data() + base;
     // A statement whose context cannot be read keeps none of its lines.
     const auto fail = [&](const Error &error) {
-        impl.stop();
         lines.lines.resize(base);
         return Status(error);
     };
-    for (quint32 k : order) {
-        if (done++ % kCheckEvery == 0) {
-            if (cancelled(progress))
-                return fail(cancelledError());
-            impl.stop();
-            batch.reset();
-            batch.emplace(*impl.db);
+    // A large statement has the later half of its hits read by the helper on another thread meanwhile,
+    // into a store of its own (the two never write the same line).
+    constexpr size_t kHelpFrom = 256; // hits; below that opening the helper costs more than it saves
+    const quint32 *begin = order.data();
+    const quint32 *end = order.data() + order.size();
+    const quint32 *split = end;
+    KwicLines part(lines.span_size());
+    std::optional<Status> helped; // the helper's outcome; none when it could not be opened
+    {
+        std::jthread helping;
+        if (order.size() >= kHelpFrom && impl.mayUseHelper()) {
+            split = begin + order.size() / 2;
+            helping = std::jthread([&] {
+                try {
+                    if (Impl *helper = impl.openHelper())
+                        helped = helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
+                                                   progress);
+                } catch (const std::exception &e) {
+                    helped = Status(Error{1, QString::fromUtf8(e.what())});
+                } catch (...) {
+                    helped = Status(Error{1, QStringLiteral("the context could not be read")});
+                }
+            });
         }
-        KwicHit hit = hits[hitOf[k]];
-        KwicLine &line = lines.lines[base + k];
-        auto read = impl.readContext(hit, rowidOnly, cells);
-        if (!read)
-            return fail(read.error());
-        if (rowidOnly && (!*read || !setDocument(line, hit))) {
-            dropped[k] = true;
-            continue;
-        }
-        lines.set_cells(line, cells.data());
+        const Status own =
+            impl.readRange(hits, hitOf, begin, split, rowidOnly, newLines, lines, dropped.data(), progress);
+        if (helping.joinable())
+            helping.join();
+        if (!own)
+            return fail(own.error());
     }
-    impl.stop();
+    if (split != end) {
+        if (helped && !*helped)
+            return fail(helped->error());
+        if (helped) {
+            const quint32 first = lines.adopt_cells(std::move(part));
+            for (const quint32 *k = split; k != end; ++k)
+                newLines[*k].cells_block += first;
+        } else if (Status st =
+                       impl.readRange(hits, hitOf, split, end, rowidOnly, newLines, lines, dropped.data(), progress);
+                   !st) {
+            return fail(st.error());
+        }
+    }
     // Filler rows and hits of unknown documents leave the statement's lines; the rest keep its order.
     if (rowidOnly) {
         size_t kept = base;
         for (size_t k = 0; k < dropped.size(); ++k) {
-            if (!dropped[k])
-                lines.lines[kept++] = lines.lines[base + k];
+            if (dropped[k])
+                continue;
+            KwicLine &line = lines.lines[kept++];
+            line = lines.lines[base + k];
+            setDocument(line, line.doc_id);
         }
         lines.lines.resize(kept);
     }
