@@ -237,11 +237,13 @@ struct KwicContextReader::Impl {
     qint64 bufHi = -1; // empty buffer when bufHi < bufLo
     std::shared_ptr<const Docs> docs;
 
-    // A second reader on a connection of its own, which reads the later half of a large statement's hits on
-    // another thread; opened on first use (helperDb first, so that it outlives the helper's statements).
+    // A second reader on a read-only connection of its own to the same file, which reads the later half of
+    // a large statement's hits on another thread (helperDb first, so that it outlives the helper's
+    // statements). Opened, and docs read through it, on the preparing thread while the search connection
+    // runs its first hit statement; see ready().
     std::unique_ptr<Database> helperDb;
     std::unique_ptr<Impl> helper;
-    bool helperUnavailable = false;
+    std::jthread preparing; // last: joined before the rest goes
 
     // Prepares the context statements on `db` for the list type's fields.
     static Result<std::unique_ptr<Impl>> make(Database &db, const QStringList &fields, int spanSize)
@@ -430,27 +432,62 @@ struct KwicContextReader::Impl {
         return true;
     }
 
-    // The helper reader, opened on a read-only connection to the same file; null where there is none (a
-    // database in memory, a connection inside a transaction, whose locks could keep the helper waiting, or a
-    // file the helper cannot open). Called on the helper's thread.
-    Impl *openHelper()
+    // The documents' file names and token counts.
+    static Result<std::shared_ptr<const Docs>> readDocs(Database &db)
     {
-        if (helper || helperUnavailable)
-            return helper.get();
-        helperUnavailable = true;
-        auto opened = Database::open(db->path(), OpenMode::ReadOnly);
-        if (!opened)
-            return nullptr;
-        helperDb = std::make_unique<Database>(std::move(*opened));
-        auto made = make(*helperDb, fields, span);
-        if (!made)
-            return nullptr;
-        helper = std::move(*made);
-        helper->docs = docs;
-        helperUnavailable = false;
-        return helper.get();
+        auto stmt = db.prepare("SELECT doc_id, doc_file_name, token_count FROM docs");
+        if (!stmt)
+            return stmt.error();
+        auto docs = std::make_shared<Docs>();
+        while (stmt->step())
+            docs->insert(stmt->columnInt(0), Doc{stmt->columnText(1), stmt->columnInt(2)});
+        if (stmt->hasError())
+            return stmt->error();
+        return std::shared_ptr<const Docs>(std::move(docs));
     }
 
+    // Runs on the preparing thread: opens the helper and reads docs through it. Whatever fails here is left
+    // to the search connection (no helper, docs read by ready()).
+    void prepareHelper(const QString &path) noexcept
+    {
+        try {
+            auto opened = Database::open(path, OpenMode::ReadOnly);
+            if (!opened)
+                return;
+            auto own = std::make_unique<Database>(std::move(*opened));
+            auto made = make(*own, fields, span);
+            if (!made)
+                return;
+            auto read = readDocs(*own);
+            if (!read)
+                return;
+            helperDb = std::move(own);
+            helper = std::move(*made);
+            docs = *read;
+        } catch (...) {
+            helper.reset();
+            helperDb.reset();
+        }
+    }
+
+    // Waits for the preparing thread; reads docs on the search connection where it did not.
+    Status ready()
+    {
+        if (preparing.joinable())
+            preparing.join();
+        if (!docs) {
+            auto read = readDocs(*db);
+            if (!read)
+                return read.error();
+            docs = std::move(*read);
+        }
+        if (helper)
+            helper->docs = docs;
+        return {};
+    }
+
+    // A helper is opened for a file on disk, when this connection holds no transaction (its locks could
+    // keep the helper waiting) and there is a second core.
     bool mayUseHelper() const
     {
         const QString &path = db->path();
@@ -509,15 +546,9 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     auto impl = Impl::make(db, kwic_display_fields(listType), spanSize);
     if (!impl)
         return impl.error();
-    auto docs = db.prepare("SELECT doc_id, doc_file_name, token_count FROM docs");
-    if (!docs)
-        return docs.error();
-    auto byDoc = std::make_shared<Impl::Docs>();
-    while (docs->step())
-        byDoc->insert(docs->columnInt(0), Impl::Doc{docs->columnText(1), docs->columnInt(2)});
-    if (docs->hasError())
-        return docs->error();
-    (*impl)->docs = std::move(byDoc);
+    Impl *prepared = impl->get();
+    if (prepared->mayUseHelper())
+        prepared->preparing = std::jthread([prepared, path = db.path()] { prepared->prepareHelper(path); });
     std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
     reader->d = std::move(*impl);
     return reader;
@@ -529,6 +560,8 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
                                        KwicLines &lines, const Progress *progress)
 {
     Impl &impl = *d;
+    if (Status st = impl.ready(); !st)
+        return st;
     const bool rowidOnly = statement.rowid_only;
     // The lines in statement order first. A hit's document and position are set here when the statement
     // returned them (hits whose document is not in docs are left out), else from its row with the context.
@@ -579,16 +612,15 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     const quint32 *end = order.data() + order.size();
     const quint32 *split = end;
     KwicLines part(lines.span_size());
-    std::optional<Status> helped; // the helper's outcome; none when it could not be opened
+    Status helped; // the helper's outcome
     {
         std::jthread helping;
-        if (order.size() >= kHelpFrom && impl.mayUseHelper()) {
+        if (order.size() >= kHelpFrom && impl.helper && impl.mayUseHelper()) {
             split = begin + order.size() / 2;
             helping = std::jthread([&] {
                 try {
-                    if (Impl *helper = impl.openHelper())
-                        helped = helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
-                                                   progress);
+                    helped = impl.helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
+                                                    progress);
                 } catch (const std::exception &e) {
                     helped = Status(Error{1, QString::fromUtf8(e.what())});
                 } catch (...) {
@@ -604,17 +636,11 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
             return fail(own.error());
     }
     if (split != end) {
-        if (helped && !*helped)
-            return fail(helped->error());
-        if (helped) {
-            const quint32 first = lines.adopt_cells(std::move(part));
-            for (const quint32 *k = split; k != end; ++k)
-                newLines[*k].cells_block += first;
-        } else if (Status st =
-                       impl.readRange(hits, hitOf, split, end, rowidOnly, newLines, lines, dropped.data(), progress);
-                   !st) {
-            return fail(st.error());
-        }
+        if (!helped)
+            return fail(helped.error());
+        const quint32 first = lines.adopt_cells(std::move(part));
+        for (const quint32 *k = split; k != end; ++k)
+            newLines[*k].cells_block += first;
     }
     // Filler rows and hits of unknown documents leave the statement's lines; the rest keep its order.
     if (rowidOnly) {
