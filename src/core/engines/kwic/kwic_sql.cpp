@@ -239,8 +239,8 @@ struct KwicContextReader::Impl {
 
     // A second reader on a read-only connection of its own to the same file, which reads the later half of
     // a large statement's hits on another thread (helperDb first, so that it outlives the helper's
-    // statements). Opened, and docs read through it, on the preparing thread while the search connection
-    // runs its first hit statement; see ready().
+    // statements). Opened on the preparing thread while the search connection runs its first hit
+    // statement; see readyHelper().
     std::unique_ptr<Database> helperDb;
     std::unique_ptr<Impl> helper;
     std::jthread preparing; // last: joined before the rest goes
@@ -446,8 +446,7 @@ struct KwicContextReader::Impl {
         return std::shared_ptr<const Docs>(std::move(docs));
     }
 
-    // Runs on the preparing thread: opens the helper and reads docs through it. Whatever fails here is left
-    // to the search connection (no helper, docs read by ready()).
+    // Runs on the preparing thread: opens the helper. Without one the search connection reads every hit.
     void prepareHelper(const QString &path) noexcept
     {
         try {
@@ -458,32 +457,21 @@ struct KwicContextReader::Impl {
             auto made = make(*own, fields, span);
             if (!made)
                 return;
-            auto read = readDocs(*own);
-            if (!read)
-                return;
             helperDb = std::move(own);
             helper = std::move(*made);
-            docs = *read;
+            helper->docs = docs;
         } catch (...) {
             helper.reset();
             helperDb.reset();
         }
     }
 
-    // Waits for the preparing thread; reads docs on the search connection where it did not.
-    Status ready()
+    // The helper once the preparing thread is done with it, or null.
+    Impl *readyHelper()
     {
         if (preparing.joinable())
             preparing.join();
-        if (!docs) {
-            auto read = readDocs(*db);
-            if (!read)
-                return read.error();
-            docs = std::move(*read);
-        }
-        if (helper)
-            helper->docs = docs;
-        return {};
+        return helper.get();
     }
 
     // A helper is opened for a file on disk, when this connection holds no transaction (its locks could
@@ -547,6 +535,10 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     if (!impl)
         return impl.error();
     Impl *prepared = impl->get();
+    auto docs = Impl::readDocs(db);
+    if (!docs)
+        return docs.error();
+    prepared->docs = std::move(*docs);
     if (prepared->mayUseHelper())
         prepared->preparing = std::jthread([prepared, path = db.path()] { prepared->prepareHelper(path); });
     std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
@@ -560,8 +552,6 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
                                        KwicLines &lines, const Progress *progress)
 {
     Impl &impl = *d;
-    if (Status st = impl.ready(); !st)
-        return st;
     const bool rowidOnly = statement.rowid_only;
     // The lines in statement order first. A hit's document and position are set here when the statement
     // returned them (hits whose document is not in docs are left out), else from its row with the context.
@@ -615,12 +605,13 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     Status helped; // the helper's outcome
     {
         std::jthread helping;
-        if (order.size() >= kHelpFrom && impl.helper && impl.mayUseHelper()) {
+        Impl *helper = order.size() >= kHelpFrom && impl.mayUseHelper() ? impl.readyHelper() : nullptr;
+        if (helper) {
             split = begin + order.size() / 2;
             helping = std::jthread([&] {
                 try {
-                    helped = impl.helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
-                                                    progress);
+                    helped =
+                        helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(), progress);
                 } catch (const std::exception &e) {
                     helped = Status(Error{1, QString::fromUtf8(e.what())});
                 } catch (...) {

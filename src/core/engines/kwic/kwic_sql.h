@@ -80,8 +80,8 @@ Result<std::vector<KwicHit>> kwic_read_hits(Database &db, const KwicHitStatement
 // document (or filler rows). Reads the rows by rowid range, visiting the hits in corpus order and sliding
 // over neighbouring ones, and checks each row's id; a corpus whose rowids do not follow its ids is read by
 // id instead. The lines keep the statement's order. For a file on disk a second, read-only connection is opened
-// beside the caller's on another thread; it reads docs, and the context of the later half of a large
-// statement's hits while the caller's connection reads the first half.
+// beside the caller's on another thread; it reads the context of the later half of a large statement's hits
+// while the caller's connection reads the first half.
 class KwicContextReader {
 public:
     static Result<std::unique_ptr<KwicContextReader>> create(Database &db, const QString &listType, int spanSize);
