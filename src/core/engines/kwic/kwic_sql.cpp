@@ -454,9 +454,13 @@ struct KwicContextReader::Impl {
             if (!opened)
                 return;
             auto own = std::make_unique<Database>(std::move(*opened));
+            // Preparing reads the schema; where another connection holds the file locked the search goes on
+            // without the helper rather than have it wait.
+            sqlite3_busy_timeout(own->handle(), 0);
             auto made = make(*own, fields, span);
             if (!made)
                 return;
+            sqlite3_busy_timeout(own->handle(), Database::kBusyTimeoutMs);
             helperDb = std::move(own);
             helper = std::move(*made);
             helper->docs = docs;
