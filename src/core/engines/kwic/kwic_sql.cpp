@@ -601,7 +601,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     };
     // A large statement has the later half of its hits read by the helper on another thread meanwhile,
     // into a store of its own (the two never write the same line).
-    constexpr size_t kHelpFrom = 256; // hits; below that opening the helper costs more than it saves
+    constexpr size_t kHelpFrom = 256; // hits; below that starting the helper's thread costs more than it saves
     const quint32 *begin = order.data();
     const quint32 *end = order.data() + order.size();
     const quint32 *split = end;
