@@ -505,4 +505,59 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
     }
 }
 
+// A stored table read back equals the lines written, also when it is large enough for its later half to be
+// read by a second connection (whose files and cell store the result takes over), and inside a caller's
+// transaction, where one connection reads it all.
+TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
+{
+    const QString path = dir.filePath("table.db");
+    auto db = Database::open(path, OpenMode::Create);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(db->exec(kwic_create_table_sql(2).toStdString()));
+    KwicLines written(2);
+    const QStringList words{"", "a", "Äpfel ", "the, ", "zebra."};
+    QRandomGenerator rng(7);
+    for (int i = 0; i < 25000; ++i) {
+        KwicLine line;
+        line.kwic_id = i + 1;
+        line.doc_id = rng.bounded(9);
+        line.doc_token_id = rng.bounded(1000);
+        line.token_count = 1000 + line.doc_id;
+        line.hit_size = 1 + int(rng.bounded(2));
+        line.scores = {i % 3 ? qint64(rng.bounded(50)) + 1 : 0, 0, qint64(i)};
+        // Documents appear in a different order in each half, so the halves number their files differently.
+        line.file = written.intern_file(line.doc_id, QStringLiteral("doc%1.txt").arg(line.doc_id));
+        QByteArray cells[4];
+        QByteArrayView views[4];
+        for (int c = 0; c < 4; ++c) {
+            cells[c] = words[int(rng.bounded(words.size()))].toUtf8();
+            views[c] = cells[c];
+        }
+        written.set_cells(line, views);
+        written.lines.push_back(line);
+    }
+    Transaction writing(*db);
+    ASSERT_TRUE(kwic_insert_lines(*db, written));
+    ASSERT_TRUE(writing.commit());
+
+    const auto expectSame = [&](const KwicLines &read) {
+        ASSERT_EQ(read.hit_count(), written.hit_count());
+        for (int i = 0; i < written.hit_count(); ++i) {
+            const KwicLine &a = read.lines[size_t(i)];
+            const KwicLine &b = written.lines[size_t(i)];
+            ASSERT_EQ(std::tie(a.kwic_id, a.doc_id, a.doc_token_id, a.token_count, a.hit_size, a.scores),
+                      std::tie(b.kwic_id, b.doc_id, b.doc_token_id, b.token_count, b.hit_size, b.scores))
+                << i;
+            ASSERT_EQ(read.file_name(i), written.file_name(i)) << i;
+            for (int c = 0; c < 4; ++c)
+                ASSERT_EQ(read.cell(i, c), written.cell(i, c)) << i << " " << c;
+        }
+    };
+    auto fresh = Database::open(path, OpenMode::ReadOnly);
+    ASSERT_TRUE(fresh);
+    expectSame(kwic_read_table(*fresh, 2).value());
+    Transaction caller(*fresh);
+    expectSame(kwic_read_table(*fresh, 2).value());
+}
+
 } // namespace

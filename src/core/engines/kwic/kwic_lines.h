@@ -68,6 +68,8 @@ public:
     // Moves the cell store of `part`, whose lines were built apart (on another thread), into this one and
     // returns the block index its first block gets: such a line's cells_block is then that much higher.
     quint32 adopt_cells(KwicLines &&part);
+    // Appends the lines of `part` (of the same span), taking over its cell store and file names.
+    void append(KwicLines &&part);
 
     std::vector<KwicLine> lines;
     QStringList file_names;

@@ -724,22 +724,23 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     return {};
 }
 
-Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &table, const Progress *progress)
+namespace {
+
+// Reads the rows of a kwic table with kwic_id from..to into `lines` (appended in kwic_id order).
+Status readTableRows(Database &db, const QString &table, qint64 from, qint64 to, KwicLines &lines,
+                     const Progress *progress)
 {
-    KwicLines lines(spanSize);
-    // kwic_id counts from 1 without gaps, so its largest value is the line count, read from the index alone.
-    if (auto last = db.prepare(QStringLiteral("SELECT max(kwic_id) FROM %1").arg(quoteIdentifier(table)).toStdString());
-        last && last->step())
-        reserve_large(lines.lines, size_t(std::clamp<qint64>(last->columnInt(0), 0, qint64(1) << 28)));
-    const QStringList names = KwicLines::column_names(spanSize);
-    auto stmt = db.prepare(QStringLiteral("SELECT %1 FROM %2 ORDER BY kwic_id")
+    const QStringList names = KwicLines::column_names(lines.span_size());
+    auto stmt = db.prepare(QStringLiteral("SELECT %1 FROM %2 WHERE kwic_id BETWEEN ?1 AND ?2 ORDER BY kwic_id")
                                .arg(names.join(QLatin1Char(',')), quoteIdentifier(table))
                                .toStdString());
     if (!stmt)
         return stmt.error();
+    sqlite3_stmt *h = stmt->handle();
+    sqlite3_bind_int64(h, 1, from);
+    sqlite3_bind_int64(h, 2, to);
     const int columns = lines.token_columns();
     std::vector<QByteArrayView> cells(static_cast<size_t>(columns));
-    sqlite3_stmt *h = stmt->handle();
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
         KwicLine line;
@@ -762,6 +763,84 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     }
     if (rc != SQLITE_DONE)
         return statementError(db);
+    return {};
+}
+
+// Reads the rows from..to of a kwic table on a read-only connection of its own, on another thread, while the
+// caller's connection holds its read lock, so that both see the same table. Where a read lock cannot be had at
+// once (a writer is waiting to commit) it fails rather than wait: the writer would commit as soon as the
+// caller's connection is done, and this one would then read another table.
+Result<KwicLines> readTableRowsBeside(const QString &path, const QString &table, int spanSize, qint64 from, qint64 to,
+                                      const Progress *progress) noexcept
+{
+    try {
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        if (!db)
+            return db.error();
+        sqlite3_busy_timeout(db->handle(), 0);
+        KwicLines part(spanSize);
+        reserve_large(part.lines, size_t(std::max<qint64>(to - from + 1, 0)));
+        Transaction snapshot(*db);
+        if (Status st = snapshot.begin(); !st)
+            return st.error();
+        if (Status st = readTableRows(*db, table, from, to, part, progress); !st)
+            return st.error();
+        return part;
+    } catch (const std::exception &e) {
+        return Error{1, QString::fromUtf8(e.what())};
+    } catch (...) {
+        return Error{1, QStringLiteral("the table could not be read")};
+    }
+}
+
+} // namespace
+
+Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &table, const Progress *progress)
+{
+    KwicLines lines(spanSize);
+    // One read transaction: while it holds its read lock no other connection can commit (in a rollback
+    // journal mode; WAL lets them), so a second connection that gets its own read lock meanwhile sees the same
+    // table.
+    const bool onItsOwn = sqlite3_get_autocommit(db.handle()) != 0;
+    Transaction snapshot(db);
+    if (Status st = snapshot.begin(); !st)
+        return st.error();
+    // kwic_id counts from 1 without gaps, so its largest value is the line count, read from the index alone.
+    qint64 count = 0;
+    if (auto last = db.prepare(QStringLiteral("SELECT max(kwic_id) FROM %1").arg(quoteIdentifier(table)).toStdString());
+        last && last->step())
+        count = std::clamp<qint64>(last->columnInt(0), 0, qint64(1) << 28);
+    reserve_large(lines.lines, size_t(count));
+    // A large table has its later half read by a second connection on another thread meanwhile (not for a
+    // database in memory or in WAL mode, inside a caller's transaction or on a single core). Should that fail,
+    // the caller's connection reads that half too.
+    constexpr qint64 kShareFrom = 20000; // lines
+    const QString &path = db.path();
+    const auto journalMode = db.scalar("PRAGMA journal_mode");
+    const bool share = count >= kShareFrom && onItsOwn && !path.isEmpty() && path != QStringLiteral(":memory:")
+                       && journalMode
+                       && journalMode->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0
+                       && std::thread::hardware_concurrency() > 1;
+    const qint64 split = share ? count / 2 : std::numeric_limits<qint64>::max();
+    std::optional<Result<KwicLines>> other;
+    {
+        std::jthread reading;
+        if (share)
+            reading =
+                std::jthread([&] { other = readTableRowsBeside(path, table, spanSize, split + 1, count, progress); });
+        const Status own = readTableRows(db, table, std::numeric_limits<qint64>::min(), split, lines, progress);
+        if (reading.joinable())
+            reading.join();
+        if (!own)
+            return own.error();
+    }
+    if (share) {
+        if (other && *other)
+            lines.append(std::move(**other));
+        else if (Status st = readTableRows(db, table, split + 1, std::numeric_limits<qint64>::max(), lines, progress);
+                 !st)
+            return st.error();
+    }
     return lines;
 }
 
