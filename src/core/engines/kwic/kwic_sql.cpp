@@ -31,6 +31,38 @@ QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
 
 Error statementError(Database &db) { return Error{1, db.lastErrorText()}; }
 
+// Whether a second connection may read beside `db` on another thread: a file on disk, no transaction open on
+// `db` (its locks could keep the second connection waiting while `db` waits for it) and a second core.
+bool canReadBeside(Database &db)
+{
+    const QString &path = db.path();
+    return !path.isEmpty() && path != QStringLiteral(":memory:") && sqlite3_get_autocommit(db.handle()) != 0
+           && std::thread::hardware_concurrency() > 1;
+}
+
+// A read-only connection to the file at `path` that fails rather than waits where another connection holds a
+// lock (its busy timeout is 0).
+Result<Database> openBeside(const QString &path)
+{
+    auto opened = Database::open(path, OpenMode::ReadOnly);
+    if (opened)
+        sqlite3_busy_timeout(opened->handle(), 0);
+    return opened;
+}
+
+// Runs the work of another thread: an exception becomes the result's error, since none may cross the thread.
+template<class R, class F>
+R withoutThrowing(F &&work, const char *failure)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        return R(Error{1, QString::fromUtf8(e.what())});
+    } catch (...) {
+        return R(Error{1, QString::fromUtf8(failure)});
+    }
+}
+
 } // namespace
 
 QString kwic_create_table_sql(int spanSize, const QString &table)
@@ -225,7 +257,6 @@ struct KwicContextReader::Impl {
     Statement byId;
     Statement hitRow;   // id, doc_id, doc_token_id of one rowid, for rowid_only hits read by id
     QStringList fields; // the list type's fields, which the context statements select before type_ws
-    int fieldCount = 1;
     int span = 0;
     int width = 0; // 2·S rows per hit
     bool idMode = false;
@@ -254,7 +285,6 @@ struct KwicContextReader::Impl {
         impl->width = 2 * impl->span;
         impl->ring.resize(size_t(std::max(impl->width, 1)));
         impl->fields = fields;
-        impl->fieldCount = int(fields.size());
         // Only the columns the list type shows are read.
         const QString shown = fields.join(QLatin1Char(',')) + QStringLiteral(",type_ws FROM corpus");
         auto byRowid =
@@ -316,6 +346,7 @@ struct KwicContextReader::Impl {
             s.doc_id = sqlite3_column_int64(h, 2);
             s.doc_token_id = sqlite3_column_int64(h, 3);
             s.text.clear();
+            const int fieldCount = int(fields.size());
             for (int f = 0; f < fieldCount; ++f) {
                 if (f > 0)
                     s.text += '_';
@@ -447,16 +478,15 @@ struct KwicContextReader::Impl {
     }
 
     // Runs on the preparing thread: opens the helper. Without one the search connection reads every hit.
+    // Preparing reads the schema; where another connection holds the file locked the search goes on without
+    // the helper rather than have it wait.
     void prepareHelper(const QString &path) noexcept
     {
         try {
-            auto opened = Database::open(path, OpenMode::ReadOnly);
+            auto opened = openBeside(path);
             if (!opened)
                 return;
             auto own = std::make_unique<Database>(std::move(*opened));
-            // Preparing reads the schema; where another connection holds the file locked the search goes on
-            // without the helper rather than have it wait.
-            sqlite3_busy_timeout(own->handle(), 0);
             auto made = make(*own, fields, span);
             if (!made)
                 return;
@@ -476,15 +506,6 @@ struct KwicContextReader::Impl {
         if (preparing.joinable())
             preparing.join();
         return helper.get();
-    }
-
-    // A helper is opened for a file on disk, when this connection holds no transaction (its locks could
-    // keep the helper waiting) and there is a second core.
-    bool mayUseHelper() const
-    {
-        const QString &path = db->path();
-        return !path.isEmpty() && path != QStringLiteral(":memory:") && sqlite3_get_autocommit(db->handle()) != 0
-               && std::thread::hardware_concurrency() > 1;
     }
 
     // Reads the context of the hits order[from..to) (indexes of the new lines, whose hits are
@@ -543,7 +564,7 @@ Result<std::unique_ptr<KwicContextReader>> KwicContextReader::create(Database &d
     if (!docs)
         return docs.error();
     prepared->docs = std::move(*docs);
-    if (prepared->mayUseHelper())
+    if (canReadBeside(db))
         prepared->preparing = std::jthread([prepared, path = db.path()] { prepared->prepareHelper(path); });
     std::unique_ptr<KwicContextReader> reader(new KwicContextReader);
     reader->d = std::move(*impl);
@@ -609,18 +630,16 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
     Status helped; // the helper's outcome
     {
         std::jthread helping;
-        Impl *helper = order.size() >= kHelpFrom && impl.mayUseHelper() ? impl.readyHelper() : nullptr;
+        Impl *helper = order.size() >= kHelpFrom && canReadBeside(*impl.db) ? impl.readyHelper() : nullptr;
         if (helper) {
             split = begin + order.size() / 2;
             helping = std::jthread([&] {
-                try {
-                    helped =
-                        helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(), progress);
-                } catch (const std::exception &e) {
-                    helped = Status(Error{1, QString::fromUtf8(e.what())});
-                } catch (...) {
-                    helped = Status(Error{1, QStringLiteral("the context could not be read")});
-                }
+                helped = withoutThrowing<Status>(
+                    [&] {
+                        return helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
+                                                 progress);
+                    },
+                    "the context could not be read");
             });
         }
         const Status own =
@@ -771,26 +790,23 @@ Status readTableRows(Database &db, const QString &table, qint64 from, qint64 to,
 // once (a writer is waiting to commit) it fails rather than wait: the writer would commit as soon as the
 // caller's connection is done, and this one would then read another table.
 Result<KwicLines> readTableRowsBeside(const QString &path, const QString &table, int spanSize, qint64 from, qint64 to,
-                                      const Progress *progress) noexcept
+                                      const Progress *progress)
 {
-    try {
-        auto db = Database::open(path, OpenMode::ReadOnly);
-        if (!db)
-            return db.error();
-        sqlite3_busy_timeout(db->handle(), 0);
-        KwicLines part(spanSize);
-        reserve_large(part.lines, size_t(std::max<qint64>(to - from + 1, 0)));
-        Transaction snapshot(*db);
-        if (Status st = snapshot.begin(); !st)
-            return st.error();
-        if (Status st = readTableRows(*db, table, from, to, part, progress); !st)
-            return st.error();
-        return part;
-    } catch (const std::exception &e) {
-        return Error{1, QString::fromUtf8(e.what())};
-    } catch (...) {
-        return Error{1, QStringLiteral("the table could not be read")};
-    }
+    return withoutThrowing<Result<KwicLines>>(
+        [&]() -> Result<KwicLines> {
+            auto db = openBeside(path);
+            if (!db)
+                return db.error();
+            KwicLines part(spanSize);
+            reserve_large(part.lines, size_t(std::max<qint64>(to - from + 1, 0)));
+            Transaction snapshot(*db);
+            if (Status st = snapshot.begin(); !st)
+                return st.error();
+            if (Status st = readTableRows(*db, table, from, to, part, progress); !st)
+                return st.error();
+            return part;
+        },
+        "the table could not be read");
 }
 
 } // namespace
@@ -801,7 +817,7 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     // One read transaction: while it holds its read lock no other connection can commit (in a rollback
     // journal mode; WAL lets them), so a second connection that gets its own read lock meanwhile sees the same
     // table.
-    const bool onItsOwn = sqlite3_get_autocommit(db.handle()) != 0;
+    const bool beside = canReadBeside(db);
     Transaction snapshot(db);
     if (Status st = snapshot.begin(); !st)
         return st.error();
@@ -815,19 +831,19 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     // database in memory or in WAL mode, inside a caller's transaction or on a single core). Should that fail,
     // the caller's connection reads that half too.
     constexpr qint64 kShareFrom = 20000; // lines
-    const QString &path = db.path();
-    const auto journalMode = db.scalar("PRAGMA journal_mode");
-    const bool share = count >= kShareFrom && onItsOwn && !path.isEmpty() && path != QStringLiteral(":memory:")
-                       && journalMode
-                       && journalMode->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0
-                       && std::thread::hardware_concurrency() > 1;
+    const auto notWal = [&] {
+        const auto mode = db.scalar("PRAGMA journal_mode");
+        return mode && mode->toString().compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0;
+    };
+    const bool share = count >= kShareFrom && beside && notWal();
     const qint64 split = share ? count / 2 : std::numeric_limits<qint64>::max();
     std::optional<Result<KwicLines>> other;
     {
         std::jthread reading;
         if (share)
-            reading =
-                std::jthread([&] { other = readTableRowsBeside(path, table, spanSize, split + 1, count, progress); });
+            reading = std::jthread([&, path = db.path()] {
+                other = readTableRowsBeside(path, table, spanSize, split + 1, count, progress);
+            });
         const Status own = readTableRows(db, table, std::numeric_limits<qint64>::min(), split, lines, progress);
         if (reading.joinable())
             reading.join();
