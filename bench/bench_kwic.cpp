@@ -1,4 +1,5 @@
-// KWIC searches on a synthetic 10-million-token corpus, each beside the bare hit query and a minimal fill.
+// KWIC searches on a synthetic 10-million-token corpus, each beside the bare hit query, a minimal fill and the
+// floor of a fresh search (the bare hit query and the write alone).
 #include "bench_registry.h"
 
 #include "db/corpus_schema.h"
@@ -7,6 +8,8 @@
 #include "engines/kwic/kwic_engine.h"
 #include "engines/kwic/kwic_lines.h"
 #include "engines/kwic/kwic_sql.h"
+#include "engines/result_cache.h"
+#include "engines/search_run.h"
 #include "query/query_processor.h"
 
 #include <QDir>
@@ -244,6 +247,20 @@ qint64 minimalFill(Database &db, const KwicParams &p)
     return kwicId;
 }
 
+// The floor of a fresh search: the bare hit statement, then only the write that every fresh search makes (both
+// tables created, the search's lines written by the engine's own insert, the info row, one commit), nothing
+// read around the hits, on a connection prepared as a search's. The tables are named kwic_floor and
+// kwic_floor_info.
+void searchFloor(Database &db, const KwicParams &p, const KwicLines &lines, const CacheRule &rule)
+{
+    (void)bareHits(db, p);
+    Transaction tx(db, Transaction::Kind::Immediate);
+    (void)recreate_result_table(db, rule, kwic_create_table_sql(p.span_size, rule.resultTable));
+    (void)kwic_insert_lines(db, lines, rule.resultTable);
+    (void)write_info_table(db, rule);
+    (void)tx.commit();
+}
+
 // The bare scan of the stored kwic table: every column of every row stepped through, nothing kept. The
 // floor of re-reading a cached result from the database.
 void scanKwicTable(Database &db, int spanSize)
@@ -322,9 +339,9 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         QElapsedTimer timer;
         // Each reference run gets a connection of its own (opened outside the timing), as each search does:
         // a connection that ran the same statement before would find its pages in its own cache.
-        const auto onNewConnection = [&](const std::function<void(Database &)> &run) {
+        const auto onNewConnection = [&](const std::function<void(Database &)> &run, bool asSearch = false) {
             auto own = Database::open(path, OpenMode::ReadWrite);
-            (void)register_sql_functions(*own, false);
+            (void)(asSearch ? prepare_search_connection(*own, false) : register_sql_functions(*own, false));
             timer.restart();
             run(*own);
             return seconds(timer);
@@ -346,11 +363,26 @@ LEXORIA_BENCH(kwic_synthetic_10m)
                                                (void)db->exec("DROP TABLE IF EXISTS kwic");
                                            });
         const int lines = shown->hit_count();
+        // A copy for the floor's write, which nothing holds, in kwic_id order as a search writes its lines.
+        KwicLines written = *shown;
+        std::sort(written.lines.begin(), written.lines.end(),
+                  [](const KwicLine &a, const KwicLine &b) { return a.kwic_id < b.kwic_id; });
         const double cachedShown = medianSeconds([&] { return timeKwic(p); });
         shown.reset();
         const double cached = medianSeconds([&] { return timeKwic(p); });
         const double scan =
             medianSeconds([&] { return onNewConnection([&](Database &d) { scanKwicTable(d, p.span_size); }); });
+        CacheRule floorRule = KwicSearch(p, ContextParams(), SQLParams()).cacheRule();
+        floorRule.resultTable = QStringLiteral("kwic_floor");
+        floorRule.infoTable = QStringLiteral("kwic_floor_info");
+        const auto dropFloor = [&] {
+            (void)db->exec("DROP TABLE IF EXISTS kwic_floor_info");
+            (void)db->exec("DROP TABLE IF EXISTS kwic_floor");
+        };
+        const double writeFloor = medianSeconds(
+            [&] { return onNewConnection([&](Database &d) { searchFloor(d, p, written, floorRule); }, true); },
+            dropFloor);
+        dropFloor();
         const QString prefix = QStringLiteral("kwic.synthetic_10m.%1.").arg(name);
         ctx.report(prefix + "hits", double(hits), "hits");
         ctx.report(prefix + "lines", double(lines), "lines");
@@ -364,6 +396,9 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         ctx.report(prefix + "drop_previous_s", dropPrevious, "s");
         ctx.report(prefix + "fresh_over_fill", fresh / fill, "x");
         ctx.report(prefix + "fresh_over_bare", fresh / bare, "x");
+        ctx.report(prefix + "floor_s", writeFloor, "s");
+        ctx.report(prefix + "floor_over_bare", writeFloor / bare, "x");
+        ctx.report(prefix + "fresh_over_floor", fresh / writeFloor, "x");
         ctx.report(prefix + "cached_shown_over_fresh", cachedShown / fresh, "x");
         ctx.report(prefix + "cached_over_fresh", cached / fresh, "x");
         ctx.report(prefix + "cached_over_table_scan", cached / scan, "x");
