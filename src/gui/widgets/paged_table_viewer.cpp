@@ -39,19 +39,36 @@ void PagedTableViewer::setColumns(const QStringList &headers)
 void PagedTableViewer::show_results(QList<QVariantList> rows)
 {
     m_rows = std::move(rows);
+    m_lines = {};
+    m_byLine = false;
+    showNewResult();
+}
+
+void PagedTableViewer::show_line_numbers(QList<int> lines)
+{
+    m_lines = std::move(lines);
+    m_rows = {};
+    m_byLine = true;
+    showNewResult();
+}
+
+void PagedTableViewer::replace_line_numbers(QList<int> lines)
+{
+    m_lines = std::move(lines);
+    m_rows = {};
+    m_byLine = true;
     m_hasResults = true;
-    if (m_rows.isEmpty()) {
-        Q_EMIT signalWarning(QStringLiteral("No hits found!"));
-        return;
-    }
-    updateHeaderCounts(int(m_rows.size()));
     updateResultsWindow();
 }
 
-void PagedTableViewer::replace_rows(QList<QVariantList> rows)
+void PagedTableViewer::showNewResult()
 {
-    m_rows = std::move(rows);
     m_hasResults = true;
+    if (rowCount() == 0) {
+        Q_EMIT signalWarning(QStringLiteral("No hits found!"));
+        return;
+    }
+    updateHeaderCounts(rowCount());
     updateResultsWindow();
 }
 
@@ -59,7 +76,7 @@ void PagedTableViewer::updateResultsWindow()
 {
     if (!m_hasResults)
         return;
-    m_pagination->set_pagination(m_rows.isEmpty() ? 0 : 1, int(m_rows.size()));
+    m_pagination->set_pagination(rowCount() == 0 ? 0 : 1, rowCount());
     add_rows();
 }
 
@@ -70,12 +87,15 @@ void PagedTableViewer::add_rows()
     m_table->setRowCount(0);
     const auto [start, end] = m_pagination->get_pagination_range();
     m_table->setUpdatesEnabled(false);
-    for (int i = start; i < end && i < m_rows.size(); ++i) {
-        if (!rowShown(m_rows[i]))
+    for (int i = start; i < end && i < rowCount(); ++i) {
+        if (!m_byLine && !rowShown(m_rows[i]))
             continue;
         const int r = m_table->rowCount();
         m_table->insertRow(r);
-        fillRow(r, m_rows[i]);
+        if (m_byLine)
+            fillLine(r, m_lines[i]);
+        else
+            fillRow(r, m_rows[i]);
     }
     m_table->resizeColumnsToContents();
     pageFilled();
@@ -96,7 +116,9 @@ void PagedTableViewer::fillRow(int tableRow, const QVariantList &values)
 
 void PagedTableViewer::clear_view()
 {
-    m_rows.clear();
+    m_rows = {};
+    m_lines = {};
+    m_byLine = false;
     m_hasResults = false;
     m_table->setRowCount(0);
     updateHeaderCounts(0);

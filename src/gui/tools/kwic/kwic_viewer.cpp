@@ -19,6 +19,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 #include <climits>
+#include <numeric>
 
 namespace {
 
@@ -150,17 +151,14 @@ KwicViewer::KwicViewer(KwicPreferences &preferences, QWidget *parent)
 void KwicViewer::showLines(KwicLinesPtr lines)
 {
     m_lines = lines ? std::move(lines) : std::make_shared<const KwicLines>();
-    QList<QVariantList> rows;
-    rows.reserve(m_lines->hit_count());
-    for (int i = 0; i < m_lines->hit_count(); ++i)
-        rows.append(QVariantList{i});
+    QList<int> numbers(m_lines->hit_count());
+    std::iota(numbers.begin(), numbers.end(), 0);
     m_pageOptions = m_options ? m_options() : KwicDisplayOptions();
-    show_results(std::move(rows));
+    show_line_numbers(std::move(numbers));
 }
 
-void KwicViewer::fillRow(int tableRow, const QVariantList &values)
+void KwicViewer::fillLine(int tableRow, int i)
 {
-    const int i = values.value(0).toInt();
     if (!m_lines || i < 0 || i >= m_lines->hit_count())
         return;
     const KwicLine &line = m_lines->lines[size_t(i)];
@@ -282,13 +280,13 @@ void KwicViewer::removeRows(const QList<int> &tableRows, bool keepOnly)
     QSet<int> chosen;
     for (int r : tableRows)
         chosen.insert(start + r);
-    QList<QVariantList> kept;
-    const QList<QVariantList> &all = rows();
+    QList<int> kept;
+    const QList<int> &all = lineNumbers();
     for (int i = 0; i < all.size(); ++i) {
         if (chosen.contains(i) == keepOnly)
             kept << all[i];
     }
-    replace_rows(std::move(kept));
+    replace_line_numbers(std::move(kept));
 }
 
 bool KwicViewer::eventFilter(QObject *watched, QEvent *event)

@@ -45,7 +45,7 @@ Q_SIGNALS:
     void signalLeave(const QList<int> &rows);
 
 protected:
-    void fillRow(int tableRow, const QVariantList &values) override;
+    void fillLine(int tableRow, int line) override;
     void updateHeaderCounts(int rowCount) override;
     void pageFilled() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
