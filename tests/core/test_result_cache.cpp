@@ -46,6 +46,8 @@ public:
         ++builds;
         auto like = db.scalar("SELECT ('Dog' REGEXP 'dog') + ('Dog' LIKE 'dog')");
         regexpAndLike = like ? int(like->toLongLong()) : -1;
+        auto cache = db.scalar("PRAGMA cache_size");
+        cacheSize = cache ? cache->toLongLong() : 0;
         if (onFill)
             onFill();
         auto st = db.exec(QStringLiteral("INSERT INTO probe VALUES (%1)").arg(builds).toStdString());
@@ -57,6 +59,7 @@ public:
 
     inline static int builds = 0;
     inline static int regexpAndLike = -1; // matches of REGEXP and LIKE ignoring case in the last fill
+    inline static qint64 cacheSize = 0;   // the connection's page cache size in the last fill
     std::function<void()> onFill;
     qint64 rows = -1;
 
@@ -234,6 +237,22 @@ TEST_F(ResultCache, ConnectionFollowsTheCaseMode)
     withCase.withCase = true;
     run(withCase);
     EXPECT_EQ(ProbeSearch::regexpAndLike, 0);
+}
+
+// The old tables are dropped in a small page cache; the search connection's own size is back for the fill.
+TEST_F(ResultCache, FillRunsInTheSearchConnectionsPageCache)
+{
+    auto db = Database::open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(prepare_search_connection(*db, false));
+    const qint64 searchSize = db->scalar("PRAGMA cache_size")->toLongLong();
+    run({});
+    ProbeParams other;
+    other.size = 4;
+    run(other); // drops the first build's tables
+    EXPECT_EQ(ProbeSearch::builds, 2);
+    EXPECT_EQ(ProbeSearch::cacheSize, searchSize);
+    EXPECT_TRUE(warnings.isEmpty());
 }
 
 TEST_F(ResultCache, UnopenableCorpusWarnsAndStillFinishes)

@@ -3,6 +3,9 @@
 
 #include "db/database.h"
 
+#include <QStringList>
+#include <string>
+
 namespace {
 
 // The value as SQLite stores it: bool and integers as qint64, reals as double, text as QString.
@@ -55,6 +58,27 @@ QString sqlType(const QVariant &stored)
     case QMetaType::Double: return QStringLiteral("REAL");
     default: return QStringLiteral("TEXT");
     }
+}
+
+// Drops the tables that exist. Dropping a table reads every page of it; in a search connection's large page
+// cache each of those pages took a buffer of its own, first touched there (a page fault each): a million-line
+// kwic table took 0.36 s to drop that way against 0.08 s in SQLite's default cache, which recycles a few
+// hundred buffers. So the drops run in the default cache, and the connection's own size comes back after.
+Status dropTables(Database &db, const QStringList &tables)
+{
+    const auto size = db.scalar("PRAGMA cache_size");
+    if (!size)
+        return size.error();
+    if (Status st = db.exec("PRAGMA cache_size = -2000"); !st) // SQLite's default: 2,000 KiB
+        return st;
+    Status dropped;
+    for (const QString &table : tables) {
+        dropped = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString());
+        if (!dropped)
+            break;
+    }
+    const Status restored = db.exec("PRAGMA cache_size = " + std::to_string(size->toLongLong()));
+    return dropped ? restored : dropped;
 }
 
 } // namespace
@@ -122,10 +146,8 @@ Status recreate_result_table(Database &db, const CacheRule &rule, const QString 
     Transaction transaction(db, Transaction::Kind::Immediate);
     if (Status st = transaction.begin(); !st)
         return st;
-    for (const QString &table : {rule.infoTable, rule.resultTable}) {
-        if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString()); !st)
-            return st;
-    }
+    if (Status st = dropTables(db, {rule.infoTable, rule.resultTable}); !st)
+        return st;
     if (Status st = db.exec(createResultSql.toStdString()); !st)
         return st;
     return transaction.commit();
