@@ -1,6 +1,8 @@
 // Progress reporting and cancellation shared by every long-running core job.
 #pragma once
 
+#include "result.h"
+
 #include <QString>
 #include <atomic>
 #include <functional>
@@ -24,3 +26,7 @@ struct Progress {
     }
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
+
+// The error a job returns when it stops because Progress::cancel was set.
+constexpr int kCancelledErrorCode = 125;
+inline Error cancelled_error() { return Error{kCancelledErrorCode, QStringLiteral("interrupted")}; }

@@ -1,7 +1,9 @@
 // The data-tables export: exact CSV bytes inside a zip of stored, folder-less entries.
 #include "db/database.h"
 #include "engines/save_file_tables.h"
+#include "progress.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -115,6 +117,22 @@ TEST_F(SaveTables, UnopenableDatabaseFailsAndLeavesTheTargetAlone)
 {
     EXPECT_FALSE(SaveFileTables::save_datatables(dir.filePath("none.db"), {"kwic"}, zipPath));
     EXPECT_FALSE(QFile::exists(zipPath));
+}
+
+TEST_F(SaveTables, CancelledExportLeavesTheTargetAlone)
+{
+    QFile old(zipPath);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old contents") > 0);
+    old.close();
+    std::atomic_bool cancel{true};
+    Progress progress;
+    progress.cancel = &cancel;
+    const Status status = SaveFileTables::save_datatables(dbPath, {"corpus_info", "kwic"}, zipPath, &progress);
+    ASSERT_FALSE(status);
+    EXPECT_EQ(status.error().code, kCancelledErrorCode);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QDir(dir.path()).entryList({".lexoria-export-*"}, QDir::Files | QDir::Hidden), QStringList());
 }
 
 TEST(FormatReal, ShortestExactForm)

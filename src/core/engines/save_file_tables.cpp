@@ -2,6 +2,7 @@
 #include "engines/save_file_tables.h"
 
 #include "db/database.h"
+#include "progress.h"
 
 #include <QRegularExpression>
 #include <QDir>
@@ -115,8 +116,9 @@ QString format_real(double value)
     return QString::fromStdString((negative ? "-" : "") + out);
 }
 
-Result<QByteArray> table_csv(Database &db, const QString &table)
+Result<QByteArray> table_csv(Database &db, const QString &table, const Progress *progress)
 {
+    constexpr qint64 kCheckEvery = 4096; // rows between cancellation checks
     if (!db.tableExists(table))
         return Error{1, QStringLiteral("no such table: ") + table};
     QString sql = "SELECT * FROM " + quoteIdentifier(table);
@@ -133,7 +135,9 @@ Result<QByteArray> table_csv(Database &db, const QString &table)
         appendField(out, stmt->columnName(c).toUtf8());
     }
     out += "\r\n";
-    while (stmt->step()) {
+    for (qint64 row = 1; stmt->step(); ++row) {
+        if (row % kCheckEvery == 0 && progress && progress->cancelled())
+            return cancelled_error();
         for (int c = 0; c < columns; ++c) {
             if (c)
                 out += ',';
@@ -146,7 +150,8 @@ Result<QByteArray> table_csv(Database &db, const QString &table)
     return out;
 }
 
-Status save_datatables(const QString &dbPath, const QStringList &tables, const QString &zipPath)
+Status save_datatables(const QString &dbPath, const QStringList &tables, const QString &zipPath,
+                       const Progress *progress)
 {
     auto db = Database::open(dbPath, OpenMode::ReadOnly);
     if (!db)
@@ -163,7 +168,9 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
         if (!zip.open(QuaZip::mdCreate))
             return writeError;
         for (const QString &table : tables) {
-            auto csv = table_csv(*db, table);
+            auto csv = table_csv(*db, table, progress);
+            if (progress && progress->cancelled())
+                return cancelled_error();
             if (!csv)
                 continue;
             QuaZipFile entry(&zip);

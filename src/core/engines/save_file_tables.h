@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class Database;
+struct Progress;
 
 namespace SaveFileTables {
 
@@ -16,13 +17,15 @@ namespace SaveFileTables {
 // each named table that exists and can be read, in the given order; other tables are skipped without a
 // message. Entries are stored without compression and without folder part. The kwic table is read in
 // the order its kwic_info row records. Fails only when the database cannot be opened or the zip cannot
-// be written; the file at zipPath is then left as it was.
-Status save_datatables(const QString &dbPath, const QStringList &tables, const QString &zipPath);
+// be written, or when `progress` is cancelled (cancelled_error()); the file at zipPath is then left as it was.
+Status save_datatables(const QString &dbPath, const QStringList &tables, const QString &zipPath,
+                       const Progress *progress = nullptr);
 
 // One table as CSV bytes: UTF-8 without BOM, comma separator, quotes only when a field holds a comma,
 // a double quote, CR or LF (inner quotes doubled), CRLF after every record, the column names first,
-// NULL as an empty field, reals in shortest exact form. Error when the table cannot be read.
-Result<QByteArray> table_csv(Database &db, const QString &table);
+// NULL as an empty field, reals in shortest exact form. Error when the table cannot be read or `progress`
+// is cancelled.
+Result<QByteArray> table_csv(Database &db, const QString &table, const Progress *progress = nullptr);
 
 // A real in the shortest text that reads back to the same double, always with a decimal point or an
 // exponent ("2.0", "0.1", "1e+16", "1e-05").

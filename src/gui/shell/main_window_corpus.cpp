@@ -7,6 +7,7 @@
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
 #include "db/database.h"
 #include "db/list_types.h"
+#include "progress.h"
 #include "settings/get_base_names.h"
 #include "settings/global_settings.h"
 #include "shell/corpus_list_viewer.h"
@@ -266,6 +267,6 @@ void MainWindow::save_datatables()
     const Status status = t->save_datatables(path);
     if (status)
         showInfoMessage(QStringLiteral("The datatables have been saved"));
-    else
+    else if (status.error().code != kCancelledErrorCode) // cancelled by the user: nothing to say
         showErrorWarning(status.errorText());
 }

@@ -10,6 +10,7 @@
 #include "tools/search_controller.h"
 #include "tools/searcher.h"
 #include "tools/tool_settings_page.h"
+#include "widgets/busy_job.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/pagination_controller.h"
 #include "widgets/table_widget_copy_contents.h"
@@ -157,7 +158,10 @@ Status SearchTool::save_datatables(const QString &zip_path)
 {
     if (datatables().isEmpty())
         return Tool::save_datatables(zip_path);
-    return SaveFileTables::save_datatables(corpusPath(), datatables(), zip_path);
+    return run_busy_job(this, QStringLiteral("Saving the datatables..."),
+                        [db = corpusPath(), tables = datatables(), zip_path](const Progress &progress) {
+                            return SaveFileTables::save_datatables(db, tables, zip_path, &progress);
+                        });
 }
 
 void SearchTool::copy_contents()

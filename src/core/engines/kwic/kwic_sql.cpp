@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kCheckEvery = 4096; // hits or rows between cancellation checks
 
-Error cancelledError() { return Error{2, QStringLiteral("interrupted")}; }
-
 bool cancelled(const Progress *progress) { return progress && progress->cancelled(); }
 
 QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
@@ -225,7 +223,7 @@ Result<std::vector<KwicHit>> kwic_read_hits(Database &db, const KwicHitStatement
             hits.push_back({sqlite3_column_int64(h, 0), sqlite3_column_int64(h, 1), sqlite3_column_int64(h, 2),
                             sqlite3_column_int64(h, 3)});
         if (hits.size() % kCheckEvery == 0 && cancelled(progress))
-            return cancelledError();
+            return cancelled_error();
     }
     if (rc != SQLITE_DONE)
         return statementError(db);
@@ -525,7 +523,7 @@ struct KwicContextReader::Impl {
             if (done++ % kCheckEvery == 0) {
                 if (cancelled(progress)) {
                     stop();
-                    return cancelledError();
+                    return cancelled_error();
                 }
                 stop();
                 batch.reset();
@@ -729,7 +727,7 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     }
     for (size_t i = 0; i < total;) {
         if (i > 0 && i % kCheckEvery == 0 && cancelled(progress))
-            return cancelledError();
+            return cancelled_error();
         const size_t rows = i < full ? kRowsPerInsert : total - full;
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
         for (size_t r = 0; r < rows; ++r)
@@ -778,7 +776,7 @@ Status readTableRows(Database &db, const QString &table, qint64 from, qint64 to,
         lines.set_cells(line, cells.data());
         lines.lines.push_back(std::move(line));
         if (lines.lines.size() % kCheckEvery == 0 && cancelled(progress))
-            return cancelledError();
+            return cancelled_error();
     }
     if (rc != SQLITE_DONE)
         return statementError(db);
