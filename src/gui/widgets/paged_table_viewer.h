@@ -70,12 +70,11 @@ private:
     // For a new result: without rows warns "No hits found!" and stops; otherwise sets the header counts and
     // shows the first page.
     void showNewResult();
-
-    PaginationController *m_pagination = nullptr;
-    TableWidgetCopyContents *m_table = nullptr;
     // The count of stored rows, of whichever form.
     int rowCount() const { return int(m_byLine ? m_lines.size() : m_rows.size()); }
 
+    PaginationController *m_pagination = nullptr;
+    TableWidgetCopyContents *m_table = nullptr;
     QList<QVariantList> m_rows;
     QList<int> m_lines;    // the line numbers, when m_byLine
     bool m_byLine = false; // the rows are line numbers
