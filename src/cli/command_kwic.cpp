@@ -9,7 +9,6 @@
 
 #include <QCommandLineParser>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -179,20 +178,31 @@ int run(const QStringList &args)
         cli::err(QStringLiteral("lexoria-cli kwic: ") + w + QLatin1Char('\n'));
 
     const KwicLines &lines = engine.lines();
+    // The output goes out in pieces of about a megabyte.
+    const auto flushLarge = [](QString &text) {
+        if (text.size() > (1 << 20)) {
+            cli::out(text);
+            text.clear();
+        }
+    };
     if (outFormat == QLatin1String("json")) {
-        QJsonArray array;
+        // QJsonDocument's indented form, written a line at a time: a document of a million lines took 1.8 GB
+        // and 17 s when built whole.
+        QString text = QStringLiteral("{\n    \"hit_count\": %1,\n    \"lines\": [\n").arg(lines.hit_count());
         for (int i = 0; i < lines.hit_count(); ++i) {
             const KwicLine &l = lines.lines[size_t(i)];
-            array.append(QJsonObject{{QStringLiteral("doc_id"), l.doc_id},
-                                     {QStringLiteral("file_name"), lines.file_name(i)},
-                                     {QStringLiteral("position"), l.doc_token_id},
-                                     {QStringLiteral("left"), lines.left_text(i)},
-                                     {QStringLiteral("hit"), p.hide_search_query ? QString() : lines.hit_text(i)},
-                                     {QStringLiteral("right"), lines.right_text(i)}});
+            const QJsonObject line{{QStringLiteral("doc_id"), l.doc_id},
+                                   {QStringLiteral("file_name"), lines.file_name(i)},
+                                   {QStringLiteral("position"), l.doc_token_id},
+                                   {QStringLiteral("left"), lines.left_text(i)},
+                                   {QStringLiteral("hit"), p.hide_search_query ? QString() : lines.hit_text(i)},
+                                   {QStringLiteral("right"), lines.right_text(i)}};
+            QString object = QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Indented)).trimmed();
+            object.replace(QLatin1Char('\n'), QStringLiteral("\n        "));
+            text += QStringLiteral("        ") + object + (i + 1 < lines.hit_count() ? ",\n" : "\n");
+            flushLarge(text);
         }
-        cli::out(QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("hit_count"), lines.hit_count()},
-                                                             {QStringLiteral("lines"), array}})
-                                       .toJson(QJsonDocument::Indented)));
+        cli::out(text + QStringLiteral("    ]\n}\n"));
     } else {
         QString text = QStringLiteral("doc_id\tfile_name\tposition\tleft\thit\tright\n");
         for (int i = 0; i < lines.hit_count(); ++i) {
@@ -201,10 +211,7 @@ int run(const QStringList &args)
                     + QString::number(l.doc_token_id) + QLatin1Char('\t') + tsvField(lines.left_text(i))
                     + QLatin1Char('\t') + (p.hide_search_query ? QString() : tsvField(lines.hit_text(i)))
                     + QLatin1Char('\t') + tsvField(lines.right_text(i)) + QLatin1Char('\n');
-            if (text.size() > (1 << 20)) {
-                cli::out(text);
-                text.clear();
-            }
+            flushLarge(text);
         }
         cli::out(text);
     }

@@ -57,6 +57,7 @@ TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
     const CliRun json = runKwicCli({db, "cat", "--case", "--format", "json", "--context", "2"});
     const QJsonObject doc = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(doc["hit_count"].toInt(), 3); // "Cat." is left out with case on
+    EXPECT_EQ(doc["lines"].toArray().size(), 3);
     for (const auto &line : doc["lines"].toArray())
         EXPECT_TRUE(line.toObject()["hit"].toString().startsWith("cat"));
 }
