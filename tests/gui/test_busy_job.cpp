@@ -33,16 +33,28 @@ class TestBusyJob : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The job finishes only after a timer of the GUI thread has fired: the window's events run meanwhile.
+    // The job finishes only after a timer of the GUI thread has fired: the window's events run meanwhile, but a
+    // click on the window does not reach it.
     void windowEventsRunWhileTheJobWorks()
     {
         QWidget window;
+        auto *button = new QPushButton(QStringLiteral("Start"), &window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        int clicks = 0;
+        connect(button, &QPushButton::clicked, &window, [&] { ++clicks; });
         std::atomic_bool ticked{false};
-        QTimer::singleShot(50, &window, [&] { ticked = true; });
+        QTimer::singleShot(50, &window, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            ticked = true;
+        });
         const Status status = run_busy_job(&window, QStringLiteral("Working..."), [&](const Progress &) -> Status {
             return waitFor([&] { return ticked.load(); }) ? Status() : Error{1, QStringLiteral("no tick")};
         });
         QVERIFY2(status.isOk(), qPrintable(status.errorText()));
+        QCOMPARE(clicks, 0);
+        QTest::mouseClick(button, Qt::LeftButton); // and once the job is done, it does
+        QCOMPARE(clicks, 1);
     }
 
     // After half a second the dialog shows; its Cancel sets the job's cancel flag.
@@ -56,7 +68,7 @@ private Q_SLOTS:
             for (QProgressDialog *dialog : window.findChildren<QProgressDialog *>()) {
                 if (dialog->isVisible() && dialog->labelText() == QStringLiteral("Saving...")) {
                     if (auto *button = dialog->findChild<QPushButton *>())
-                        button->click();
+                        QTest::mouseClick(button, Qt::LeftButton);
                 }
             }
         });
