@@ -27,6 +27,9 @@ struct Progress {
     bool cancelled() const { return cancel && cancel->load(std::memory_order_relaxed); }
 };
 
+// True when there is a progress and its cancel flag is set.
+inline bool cancelled(const Progress *progress) { return progress && progress->cancelled(); }
+
 // The error a job returns when it stops because Progress::cancel was set.
 constexpr int kCancelledErrorCode = 125;
 inline Error cancelled_error() { return Error{kCancelledErrorCode, QStringLiteral("interrupted")}; }

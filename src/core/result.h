@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <variant>
@@ -52,3 +53,17 @@ public:
 private:
     std::variant<T, Error> m_data;
 };
+
+// Runs the work of a thread of its own: an exception becomes an error of the result (R, a Status or a Result),
+// with the exception's text or else `failure`, since none may cross the thread.
+template<class R, class F>
+R without_throwing(F &&work, const char *failure)
+{
+    try {
+        return work();
+    } catch (const std::exception &e) {
+        return R(Error{1, QString::fromUtf8(e.what())});
+    } catch (...) {
+        return R(Error{1, QString::fromUtf8(failure)});
+    }
+}

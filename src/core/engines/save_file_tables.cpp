@@ -136,7 +136,7 @@ Result<QByteArray> table_csv(Database &db, const QString &table, const Progress 
     }
     out += "\r\n";
     for (qint64 row = 1; stmt->step(); ++row) {
-        if (row % kCheckEvery == 0 && progress && progress->cancelled())
+        if (row % kCheckEvery == 0 && cancelled(progress))
             return cancelled_error();
         for (int c = 0; c < columns; ++c) {
             if (c)
@@ -169,7 +169,7 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
             return writeError;
         for (const QString &table : tables) {
             auto csv = table_csv(*db, table, progress);
-            if (progress && progress->cancelled())
+            if (cancelled(progress))
                 return cancelled_error();
             if (!csv)
                 continue;

@@ -9,7 +9,6 @@
 #include <QWindow>
 #include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
-#include <exception>
 
 namespace {
 
@@ -68,15 +67,8 @@ Status run_busy_job(QWidget *parent, const QString &label, const std::function<S
     QEventLoop loop;
     QFutureWatcher<Status> watcher;
     QObject::connect(&watcher, &QFutureWatcher<Status>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run([&work, &progress]() -> Status {
-        try {
-            return work(progress);
-        } catch (const std::exception &e) {
-            return Error{1, QString::fromUtf8(e.what())};
-        } catch (...) {
-            return Error{1, QStringLiteral("The job failed.")};
-        }
-    }));
+    watcher.setFuture(QtConcurrent::run(
+        [&work, &progress] { return without_throwing<Status>([&] { return work(progress); }, "The job failed."); }));
     if (!watcher.isFinished())
         loop.exec();
     // Also when the loop was told to exit early (the application quitting): the job uses this frame.

@@ -171,12 +171,12 @@ void KwicLines::append(KwicLines &&part)
     std::vector<int> files(size_t(part.file_names.size()));
     for (auto it = part.m_fileIndex.constBegin(); it != part.m_fileIndex.constEnd(); ++it)
         files[size_t(it.value())] = intern_file(it.key(), part.file_names.at(it.value()));
-    const std::vector<KwicLine> added = std::move(part.lines);
+    std::vector<KwicLine> added = std::move(part.lines);
     const quint32 first = adopt_cells(std::move(part));
-    reserve_large(lines, lines.size() + added.size());
-    for (KwicLine line : added) {
+    for (KwicLine &line : added) {
         line.cells_block += first;
         line.file = files[size_t(line.file)];
-        lines.push_back(line);
     }
+    reserve_large(lines, lines.size() + added.size());
+    lines.insert(lines.end(), added.begin(), added.end());
 }

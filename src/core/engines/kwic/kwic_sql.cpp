@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kCheckEvery = 4096; // hits or rows between cancellation checks
 
-bool cancelled(const Progress *progress) { return progress && progress->cancelled(); }
-
 QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
 {
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, col));
@@ -46,19 +44,6 @@ Result<Database> openBeside(const QString &path)
     if (opened)
         sqlite3_busy_timeout(opened->handle(), 0);
     return opened;
-}
-
-// Runs the work of another thread: an exception becomes the result's error, since none may cross the thread.
-template<class R, class F>
-R withoutThrowing(F &&work, const char *failure)
-{
-    try {
-        return work();
-    } catch (const std::exception &e) {
-        return R(Error{1, QString::fromUtf8(e.what())});
-    } catch (...) {
-        return R(Error{1, QString::fromUtf8(failure)});
-    }
 }
 
 } // namespace
@@ -632,7 +617,7 @@ Status KwicContextReader::append_lines(const std::vector<KwicHit> &hits, const K
         if (helper) {
             split = begin + order.size() / 2;
             helping = std::jthread([&] {
-                helped = withoutThrowing<Status>(
+                helped = without_throwing<Status>(
                     [&] {
                         return helper->readRange(hits, hitOf, split, end, rowidOnly, newLines, part, dropped.data(),
                                                  progress);
@@ -790,7 +775,7 @@ Status readTableRows(Database &db, const QString &table, qint64 from, qint64 to,
 Result<KwicLines> readTableRowsBeside(const QString &path, const QString &table, int spanSize, qint64 from, qint64 to,
                                       const Progress *progress)
 {
-    return withoutThrowing<Result<KwicLines>>(
+    return without_throwing<Result<KwicLines>>(
         [&]() -> Result<KwicLines> {
             auto db = openBeside(path);
             if (!db)
