@@ -1,7 +1,7 @@
 // Corpus build throughput and peak memory on synthetic Zipf corpora, next to a bare insert loop.
 #include "bench_registry.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
 #include "db/database.h"
 

@@ -1,7 +1,7 @@
 // lexoria-cli build: builds a raw-file corpus database from text files and prints its path.
 #include "cli_command.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "text/encodings.h"
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"

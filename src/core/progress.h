@@ -31,5 +31,4 @@ struct Progress {
 inline bool cancelled(const Progress *progress) { return progress && progress->cancelled(); }
 
 // The error a job returns when it stops because Progress::cancel was set.
-constexpr int kCancelledErrorCode = 125;
-inline Error cancelled_error() { return Error{kCancelledErrorCode, QStringLiteral("interrupted")}; }
+inline Error cancelled_error() { return Error{ErrorCode::Cancelled, QStringLiteral("interrupted")}; }

@@ -7,10 +7,24 @@
 #include <utility>
 #include <variant>
 
-// An error with a machine-readable code and the user-facing text.
+// The kind of a failure, for callers that act on it; the text says it to the user.
+enum class ErrorCode : int {
+    Failed = 1,    // a failure without a kind of its own
+    Cancelled,     // the job stopped because it was asked to (Progress::cancel, RunControl)
+    Database,      // SQLite refused a step; Error::sqlite_code holds its result code
+    FileRead,      // a file could not be opened or read, or is not a regular file
+    FileWrite,     // a file could not be created or written
+    FileTruncated, // a file ends before its content does
+    FileDamaged,   // a file's content is malformed
+    NoFiles,       // a corpus build was given no files
+    FolderFailed,  // the folder of a file to write could not be created
+};
+
+// An error with its kind and the user-facing text.
 struct Error {
-    int code = 1; // 0 is never an error code
-    QString text; // the message shown to the user (exact texts where the product fixes them)
+    ErrorCode code = ErrorCode::Failed;
+    QString text;        // the message shown to the user (exact texts where the product fixes them)
+    int sqlite_code = 0; // SQLite's result code of a Database error, else 0
 };
 
 // Success or an Error.
@@ -62,8 +76,8 @@ R without_throwing(F &&work, const char *failure)
     try {
         return work();
     } catch (const std::exception &e) {
-        return R(Error{1, QString::fromUtf8(e.what())});
+        return R(Error{ErrorCode::Failed, QString::fromUtf8(e.what())});
     } catch (...) {
-        return R(Error{1, QString::fromUtf8(failure)});
+        return R(Error{ErrorCode::Failed, QString::fromUtf8(failure)});
     }
 }

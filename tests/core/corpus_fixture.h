@@ -1,7 +1,7 @@
 // Helpers for tests that build small corpora on disk and read their tables back.
 #pragma once
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/database.h"
 #include "kwic_fixture.h"
 

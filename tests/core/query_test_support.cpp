@@ -1,7 +1,7 @@
 // A small tagged corpus and a KWIC-shaped statement builder for running generated SQL.
 #include "query_test_support.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/sql_functions.h"
 #include "query/query_processor.h"
 
@@ -19,7 +19,7 @@ Result<QString> build_test_corpus(const QString &folder, const QString &name, co
         const QString path = QString("%1/%2/doc%3.txt").arg(folder, name).arg(d);
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(documents.at(d).toUtf8()) < 0)
-            return Error{1, "cannot write " + path};
+            return Error{ErrorCode::Failed, "cannot write " + path};
         files << path;
     }
     const CorpusManagerInfo info =
@@ -30,7 +30,7 @@ Result<QString> build_test_corpus(const QString &folder, const QString &name, co
     if (!report)
         return report.error();
     if (!report->file_errors.isEmpty())
-        return Error{1, report->file_errors.first().error};
+        return Error{ErrorCode::Failed, report->file_errors.first().error};
     return report->db_path;
 }
 

@@ -1,7 +1,7 @@
 // Raw-file corpus creator: rows, numbering, counts, indexers, headword lists, progress and bad input.
 #include "corpus_fixture.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
 
 #include <QFileInfo>
@@ -300,7 +300,7 @@ TEST(CorpusCreator, ProgressFollowsTheFileSteps)
 
     const BuildRun none = build(params(dir, {}));
     ASSERT_FALSE(none.report);
-    EXPECT_EQ(none.report.error().code, kCorpusNoFiles);
+    EXPECT_EQ(none.report.error().code, ErrorCode::NoFiles);
     EXPECT_EQ(none.progress, QList<int>({100}));
 }
 
@@ -366,7 +366,7 @@ TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
             cancel = true;
     });
     ASSERT_FALSE(cancelled.report);
-    EXPECT_EQ(cancelled.report.error().code, kCorpusCancelled);
+    EXPECT_EQ(cancelled.report.error().code, ErrorCode::Cancelled);
     EXPECT_FALSE(cancelled.processed.isEmpty());
     EXPECT_TRUE(readBytes(target) == before);
     EXPECT_EQ(leftovers(), QStringList{"t.db"});
@@ -376,7 +376,7 @@ TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
     badKey.info.append(InfoEntry{"bad key", "x"});
     const BuildRun refused = build(badKey);
     ASSERT_FALSE(refused.report);
-    EXPECT_EQ(refused.report.error().code, kCorpusDatabaseFailed);
+    EXPECT_EQ(refused.report.error().code, ErrorCode::Database);
     EXPECT_TRUE(readBytes(target) == before);
     EXPECT_EQ(leftovers(), QStringList{"t.db"});
 
@@ -385,7 +385,7 @@ TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
     blocked.save_to_path = writeFile(dir, "plain-file", "x") + "/sub";
     const BuildRun noFolder = build(blocked);
     ASSERT_FALSE(noFolder.report);
-    EXPECT_EQ(noFolder.report.error().code, kCorpusFolderFailed);
+    EXPECT_EQ(noFolder.report.error().code, ErrorCode::FolderFailed);
 
     // A successful build replaces the file.
     const BuildRun second = build(params(dir, files));

@@ -1,5 +1,5 @@
 // A corpus built from one file of every format, read through get_content with the token settings applied.
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/database.h"
 #include "document_fixtures.h"
 #include "tokens/get_regex.h"

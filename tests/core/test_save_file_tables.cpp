@@ -129,7 +129,7 @@ TEST_F(SaveTables, CancelledExportLeavesTheTargetAlone)
     progress.cancel = &cancel;
     const Status status = SaveFileTables::save_datatables(dbPath, {"corpus_info", "kwic"}, zipPath, &progress);
     ASSERT_FALSE(status);
-    EXPECT_EQ(status.error().code, kCancelledErrorCode);
+    EXPECT_EQ(status.error().code, ErrorCode::Cancelled);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList({".lexoria-export-*"}, QDir::Files | QDir::Hidden), QStringList());

@@ -1,5 +1,5 @@
 // Word list engine: every list type against an independent count, restrictions, cache, ranks, warnings.
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "engines/wordlist/searcher_wordlist.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "wordlist_test_corpus.h"

@@ -1,7 +1,7 @@
 // Fuzz target: the three indexers and the headword list reader on arbitrary text.
-#include "build/corpus_creator_params.h"
-#include "build/headword_grouper.h"
-#include "build/indexers.h"
+#include "creator/corpus_creator_params.h"
+#include "creator/headword_grouper.h"
+#include "creator/indexers.h"
 #include "fuzz_input.h"
 
 #include <cstdlib>

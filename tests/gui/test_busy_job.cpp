@@ -49,7 +49,8 @@ private Q_SLOTS:
             ticked = true;
         });
         const Status status = run_busy_job(&window, QStringLiteral("Working..."), [&](const Progress &) -> Status {
-            return waitFor([&] { return ticked.load(); }) ? Status() : Error{1, QStringLiteral("no tick")};
+            return waitFor([&] { return ticked.load(); }) ? Status()
+                                                          : Error{ErrorCode::Failed, QStringLiteral("no tick")};
         });
         QVERIFY2(status.isOk(), qPrintable(status.errorText()));
         QCOMPARE(clicks, 0);
@@ -78,7 +79,7 @@ private Q_SLOTS:
                 return waitFor([&] { return progress.cancelled(); }) ? Status(cancelled_error()) : Status();
             });
         QVERIFY(!status.isOk());
-        QCOMPARE(status.error().code, kCancelledErrorCode);
+        QCOMPARE(status.error().code, ErrorCode::Cancelled);
     }
 
     void exceptionBecomesAnError()

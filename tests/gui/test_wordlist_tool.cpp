@@ -1,6 +1,6 @@
 // The Word tab on real corpora: columns, paging, normalised values, filter words, sort options,
 // word-list corpora and the double-click jump to KWIC.
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/database.h"
 #include "settings/settings_store.h"
 #include "tools/search_controller.h"

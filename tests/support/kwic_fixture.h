@@ -1,7 +1,7 @@
 // Test helpers for the KWIC engine: corpora built by the corpus creator from texts, and one KWIC run.
 #pragma once
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "engines/kwic/kwic_engine.h"
 
 #include <QDir>

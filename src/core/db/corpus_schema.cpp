@@ -41,7 +41,7 @@ Status create_raw_corpus_tables(Database &db, const QStringList &recordKeys)
 {
     for (const QString &key : recordKeys) {
         if (!isPlainIdentifier(key))
-            return Error{1, QStringLiteral("Invalid corpus information key: %1").arg(key)};
+            return Error{ErrorCode::Failed, QStringLiteral("Invalid corpus information key: %1").arg(key)};
     }
     QStringList infoDefs;
     for (const InfoColumn &c : corpus_info_columns(recordKeys))
@@ -92,7 +92,7 @@ Result<CorpusInfoRow> read_corpus_info(Database &db)
     if (!stmt->step()) {
         if (stmt->hasError())
             return stmt->error();
-        return Error{1, QStringLiteral("The table corpus_info has no row.")};
+        return Error{ErrorCode::Failed, QStringLiteral("The table corpus_info has no row.")};
     }
     for (int c = 0; c < stmt->columnCount(); ++c)
         row.values << stmt->columnValue(c);

@@ -11,7 +11,7 @@ namespace {
 Error sqliteError(sqlite3 *db, int rc)
 {
     const char *msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return Error{rc == 0 ? SQLITE_ERROR : rc, QString::fromUtf8(msg)};
+    return Error{ErrorCode::Database, QString::fromUtf8(msg), rc == 0 ? SQLITE_ERROR : rc};
 }
 } // namespace
 
@@ -99,7 +99,10 @@ Status Statement::reset()
     return {};
 }
 
-Error Statement::error() const { return Error{m_errorCode ? m_errorCode : SQLITE_ERROR, m_errorText}; }
+Error Statement::error() const
+{
+    return Error{ErrorCode::Database, m_errorText, m_errorCode ? m_errorCode : SQLITE_ERROR};
+}
 
 int Statement::columnCount() const { return sqlite3_column_count(m_stmt.get()); }
 

@@ -80,6 +80,6 @@ Status register_sql_functions(Database &db, bool case_sensitive)
         rc = sqlite3_create_function_v2(db.handle(), "STR_REV", 1, flags, nullptr, strRevFunction, nullptr, nullptr,
                                         nullptr);
     if (rc != SQLITE_OK)
-        return Error{rc, db.lastErrorText()};
+        return Error{ErrorCode::Database, db.lastErrorText(), rc};
     return {};
 }

@@ -120,7 +120,7 @@ Result<QByteArray> table_csv(Database &db, const QString &table, const Progress 
 {
     constexpr qint64 kCheckEvery = 4096; // rows between cancellation checks
     if (!db.tableExists(table))
-        return Error{1, QStringLiteral("no such table: ") + table};
+        return Error{ErrorCode::Failed, QStringLiteral("no such table: ") + table};
     QString sql = "SELECT * FROM " + quoteIdentifier(table);
     if (table == QLatin1String("kwic"))
         sql += kwicOrderBy(db);
@@ -158,10 +158,10 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
         return db.status();
 
     // The zip is written beside the target and moved over it once complete.
-    const Error writeError{1, QStringLiteral("The zip file could not be written: ") + zipPath};
+    const Error writeError{ErrorCode::Failed, QStringLiteral("The zip file could not be written: ") + zipPath};
     QTemporaryFile temp(QFileInfo(zipPath).absoluteDir().filePath(QStringLiteral(".lexoria-export-XXXXXX")));
     if (!temp.open())
-        return Error{1, temp.errorString()};
+        return Error{ErrorCode::Failed, temp.errorString()};
     temp.close();
     {
         QuaZip zip(temp.fileName());

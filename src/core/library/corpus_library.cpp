@@ -89,13 +89,14 @@ void natural_sort(QStringList &texts) { std::stable_sort(texts.begin(), texts.en
 Status validate_corpus_name(const QString &name)
 {
     const auto refuse = [&name](const QString &why) {
-        return Status(Error{1, QStringLiteral("The corpus name \"%1\" cannot be used: %2\n\n"
-                                              "Choose a name without path separators, control characters "
-                                              "or the characters < > : \" | ? *.")
-                                   .arg(name, why)});
+        return Status(
+            Error{ErrorCode::Failed, QStringLiteral("The corpus name \"%1\" cannot be used: %2\n\n"
+                                                    "Choose a name without path separators, control characters "
+                                                    "or the characters < > : \" | ? *.")
+                                         .arg(name, why)});
     };
     if (name.trimmed().isEmpty())
-        return Status(Error{1, QStringLiteral("Enter a name for the corpus.")});
+        return Status(Error{ErrorCode::Failed, QStringLiteral("Enter a name for the corpus.")});
     if (name == QLatin1String(".") || name == QLatin1String("..") || name.contains(QLatin1String("..")))
         return refuse(QStringLiteral("it may not contain \"..\"."));
     for (const QChar ch : name) {

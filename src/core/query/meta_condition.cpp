@@ -355,7 +355,8 @@ private:
     bool fail(const QString &reason)
     {
         if (!m_error)
-            m_error = Error{1, QStringLiteral("The metadata condition \"%1\" cannot be used: %2.").arg(m_text, reason)};
+            m_error = Error{ErrorCode::Failed,
+                            QStringLiteral("The metadata condition \"%1\" cannot be used: %2.").arg(m_text, reason)};
         return false;
     }
     Error failure() const { return *m_error; }

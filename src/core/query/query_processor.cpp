@@ -158,9 +158,10 @@ Result<QStringList> QueryProcessor::get_query_strings() const
         const int gaps = countGaps(orString);
         total += gaps >= 31 ? qint64(kMaxQueryStrings) + 1 : (qint64(1) << gaps);
         if (total > kMaxQueryStrings)
-            return Error{1, QStringLiteral("The search text has too many optional gaps (\" * \"): it would "
-                                           "expand into more than %1 searches.")
-                                .arg(kMaxQueryStrings)};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("The search text has too many optional gaps (\" * \"): it would "
+                                        "expand into more than %1 searches.")
+                             .arg(kMaxQueryStrings)};
     }
     QStringList queryStrings;
     for (const QString &orString : orStrings)
@@ -316,7 +317,7 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
     if (!strings)
         return strings.error();
     if (strings->isEmpty())
-        return Error{1, QStringLiteral("No context term has been entered.")};
+        return Error{ErrorCode::Failed, QStringLiteral("No context term has been entered.")};
 
     const QString window =
         QStringLiteral("(CC0.id BETWEEN R0.id - %1 AND R0.id + %2)").arg(m_params.span_left).arg(m_params.span_right);
@@ -331,7 +332,8 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
         for (const QString &s : *strings) {
             const QStringList components = get_query_components(s);
             if (components.size() != 1 || components.first() == QLatin1String("+"))
-                return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
+                return Error{ErrorCode::Failed,
+                             QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
             SqlTerms terms =
                 generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
             terms.terms.removeAll(contextJoin);
@@ -350,7 +352,8 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
             const QString &s = strings->at(k);
             const QStringList components = get_query_components(s);
             if (components.size() != 1 || components.first() == QLatin1String("+"))
-                return Error{1, QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
+                return Error{ErrorCode::Failed,
+                             QStringLiteral("Each context term must be a single word: \"%1\".").arg(s)};
             SqlTerms terms =
                 generate_query_where_terms_and_bind_values(s, QStringLiteral("CLEX"), QStringLiteral("CC"));
             terms.terms << window << sameDoc;
@@ -384,20 +387,23 @@ Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) cons
         const QJsonArray array = json.array();
         if (parseError.error != QJsonParseError::NoError || !json.isArray() || array.size() != 3
             || !array.at(0).isString() || !array.at(1).isString() || !array.at(2).isString())
-            return Error{1, QStringLiteral("The metadata condition %1 is not a list of three texts in JSON: "
-                                           "a table name, a condition and a join column.")
-                                .arg(text)};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("The metadata condition %1 is not a list of three texts in JSON: "
+                                        "a table name, a condition and a join column.")
+                             .arg(text)};
         const QString tableName = array.at(0).toString();
         const QString table = find_identifier(tables, tableName);
         if (table.isEmpty())
-            return Error{1, QStringLiteral("The metadata table \"%1\" does not exist in the corpus.").arg(tableName)};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("The metadata table \"%1\" does not exist in the corpus.").arg(tableName)};
         const QStringList columns = db.columnNames(table);
         const QString joinName = array.at(2).toString();
         const QString joinColumn = find_identifier(columns, joinName);
         const QString corpusJoinColumn = find_identifier(corpusColumns, joinName);
         if (joinColumn.isEmpty() || corpusJoinColumn.isEmpty())
-            return Error{1, QStringLiteral("The join column \"%1\" must be a column of both \"%2\" and \"corpus\".")
-                                .arg(joinName, table)};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("The join column \"%1\" must be a column of both \"%2\" and \"corpus\".")
+                             .arg(joinName, table)};
         const QString alias = QStringLiteral("META") + QString::number(k);
         auto condition = compile_meta_condition(array.at(1).toString(), alias, table, columns);
         if (!condition)

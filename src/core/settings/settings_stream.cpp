@@ -319,12 +319,13 @@ Status write_settings_stream(QIODevice &device, const std::vector<const Settings
             const SettingValue value = group->isSecretAt(i) ? SettingValue(QString()) : group->valueAt(i);
             const QString error = encoder.append(value);
             if (!error.isEmpty())
-                return Error{1, QStringLiteral("The settings cannot be written: %1 is too large (%2).")
-                                    .arg(describe(position, total, *group, i), error)};
+                return Error{ErrorCode::Failed, QStringLiteral("The settings cannot be written: %1 is too large (%2).")
+                                                    .arg(describe(position, total, *group, i), error)};
         }
     }
     if (device.write(encoder.bytes()) != encoder.bytes().size())
-        return Error{2, QStringLiteral("The settings could not be written: %1").arg(device.errorString())};
+        return Error{ErrorCode::FileWrite,
+                     QStringLiteral("The settings could not be written: %1").arg(device.errorString())};
     return Status::ok();
 }
 
@@ -341,16 +342,17 @@ Status read_settings_stream(QIODevice &device, const std::vector<SettingsGroup *
             if (!value) {
                 if (failure.truncated)
                     return Error{
-                        3,
+                        ErrorCode::FileTruncated,
                         QStringLiteral("The settings file ends before %1.").arg(describe(position, total, *group, i))};
-                return Error{4, QStringLiteral("The settings file is damaged at %1: %2.")
-                                    .arg(describe(position, total, *group, i), failure.detail)};
+                return Error{ErrorCode::FileDamaged, QStringLiteral("The settings file is damaged at %1: %2.")
+                                                         .arg(describe(position, total, *group, i), failure.detail)};
             }
             if (kindOf(*value) != group->kindAt(i))
                 return Error{
-                    5, QStringLiteral("The settings file is damaged at %1: a value of kind %2 where kind %3 belongs.")
-                           .arg(describe(position, total, *group, i), kindName(kindOf(*value)),
-                                kindName(group->kindAt(i)))};
+                    ErrorCode::FileDamaged,
+                    QStringLiteral("The settings file is damaged at %1: a value of kind %2 where kind %3 belongs.")
+                        .arg(describe(position, total, *group, i), kindName(kindOf(*value)),
+                             kindName(group->kindAt(i)))};
             if (group->isSecretAt(i) && std::get<QString>(*value).isEmpty())
                 continue;
             group->setValueAt(i, *value);
@@ -363,14 +365,16 @@ Status init_save_settings(const std::vector<const SettingsGroup *> &groups, cons
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return Error{2, QStringLiteral("The file \"%1\" could not be created: %2").arg(path, file.errorString())};
+        return Error{ErrorCode::FileWrite,
+                     QStringLiteral("The file \"%1\" could not be created: %2").arg(path, file.errorString())};
     Status status = write_settings_stream(file, groups);
     if (!status) {
         file.cancelWriting();
         return status;
     }
     if (!file.commit())
-        return Error{2, QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString())};
+        return Error{ErrorCode::FileWrite,
+                     QStringLiteral("The file \"%1\" could not be written: %2").arg(path, file.errorString())};
     return Status::ok();
 }
 
@@ -383,9 +387,10 @@ Status init_load_settings(const std::vector<SettingsGroup *> &groups, const QStr
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{6, QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString())};
+        return Error{ErrorCode::FileRead,
+                     QStringLiteral("The file \"%1\" could not be opened: %2").arg(path, file.errorString())};
     if (file.isSequential())
-        return Error{6, QStringLiteral("The file \"%1\" is not a regular file.").arg(path)};
+        return Error{ErrorCode::FileRead, QStringLiteral("The file \"%1\" is not a regular file.").arg(path)};
     return read_settings_stream(file, groups);
 }
 

@@ -222,31 +222,33 @@ QString messageName(const QString &codec)
 
 Error decodeError(const QString &codec, qsizetype position, unsigned char byte)
 {
-    return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode byte %2 in position %3: "
-                                   "invalid or unmapped byte sequence")
-                        .arg(messageName(codec), hexByte(byte))
-                        .arg(position)};
+    return Error{ErrorCode::Failed,
+                 QStringLiteral("UnicodeDecodeError: '%1' codec can't decode byte %2 in position %3: "
+                                "invalid or unmapped byte sequence")
+                     .arg(messageName(codec), hexByte(byte))
+                     .arg(position)};
 }
 
 Error truncatedError(const QString &codec, qsizetype from, qsizetype to)
 {
-    return Error{1, QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
-                                   "unexpected end of data")
-                        .arg(messageName(codec))
-                        .arg(from)
-                        .arg(to)};
+    return Error{ErrorCode::Failed,
+                 QStringLiteral("UnicodeDecodeError: '%1' codec can't decode bytes in position %2-%3: "
+                                "unexpected end of data")
+                     .arg(messageName(codec))
+                     .arg(from)
+                     .arg(to)};
 }
 
 Error noConverterError(const QString &codec)
 {
-    return Error{1, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
-                                   "please choose another encoding")
-                        .arg(codec)};
+    return Error{ErrorCode::Failed, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
+                                                   "please choose another encoding")
+                                        .arg(codec)};
 }
 
 Error unknownCodecError(const QString &codec)
 {
-    return Error{1, QStringLiteral("Exception: unknown encoding: %1").arg(codec)};
+    return Error{ErrorCode::Failed, QStringLiteral("Exception: unknown encoding: %1").arg(codec)};
 }
 
 Result<QString> decodeWithTable(const QByteArray &bytes, qsizetype offset, const ByteTable &table, const QString &codec,
@@ -316,7 +318,7 @@ Result<QString> decodeWithIconv(const QByteArray &bytes, qsizetype offset, const
         runIconv(cd.get(), in, inLeft, buffer, used, [&](int fault) -> std::optional<Error> {
             const qsizetype pos = in - begin;
             if (fault != EILSEQ && fault != EINVAL)
-                return Error{1, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
+                return Error{ErrorCode::Failed, QStringLiteral("Exception: decoding with '%1' failed").arg(codec)};
             if (mode == DecodeErrors::Strict) {
                 if (partial)
                     *partial = decodedSoFar();
@@ -502,10 +504,11 @@ Result<QByteArray> encodeText(const QString &text, const QString &codec)
     }
 
     auto unencodable = [&](qsizetype position) {
-        return Error{1, QStringLiteral("UnicodeEncodeError: '%1' codec can't encode character '\\u%2' in position %3")
-                            .arg(name)
-                            .arg(uint(text.at(position).unicode()), 4, 16, QLatin1Char('0'))
-                            .arg(position)};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("UnicodeEncodeError: '%1' codec can't encode character '\\u%2' in position %3")
+                         .arg(name)
+                         .arg(uint(text.at(position).unicode()), 4, 16, QLatin1Char('0'))
+                         .arg(position)};
     };
 
     if (const ByteTable *table = byteTableFor(name)) {

@@ -22,7 +22,8 @@ Result<QString> packagePath(ZipArchive &zip)
 {
     Result<QByteArray> container = zip.read(QStringLiteral("META-INF/container.xml"));
     if (!container)
-        return Error{1, QStringLiteral("Exception: not an EPUB book: %1").arg(container.errorText().mid(11))};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("Exception: not an EPUB book: %1").arg(container.errorText().mid(11))};
     QXmlStreamReader r(container.value());
     while (!r.atEnd()) {
         if (r.readNext() == QXmlStreamReader::StartElement && r.name() == QLatin1String("rootfile")) {
@@ -31,7 +32,7 @@ Result<QString> packagePath(ZipArchive &zip)
                 return QDir::cleanPath(path);
         }
     }
-    return Error{1, QStringLiteral("Exception: the EPUB container names no package document")};
+    return Error{ErrorCode::Failed, QStringLiteral("Exception: the EPUB container names no package document")};
 }
 
 struct Package {
@@ -56,9 +57,10 @@ Result<Package> readPackage(const QByteArray &opf)
         }
     }
     if (r.hasError())
-        return Error{1, QStringLiteral("Exception: the EPUB package document is not well-formed: %1 (line %2)")
-                            .arg(r.errorString())
-                            .arg(r.lineNumber())};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("Exception: the EPUB package document is not well-formed: %1 (line %2)")
+                         .arg(r.errorString())
+                         .arg(r.lineNumber())};
     return p;
 }
 

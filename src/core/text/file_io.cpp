@@ -32,7 +32,7 @@ bool TextReadHandle::readLine(QString &line)
 Status TextWriteHandle::write(const QString &text)
 {
     if (!m_file)
-        return Error{1, QStringLiteral("Exception: the file is closed")};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: the file is closed")};
     Result<QByteArray> bytes = encodeText(text, m_codec);
     if (!bytes)
         return bytes.error();
@@ -48,7 +48,7 @@ Status TextWriteHandle::write(const QString &text)
     }
     m_started = true;
     if (m_file->write(data) != data.size())
-        return Error{1, QStringLiteral("Exception: ") + m_file->errorString()};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: ") + m_file->errorString()};
     return Status::ok();
 }
 
@@ -61,7 +61,7 @@ Status TextWriteHandle::close()
     m_file->close();
     m_file.reset();
     if (!ok)
-        return Error{1, QStringLiteral("Exception: ") + message};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: ") + message};
     return Status::ok();
 }
 
@@ -75,15 +75,15 @@ Result<QByteArray> FileIO::readBytes(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
-        return Error{1, QStringLiteral("Exception: No such file or directory: '%1'").arg(path)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: No such file or directory: '%1'").arg(path)};
     if (info.isDir())
-        return Error{1, QStringLiteral("Exception: Is a directory: '%1'").arg(path)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: Is a directory: '%1'").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return Error{1, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Error{1, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
     return bytes;
 }
 
@@ -120,14 +120,14 @@ Result<TextReadHandle> FileIO::getReadFileHandle(const QString &path, const QStr
 Result<TextWriteHandle> FileIO::getWriteFileHandle(const QString &path, const QString &encoding)
 {
     if (!isKnownCodec(encoding))
-        return Error{1, QStringLiteral("Exception: unknown encoding: %1").arg(encoding)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: unknown encoding: %1").arg(encoding)};
     if (!hasConverter(encoding))
-        return Error{1, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
-                                       "please choose another encoding")
-                            .arg(normalizeCodecName(encoding))};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: the encoding '%1' has no converter on this system; "
+                                                       "please choose another encoding")
+                                            .arg(normalizeCodecName(encoding))};
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Error{1, QStringLiteral("Exception: %1: '%2'").arg(file->errorString(), path)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file->errorString(), path)};
     return TextWriteHandle(std::move(file), encoding);
 }
 

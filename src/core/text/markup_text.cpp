@@ -53,7 +53,7 @@ Result<QString> htmlToText(const QString &html)
         HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
     std::unique_ptr<htmlParserCtxt, HtmlCtxtFree> ctxt(htmlNewParserCtxt());
     if (!ctxt)
-        return Error{1, QStringLiteral("Exception: out of memory")};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: out of memory")};
     std::unique_ptr<xmlDoc, XmlDocFree> doc(
         htmlCtxtReadMemory(ctxt.get(), utf8.constData(), int(utf8.size()), nullptr, "UTF-8", options));
     // Markup errors are recovered from; the parser's own limits (nesting depth, memory) are not, and
@@ -61,8 +61,8 @@ Result<QString> htmlToText(const QString &html)
     if (!doc || ctxt->errNo == XML_ERR_INTERNAL_ERROR || ctxt->errNo == XML_ERR_NO_MEMORY) {
         const QString detail =
             ctxt->lastError.message ? QString::fromUtf8(ctxt->lastError.message).trimmed() : QString();
-        return Error{1, QStringLiteral("Exception: the HTML document could not be parsed")
-                            + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: the HTML document could not be parsed")
+                                            + (detail.isEmpty() ? QString() : QStringLiteral(": ") + detail)};
     }
 
     // Iterative depth-first walk: deep nesting cannot exhaust the stack.
@@ -117,9 +117,9 @@ Result<QString> xmlToText(const QString &xml, bool xhtml)
         }
     }
     if (reader.hasError())
-        return Error{1, QStringLiteral("Exception: %1 (line %2, column %3)")
-                            .arg(reader.errorString())
-                            .arg(reader.lineNumber())
-                            .arg(reader.columnNumber())};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: %1 (line %2, column %3)")
+                                            .arg(reader.errorString())
+                                            .arg(reader.lineNumber())
+                                            .arg(reader.columnNumber())};
     return out;
 }

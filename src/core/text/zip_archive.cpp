@@ -20,7 +20,8 @@ Result<ZipArchive> ZipArchive::open(const QString &path)
     zip->setUtf8Enabled(true);
     if (!zip->open(QuaZip::mdUnzip))
         return Error{
-            1, QStringLiteral("Exception: File is not a zip file (error %1): '%2'").arg(zip->getZipError()).arg(path)};
+            ErrorCode::FileRead,
+            QStringLiteral("Exception: File is not a zip file (error %1): '%2'").arg(zip->getZipError()).arg(path)};
     return ZipArchive(std::move(zip));
 }
 
@@ -29,14 +30,16 @@ bool ZipArchive::contains(const QString &member) const { return m_zip->setCurren
 Result<QByteArray> ZipArchive::read(const QString &member)
 {
     if (!m_zip->setCurrentFile(member, QuaZip::csSensitive))
-        return Error{1, QStringLiteral("Exception: There is no item named '%1' in the archive").arg(member)};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("Exception: There is no item named '%1' in the archive").arg(member)};
 
     auto tooLarge = [&] {
-        return Error{1, QStringLiteral("Exception: The archive item '%1' is larger than %2 MB when uncompressed "
-                                       "(or the archive holds more than %3 MB); it is refused as a possible zip bomb")
-                            .arg(member)
-                            .arg(kMaxMemberBytes / (1024LL * 1024))
-                            .arg(kMaxTotalBytes / (1024LL * 1024))};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("Exception: The archive item '%1' is larger than %2 MB when uncompressed "
+                                    "(or the archive holds more than %3 MB); it is refused as a possible zip bomb")
+                         .arg(member)
+                         .arg(kMaxMemberBytes / (1024LL * 1024))
+                         .arg(kMaxTotalBytes / (1024LL * 1024))};
     };
     QuaZipFileInfo64 info;
     if (m_zip->getCurrentFileInfo(&info)
@@ -46,16 +49,16 @@ Result<QByteArray> ZipArchive::read(const QString &member)
 
     QuaZipFile file(m_zip.get());
     if (!file.open(QIODevice::ReadOnly))
-        return Error{1, QStringLiteral("Exception: The archive item '%1' cannot be read (error %2)")
-                            .arg(member)
-                            .arg(file.getZipError())};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: The archive item '%1' cannot be read (error %2)")
+                                            .arg(member)
+                                            .arg(file.getZipError())};
     QByteArray data;
     char chunk[64 * 1024];
     for (;;) {
         const qint64 n = file.read(chunk, sizeof(chunk));
         if (n < 0) {
             file.close();
-            return Error{1, QStringLiteral("Exception: The archive item '%1' is damaged").arg(member)};
+            return Error{ErrorCode::Failed, QStringLiteral("Exception: The archive item '%1' is damaged").arg(member)};
         }
         if (n == 0)
             break;
@@ -67,9 +70,9 @@ Result<QByteArray> ZipArchive::read(const QString &member)
     }
     file.close();
     if (file.getZipError() != UNZ_OK)
-        return Error{1, QStringLiteral("Exception: The archive item '%1' is damaged (error %2)")
-                            .arg(member)
-                            .arg(file.getZipError())};
+        return Error{ErrorCode::Failed, QStringLiteral("Exception: The archive item '%1' is damaged (error %2)")
+                                            .arg(member)
+                                            .arg(file.getZipError())};
     m_totalRead += data.size();
     return data;
 }

@@ -165,10 +165,10 @@ Result<QRegularExpression> compileTokenPattern(const QString &pattern, QRegularE
 {
     QRegularExpression re(toEnginePattern(pattern), QRegularExpression::UseUnicodePropertiesOption | extra);
     if (!re.isValid())
-        return Error{1, QStringLiteral("%1 at position %2 of the pattern \"%3\"")
-                            .arg(re.errorString())
-                            .arg(re.patternErrorOffset())
-                            .arg(pattern)};
+        return Error{ErrorCode::Failed, QStringLiteral("%1 at position %2 of the pattern \"%3\"")
+                                            .arg(re.errorString())
+                                            .arg(re.patternErrorOffset())
+                                            .arg(pattern)};
     re.optimize();
     return re;
 }
@@ -176,9 +176,10 @@ Result<QRegularExpression> compileTokenPattern(const QString &pattern, QRegularE
 Result<QRegularExpression> compileTokenDefinition(const QString &definition)
 {
     if (definition.isEmpty())
-        return Error{1, QLatin1String(kTokenDefinitionError) + QStringLiteral("\nThe token definition is empty.")};
+        return Error{ErrorCode::Failed,
+                     QLatin1String(kTokenDefinitionError) + QStringLiteral("\nThe token definition is empty.")};
     Result<QRegularExpression> re = compileTokenPattern(definition);
     if (!re)
-        return Error{1, QLatin1String(kTokenDefinitionError) + QLatin1Char('\n') + re.errorText()};
+        return Error{ErrorCode::Failed, QLatin1String(kTokenDefinitionError) + QLatin1Char('\n') + re.errorText()};
     return re;
 }

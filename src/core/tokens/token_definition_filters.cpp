@@ -89,7 +89,7 @@ Result<QString> applyTokenFilters(const QString &text, const Tokens &t)
     for (const Step &s : steps) {
         FilterResult r = s.filter(current, t);
         if (!r.ok())
-            return Error{1, QLatin1String(s.message)};
+            return Error{ErrorCode::Failed, QLatin1String(s.message)};
         current = std::move(r.text);
     }
     return current;
@@ -113,7 +113,7 @@ Result<QStringList> testTokenDefinition(const QString &text, const Tokens &t)
         return filtered.error();
     Result<QRegularExpression> re = compileTokenDefinition(t.tokenDefinition);
     if (!re)
-        return Error{1, QLatin1String(kTokenDefinitionError)};
+        return Error{ErrorCode::Failed, QLatin1String(kTokenDefinitionError)};
 
     QHash<QString, int> counts;
     QStringList order;

@@ -1,7 +1,7 @@
 // Worker that runs the raw-file corpus creator on its own thread and reports through signals.
 #include "corpus_manager/corpus_creator.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 
 #include <QThread>
 
@@ -43,9 +43,9 @@ void CorpusCreator::create_corpus()
         Q_EMIT signalResult(report->db_path);
     } else {
         switch (report.error().code) {
-        case kCorpusNoFiles: Q_EMIT signalWarningNoFiles(); break;
-        case kCorpusCancelled:
-        case kCorpusFolderFailed: break;
+        case ErrorCode::NoFiles: Q_EMIT signalWarningNoFiles(); break;
+        case ErrorCode::Cancelled:
+        case ErrorCode::FolderFailed: break;
         default:
             Q_EMIT signalWarningScroll(QStringLiteral("The corpus could not be created.\nSee the error report below."),
                                        report.errorText());

@@ -1,7 +1,7 @@
 // Worker that runs the raw-file corpus creator on its own thread and reports through signals.
 #pragma once
 
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 
 #include <QObject>
 #include <QString>

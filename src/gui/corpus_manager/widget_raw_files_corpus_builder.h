@@ -1,7 +1,7 @@
 // The raw-files corpus builder panel: names a corpus, collects files and options, runs the creator.
 #pragma once
 
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,7 +1,7 @@
 // The main window's corpus commands: activation, quick corpus, clearing, swapping and saving.
 #include "shell/main_window.h"
 
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 #include "corpus_manager/widget_active_corpus_viewer.h"
 #include "corpus_manager/widget_manager.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
@@ -267,6 +267,6 @@ void MainWindow::save_datatables()
     const Status status = t->save_datatables(path);
     if (status)
         showInfoMessage(QStringLiteral("The datatables have been saved"));
-    else if (status.error().code != kCancelledErrorCode) // cancelled by the user: nothing to say
+    else if (status.error().code != ErrorCode::Cancelled) // cancelled by the user: nothing to say
         showErrorWarning(status.errorText());
 }

@@ -12,7 +12,7 @@ void Tool::setCorpusPath(const QString &path) { m_corpusPath = path; }
 Status Tool::save_datatables(const QString &zip_path)
 {
     Q_UNUSED(zip_path);
-    return Error{1, QStringLiteral("No tables are available for saving.")};
+    return Error{ErrorCode::Failed, QStringLiteral("No tables are available for saving.")};
 }
 
 void Tool::showWarning(const QString &message)

@@ -25,7 +25,7 @@ QByteArrayView columnBytes(sqlite3_stmt *stmt, int col)
     return QByteArrayView(text, sqlite3_column_bytes(stmt, col));
 }
 
-Error statementError(Database &db) { return Error{1, db.lastErrorText()}; }
+Error statementError(Database &db) { return Error{ErrorCode::Failed, db.lastErrorText()}; }
 
 // Whether a second connection may read beside `db` on another thread: a file on disk, no transaction open on
 // `db` (its locks could keep the second connection waiting while `db` waits for it) and a second core.

@@ -16,19 +16,19 @@ Result<WordListListType> WordListListType::parse(const QString &listType)
     WordListListType out;
     out.name = listType.trimmed().toLower();
     if (out.name.isEmpty())
-        return Error{1, QStringLiteral("No list type has been chosen.")};
+        return Error{ErrorCode::Failed, QStringLiteral("No list type has been chosen.")};
     for (QString part : out.name.split(QLatin1Char('+'))) {
         part = part.trimmed();
         const bool bracketed = part.size() > 2 && part.startsWith(QLatin1Char('[')) && part.endsWith(QLatin1Char(']'));
         if (bracketed)
             part = part.mid(1, part.size() - 2);
         if (!kParts.contains(part) || out.columns.contains(part))
-            return Error{1, QStringLiteral("Unknown list type: %1").arg(listType)};
+            return Error{ErrorCode::Failed, QStringLiteral("Unknown list type: %1").arg(listType)};
         out.columns << part;
         (bracketed ? out.summaries : out.keys) << part;
     }
     if (out.keys.isEmpty())
-        return Error{1, QStringLiteral("Unknown list type: %1").arg(listType)};
+        return Error{ErrorCode::Failed, QStringLiteral("Unknown list type: %1").arg(listType)};
     return out;
 }
 

@@ -27,6 +27,6 @@ Status register_count_features(Database &db)
     const int rc = sqlite3_create_function_v2(db.handle(), "COUNT_FEATURES", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC,
                                               nullptr, countFeatures, nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        return Error{rc, db.lastErrorText()};
+        return Error{ErrorCode::Database, db.lastErrorText(), rc};
     return {};
 }

@@ -1,8 +1,8 @@
 // The three indexers that cut a document's text into corpus rows.
-#include "build/indexers.h"
+#include "creator/indexers.h"
 
-#include "build/corpus_creator_params.h"
-#include "build/source_text.h"
+#include "creator/corpus_creator_params.h"
+#include "creator/source_text.h"
 
 namespace {
 
@@ -189,7 +189,7 @@ Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, cons
     if (name == kSimpleWordIndexer) {
         QRegularExpression re = token_definition_regex(tokenDefinition);
         if (!re.isValid() || tokenDefinition.isEmpty()) {
-            return Error{1,
+            return Error{ErrorCode::Failed,
                          QStringLiteral("The token definition could not be processed. Please check the settings.\n%1")
                              .arg(tokenDefinition.isEmpty() ? QStringLiteral("The token definition is empty.")
                                                             : re.errorString())};
@@ -200,5 +200,5 @@ Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, cons
         return std::shared_ptr<const Indexer>(std::make_shared<PosHeadwordIndexer>());
     if (name == kSimpleWordBibertagIndexer)
         return std::shared_ptr<const Indexer>(std::make_shared<BibertagIndexer>());
-    return Error{1, QStringLiteral("Unknown indexer: %1").arg(name)};
+    return Error{ErrorCode::Failed, QStringLiteral("Unknown indexer: %1").arg(name)};
 }

@@ -1,7 +1,7 @@
 // Writes the rows of a new raw-file corpus into a temporary database beside the target file.
-#include "build/corpus_writer.h"
+#include "creator/corpus_writer.h"
 
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
 
 #include <QDir>
@@ -121,7 +121,7 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
     w->m_file.setFileTemplate(
         targetInfo.dir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".XXXXXX.part")));
     if (!w->m_file.open())
-        return Error{1, w->m_file.errorString()};
+        return Error{ErrorCode::Failed, w->m_file.errorString()};
     w->m_file.close();
     // A corpus file is readable as any new file would be (the temporary one starts private).
     w->m_file.setPermissions(targetInfo.exists() ? targetInfo.permissions()
@@ -322,13 +322,13 @@ Status CorpusWriter::finish()
     Database &d = *m_db;
     const auto stopped = [this](const Status &st) -> Status {
         if (m_progress.cancelled())
-            return Error{kCorpusCancelled, QStringLiteral("The corpus build has been cancelled.")};
+            return Error{ErrorCode::Cancelled, QStringLiteral("The corpus build has been cancelled.")};
         return st;
     };
     const bool written = drain();
     stopWriterThread();
     if (!written)
-        return stopped(Error{1, m_error});
+        return stopped(Error{ErrorCode::Failed, m_error});
     // SQLite sorts index keys in runs as large as the page cache; runs that fit the CPU caches
     // sort several times faster than cache-sized ones, and the merge of the runs streams from
     // temporary files. The index b-trees are written in key order, so a small cache suffices.
@@ -351,15 +351,17 @@ Status CorpusWriter::finish()
     {
         QFile file(tmp);
         if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-            return Error{1, QStringLiteral("The corpus file could not be written to disk: %1").arg(tmp)};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("The corpus file could not be written to disk: %1").arg(tmp)};
     }
 #endif
     std::error_code ec;
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
                             std::filesystem::path(QFile::encodeName(m_target).toStdString()), ec);
     if (ec) {
-        return Error{1, QStringLiteral("The corpus file %1 could not be replaced: %2")
-                            .arg(QDir::toNativeSeparators(m_target), QString::fromStdString(ec.message()))};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("The corpus file %1 could not be replaced: %2")
+                         .arg(QDir::toNativeSeparators(m_target), QString::fromStdString(ec.message()))};
     }
     m_file.setAutoRemove(false);
     return {};

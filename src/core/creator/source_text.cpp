@@ -1,5 +1,5 @@
 // Reads source files (through get_content) and compiles token definitions for the corpus creator.
-#include "build/source_text.h"
+#include "creator/source_text.h"
 
 #include "text/file_io.h"
 #include "text/text_extraction.h"

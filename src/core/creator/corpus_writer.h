@@ -1,7 +1,7 @@
 // Writes the rows of a new raw-file corpus into a temporary database beside the target file.
 #pragma once
 
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 #include "db/database.h"
 #include "progress.h"
 
@@ -58,7 +58,7 @@ public:
     QString errorText() const { return m_error; }
 
     // Creates the indexes, commits, closes the connection, flushes the file to disk and renames
-    // it over the target. A cancellation during index creation gives kCorpusCancelled.
+    // it over the target. A cancellation during index creation gives ErrorCode::Cancelled.
     Status finish();
 
 private:

@@ -1,5 +1,5 @@
 // Parameter records of the raw-file corpus creator.
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 
 #include <QDir>
 

@@ -1,19 +1,15 @@
 // Builds a raw-file corpus database from an ordered list of source files.
 #pragma once
 
-#include "build/corpus_creator_params.h"
+#include "creator/corpus_creator_params.h"
 #include "progress.h"
 #include "result.h"
 
 #include <functional>
 
-// Error codes of run_corpus_creator (Error::code).
-enum CorpusCreatorError : int {
-    kCorpusNoFiles = 2001,        // the file list is empty (progress 100 has been reported)
-    kCorpusFolderFailed = 2002,   // the database's folder could not be created
-    kCorpusCancelled = 2003,      // Progress::cancel was set
-    kCorpusDatabaseFailed = 2004, // SQLite refused a step; the text holds its message
-};
+// Error codes of run_corpus_creator: NoFiles (the file list is empty; progress 100 has been reported),
+// FolderFailed (the database's folder could not be created), Cancelled (Progress::cancel was set),
+// Database (SQLite refused a step; the text holds its message).
 
 // A source file left out of the corpus and why ("Error: ..." or the reader's error text).
 struct CorpusFileError {

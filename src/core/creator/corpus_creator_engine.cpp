@@ -1,10 +1,10 @@
 // Builds a raw-file corpus database from an ordered list of source files.
-#include "build/corpus_creator_engine.h"
+#include "creator/corpus_creator_engine.h"
 
-#include "build/corpus_writer.h"
-#include "build/headword_grouper.h"
-#include "build/indexers.h"
-#include "build/source_text.h"
+#include "creator/corpus_writer.h"
+#include "creator/headword_grouper.h"
+#include "creator/indexers.h"
+#include "creator/source_text.h"
 #include "db/corpus_schema.h"
 
 #include <QDir>
@@ -228,13 +228,13 @@ private:
 
 Error databaseError(const QString &detail)
 {
-    return Error{kCorpusDatabaseFailed,
+    return Error{ErrorCode::Database,
                  QStringLiteral("Error creating the corpus database. Check that the folder can be written. "
                                 "The error is shown below:\n%1")
                      .arg(detail)};
 }
 
-Error cancelledError() { return Error{kCorpusCancelled, QStringLiteral("The corpus build has been cancelled.")}; }
+Error cancelledError() { return Error{ErrorCode::Cancelled, QStringLiteral("The corpus build has been cancelled.")}; }
 
 QString documentName(const QFileInfo &file, qint64 docId, bool perLine)
 {
@@ -390,11 +390,11 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
 {
     if (params.corpus_files.isEmpty()) {
         progress.report(100);
-        return Error{kCorpusNoFiles, QStringLiteral("No corpus files have been selected")};
+        return Error{ErrorCode::NoFiles, QStringLiteral("No corpus files have been selected")};
     }
     if (!QDir().mkpath(params.save_to_path)) {
         return Error{
-            kCorpusFolderFailed,
+            ErrorCode::FolderFailed,
             QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
     }
     const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
@@ -407,7 +407,7 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
 
     auto writer = CorpusWriter::create(target, params.info, progress);
     if (!writer)
-        return writer.error().code == kCorpusCancelled ? writer.error() : databaseError(writer.errorText());
+        return writer.error().code == ErrorCode::Cancelled ? writer.error() : databaseError(writer.errorText());
 
     auto report = fillDatabase(params, **writer, **indexer, grouper ? &*grouper : nullptr, progress, events);
     if (!report)
@@ -415,7 +415,7 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
     if (progress.cancelled())
         return cancelledError();
     if (Status st = (*writer)->finish(); !st)
-        return st.error().code == kCorpusCancelled ? st.error() : databaseError(st.errorText());
+        return st.error().code == ErrorCode::Cancelled ? st.error() : databaseError(st.errorText());
     report->db_path = target;
     progress.report(100);
     return report;

@@ -1,5 +1,5 @@
 // Maps word forms to headwords from a headword (grouping) list.
-#include "build/headword_grouper.h"
+#include "creator/headword_grouper.h"
 
 HeadwordGrouper HeadwordGrouper::fromText(QStringView text)
 {
