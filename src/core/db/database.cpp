@@ -175,7 +175,7 @@ Status Database::exec(std::string_view sql)
     char *err = nullptr;
     const int rc = sqlite3_exec(m_db.get(), text.c_str(), nullptr, nullptr, &err);
     if (rc != SQLITE_OK) {
-        Error e{rc, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc))};
+        Error e{ErrorCode::Database, err ? QString::fromUtf8(err) : QString::fromUtf8(sqlite3_errstr(rc)), rc};
         sqlite3_free(err);
         return e;
     }
