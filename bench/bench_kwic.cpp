@@ -5,12 +5,12 @@
 #include "db/corpus_schema.h"
 #include "db/database.h"
 #include "db/sql_functions.h"
+#include "engines/hits/hit_statement.h"
 #include "engines/kwic/kwic_engine.h"
 #include "engines/kwic/kwic_lines.h"
-#include "engines/kwic/kwic_sql.h"
+#include "engines/kwic/kwic_table.h"
 #include "engines/result_cache.h"
 #include "engines/search_run.h"
-#include "query/query_processor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -173,24 +173,17 @@ KwicParams benchParams(const QString &path, const QString &query)
     return p;
 }
 
-QList<KwicHitStatement> hitStatements(const KwicParams &p)
+QList<HitStatement> hitStatements(Database &db, const KwicParams &p)
 {
-    const QueryProcessor processor(p);
-    QList<KwicHitStatement> out;
-    const QStringList queryStrings = processor.get_query_strings().value();
-    for (const QString &qs : queryStrings) {
-        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(qs, "LEX", "R");
-        out << kwic_hit_statement(qs, terms.terms, terms.bind_values, {}, -1);
-    }
-    return out;
+    return hit_statements(db, p, ContextParams(), SQLParams()).value();
 }
 
 // The bare hit query: every hit row read, no context. Returns the hit count.
 qint64 bareHits(Database &db, const KwicParams &p)
 {
     qint64 n = 0;
-    for (const KwicHitStatement &s : hitStatements(p))
-        n += qint64(kwic_read_hits(db, s)->size());
+    for (const HitStatement &s : hitStatements(db, p))
+        n += qint64(read_hits(db, s)->size());
     return n;
 }
 
@@ -209,9 +202,9 @@ qint64 minimalFill(Database &db, const KwicParams &p)
     auto docs = db.prepare("SELECT doc_file_name, token_count FROM docs WHERE doc_id = ?");
     std::vector<std::string> cells(size_t(2 * p.span_size + 1));
     qint64 kwicId = 0;
-    for (const KwicHitStatement &s : hitStatements(p)) {
-        const std::vector<KwicHit> hits = kwic_read_hits(db, s).value();
-        for (const KwicHit &hit : hits) {
+    for (const HitStatement &s : hitStatements(db, p)) {
+        const std::vector<Hit> hits = read_hits(db, s).value();
+        for (const Hit &hit : hits) {
             sqlite3_stmt *r = rows->handle();
             sqlite3_bind_int64(r, 1, hit.id - p.span_size);
             sqlite3_bind_int64(r, 2, hit.id + p.span_size);
@@ -284,14 +277,13 @@ void scanKwicTable(Database &db, int spanSize)
 // Times one search; `shown` receives its lines, as the tool showing them holds them.
 double timeKwic(const KwicParams &p, KwicLinesPtr *shown = nullptr)
 {
-    KwicSearch engine(p, ContextParams(), SQLParams());
     RunContext ctx;
     QElapsedTimer timer;
     timer.start();
-    run_search(engine, ctx);
+    KwicLinesPtr lines = run_kwic(p, ContextParams(), SQLParams(), ctx);
     const double s = seconds(timer);
     if (shown)
-        *shown = engine.takeResult().value<KwicLinesPtr>();
+        *shown = std::move(lines);
     return s;
 }
 
@@ -372,7 +364,7 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         const double cached = medianSeconds([&] { return timeKwic(p); });
         const double scan =
             medianSeconds([&] { return onNewConnection([&](Database &d) { scanKwicTable(d, p.span_size); }); });
-        CacheRule floorRule = KwicSearch(p, ContextParams(), SQLParams()).cacheRule();
+        CacheRule floorRule = kwic_cache_rule(p, ContextParams(), SQLParams());
         floorRule.resultTable = QStringLiteral("kwic_floor");
         floorRule.infoTable = QStringLiteral("kwic_floor_info");
         const auto dropFloor = [&] {

@@ -3,7 +3,7 @@
 #include "bench_registry.h"
 
 #include "db/database.h"
-#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_engine.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -169,15 +169,14 @@ int run(const QStringList &args)
         return cli::kExitFailure;
     }
 
-    KwicSearch engine(p, ContextParams(), SQLParams());
     RunContext ctx;
     QStringList warnings;
     ctx.onWarning = [&](const QString &text) { warnings << text; };
-    run_search(engine, ctx);
+    const KwicLinesPtr result = run_kwic(p, ContextParams(), SQLParams(), ctx);
     for (const QString &w : warnings)
         cli::err(QStringLiteral("lexoria-cli kwic: ") + w + QLatin1Char('\n'));
 
-    const KwicLines &lines = engine.lines();
+    const KwicLines &lines = *result;
     // The output goes out in pieces of about a megabyte.
     const auto flushLarge = [](QString &text) {
         if (text.size() > (1 << 20)) {

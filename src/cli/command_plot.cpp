@@ -3,8 +3,8 @@
 #include "search_options.h"
 
 #include "db/database.h"
+#include "engines/plot/plot_engine.h"
 #include "engines/plot/plot_values.h"
-#include "engines/plot/searcher_plot.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -108,15 +108,13 @@ int run(const QStringList &args)
         return cli::kExitFailure;
     }
 
-    PlotSearch engine(p, ContextParams(), SQLParams(), order);
     RunContext ctx;
     QStringList warnings;
     ctx.onWarning = [&](const QString &text) { warnings << text; };
-    run_search(engine, ctx);
+    const PlotResult result = run_plot(p, ContextParams(), SQLParams(), order, ctx);
     for (const QString &w : warnings)
         cli::err(QStringLiteral("lexoria-cli plot: ") + w + QLatin1Char('\n'));
 
-    const PlotResult &result = engine.result();
     if (outFormat == QLatin1String("json")) {
         QJsonArray rows;
         for (const PlotRow &r : result.rows) {

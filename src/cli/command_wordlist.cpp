@@ -2,7 +2,7 @@
 #include "cli_command.h"
 
 #include "db/database.h"
-#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_engine.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

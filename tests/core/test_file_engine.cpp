@@ -1,8 +1,8 @@
 // The File View engine on corpora built by the corpus creator: rendering, hit markup, current hit, failures.
 #include "corpus_fixture.h"
 #include "db/database.h"
+#include "engines/file/file_engine.h"
 #include "engines/file/jump_to_hit.h"
-#include "engines/file/searcher_file.h"
 #include "engines/file/temp_doc.h"
 #include "kwic_fixture.h"
 
@@ -31,11 +31,12 @@ FileRun render(const QString &db, qint64 docId, const QString &query, const QStr
     p.list_types = {listType};
     p.color = "#ff0000";
     FileRun run;
-    SearcherFile engine(p, context, sql);
+    // As the GUI's worker runs it: the result record in a QVariant.
+    const std::unique_ptr<SearchEngine> engine = make_file_search(p, context, sql);
     RunContext ctx;
     ctx.onWarning = [&](const QString &text) { run.warnings << text; };
-    run_search(engine, ctx);
-    const QVariant v = engine.takeResult();
+    run_search(*engine, ctx);
+    const QVariant v = engine->takeResult();
     run.hasResult = v.isValid();
     if (run.hasResult)
         run.result = v.value<FileResult>();
@@ -186,16 +187,15 @@ TEST_F(FileEngineTest, FailuresAreReported)
     regex.search_query = "(";
     regex.search_with_regex = true;
     regex.list_type = "type";
-    SearcherFile engine(regex, {}, {});
     QStringList warnings;
     RunContext ctx;
     ctx.onWarning = [&](const QString &w) { warnings << w; };
-    run_search(engine, ctx);
+    const std::optional<FileResult> rendered = run_file(regex, {}, {}, ctx);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].startsWith(FileTexts::kHitQuery + "\n\n")) << warnings[0].toStdString();
-    EXPECT_TRUE(engine.hasResult());
-    EXPECT_EQ(engine.result().hit_count, 0);
-    EXPECT_EQ(plain(engine.result().file_contents), "a b");
+    ASSERT_TRUE(rendered.has_value());
+    EXPECT_EQ(rendered->hit_count, 0);
+    EXPECT_EQ(plain(rendered->file_contents), "a b");
     // A corpus without temp_doc: JumpToHit sees no table and renders nothing, with the read warning.
     {
         auto d = Database::open(db, OpenMode::ReadWrite);

@@ -3,8 +3,10 @@
 #include "db/database.h"
 #include "db/sql_functions.h"
 #include "engines/database_errors.h"
-#include "engines/kwic/kwic_sql.h"
+#include "engines/hits/hit_statement.h"
+#include "engines/kwic/kwic_table.h"
 #include "kwic_fixture.h"
+#include "kwic_selfjoin.h"
 #include "query/query_processor.h"
 
 #include <QFile>
@@ -167,8 +169,7 @@ TEST_F(KwicEngineTest, NoSortKeepsInsertionOrderAndStoresEmptySortValues)
     ASSERT_TRUE(register_sql_functions(*d, false));
     const QueryProcessor processor(p);
     const SqlTerms terms = processor.generate_query_where_terms_and_bind_values("*", "LEX", "R");
-    const std::vector<KwicHit> hits =
-        kwic_read_hits(*d, kwic_hit_statement("*", terms.terms, terms.bind_values, {}, -1)).value();
+    const std::vector<Hit> hits = read_hits(*d, hit_statement("*", terms, {})).value();
     const QStringList words = QString("b z a z c z a").split(' ');
     ASSERT_EQ(all.lines.hit_count(), int(hits.size()));
     for (int i = 0; i < all.lines.hit_count(); ++i) {
@@ -179,7 +180,7 @@ TEST_F(KwicEngineTest, NoSortKeepsInsertionOrderAndStoresEmptySortValues)
                   words.mid(std::max<qint64>(0, pos - 6), std::min<qint64>(pos - 1, 5)).join(' '));
     }
     EXPECT_FALSE(
-        std::is_sorted(hits.begin(), hits.end(), [](const KwicHit &a, const KwicHit &b) { return a.rowid < b.rowid; }));
+        std::is_sorted(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rowid < b.rowid; }));
 }
 
 // Order by frequency: the most frequent right neighbour first; ties alphabetical, ignoring ASCII case with
@@ -240,12 +241,10 @@ TEST_F(KwicEngineTest, HeldLargeResultIsReusedUntilTheFileChanges)
     const QString db = corpus({{"a.txt", words.join(' ')}});
     const KwicParams p = kwicParams(db, "the");
     auto search = [&](KwicLinesPtr *held, bool *cached) {
-        KwicSearch engine(p, {}, {});
         RunContext ctx;
         ctx.progress.onStatus = [&](const QString &text) { *cached = *cached || text == "Using KWIC cache"; };
         *cached = false;
-        run_search(engine, ctx);
-        *held = engine.takeResult().value<KwicLinesPtr>();
+        *held = run_kwic(p, {}, {}, ctx);
     };
     KwicLinesPtr shown;
     bool cached = false;
@@ -391,14 +390,13 @@ TEST_F(KwicEngineTest, CollocateViewAndFileHits)
     cp.list_type = "type";
     cp.span_size = 2;
     cp.sort_option = kNoSort;
-    KwicCollocateView view("b", "52,57", cp);
     RunContext ctx;
     QStringList warnings;
     ctx.onWarning = [&](const QString &t) { warnings << t; };
-    run_search(view, ctx);
+    const KwicLinesPtr view = run_kwic_collocate_view("b", "52,57", cp, ctx);
     EXPECT_TRUE(warnings.isEmpty());
     const std::vector<LineText> expected{{0, 2, "a ", "b ", "c "}, {1, 2, "c ", "b", ""}};
-    EXPECT_EQ(texts(view.lines()), expected);
+    EXPECT_EQ(texts(*view), expected);
     EXPECT_EQ(scalarText(db, "SELECT COUNT(*) FROM kwic_info"), "0");
 
     KwicParams p = kwicParams(db, "b c||c", 3);

@@ -1,8 +1,8 @@
 // The plot engine on corpora built by the corpus creator: dispersion, rows, hit lists, overlay, sort, cache.
 #include "corpus_fixture.h"
 #include "engines/database_errors.h"
+#include "engines/plot/plot_engine.h"
 #include "engines/plot/plot_values.h"
-#include "engines/plot/searcher_plot.h"
 #include "kwic_fixture.h"
 #include "stats/plot_stats.h"
 
@@ -23,12 +23,10 @@ PlotRun runPlot(const PlotParams &params, const PlotOrderParams &order = {}, con
                 const SQLParams &sql = {})
 {
     PlotRun run;
-    PlotSearch engine(params, context, sql, order);
     RunContext ctx;
     ctx.onWarning = [&](const QString &text) { run.warnings << text; };
     ctx.progress.onStatus = [&](const QString &text) { run.statuses << text; };
-    run_search(engine, ctx);
-    run.result = engine.result();
+    run.result = run_plot(params, context, sql, order, ctx);
     return run;
 }
 

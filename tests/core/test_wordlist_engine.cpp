@@ -1,6 +1,6 @@
 // Word list engine: every list type against an independent count, restrictions, cache, ranks, warnings.
 #include "creator/corpus_creator_engine.h"
-#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "wordlist_test_corpus.h"
 

@@ -1,6 +1,6 @@
 // The Plot tool offscreen: both views on a real corpus, bar geometry, clicks that jump, saves and guards.
 #include "../support/kwic_fixture.h"
-#include "engines/plot/searcher_plot.h"
+#include "engines/plot/plot_engine.h"
 #include "settings/settings_store.h"
 #include "tools/plot/plot.h"
 #include "tools/plot/plot_viewer.h"

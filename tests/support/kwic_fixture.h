@@ -43,12 +43,10 @@ struct KwicRun {
 inline KwicRun runKwic(const KwicParams &params, const ContextParams &context = {}, const SQLParams &sql = {})
 {
     KwicRun run;
-    KwicSearch engine(params, context, sql);
     RunContext ctx;
     ctx.onWarning = [&](const QString &text) { run.warnings << text; };
     ctx.progress.onStatus = [&](const QString &text) { run.statuses << text; };
-    run_search(engine, ctx);
-    run.lines = engine.lines();
+    run.lines = *run_kwic(params, context, sql, ctx);
     return run;
 }
 

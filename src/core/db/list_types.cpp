@@ -76,3 +76,14 @@ QString list_type_display(const QString &listType)
     }
     return out.replace(QStringLiteral("Pos"), QStringLiteral("POS"));
 }
+
+QStringList list_type_fields(const QString &listType)
+{
+    static const QStringList known{QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
+    QStringList parts = listType.split(QLatin1Char('+'));
+    for (const QString &part : parts) {
+        if (!known.contains(part))
+            return {QStringLiteral("type")};
+    }
+    return parts;
+}

@@ -10,3 +10,6 @@ QStringList create_list_types(const QString &indexerType, bool wordAndKeyword = 
 // The form a list-type box shows and stores: every word in title case, "Pos" written "POS"
 // ("type+[pos]" -> "Type+[POS]").
 QString list_type_display(const QString &listType);
+// The corpus columns a list type shows before a token's trailing text, in order ("type", "pos", "headword"):
+// type+pos gives {"type", "pos"}, shown joined with "_". A list type with any other part shows the type.
+QStringList list_type_fields(const QString &listType);

@@ -11,7 +11,7 @@
 // One hit: the document positions (doc_token_id values) of its searched tokens, in component order.
 using FileHit = QList<qint64>;
 
-// Rendering one document (SearcherFile). A snapshot copied on the GUI thread.
+// Rendering one document (run_file). A snapshot copied on the GUI thread.
 struct FileParams : Params {
     qint64 doc_id = 0;                         // General.activeCorpusFileID: the document to show
     QString color = QStringLiteral("#3773ff"); // Colors.labelMainColor: the colour that marks hits

@@ -2,7 +2,7 @@
 #include "engines/file/temp_doc.h"
 
 #include "db/database.h"
-#include "engines/kwic/kwic_sql.h"
+#include "db/list_types.h"
 
 #include <QSet>
 
@@ -117,7 +117,7 @@ Result<QStringList> render(Database &db, const QString &listType)
         db.prepare("SELECT type, type_ws, pos, headword, pre_tag, post_tag FROM temp_doc ORDER BY doc_token_id");
     if (!stmt)
         return stmt.error();
-    const QStringList fields = kwic_display_fields(listType);
+    const QStringList fields = list_type_fields(listType);
     QStringList tokens;
     while (stmt->step()) {
         tokens << render_token(fields, stmt->columnText(0), stmt->columnText(1), stmt->columnText(2),

@@ -16,7 +16,7 @@ QString anchor(int index, const QString &color, bool current);
 inline const QString kPostTag = QStringLiteral("</a>");
 
 // One rendered token: pre_tag, the escaped display form of the list type, the escaped trailing text, post_tag.
-// `fields` are the list type's fields (kwic_display_fields: type+pos gives {"type", "pos"}), shown joined with "_".
+// `fields` are the list type's fields (list_type_fields: type+pos gives {"type", "pos"}), shown joined with "_".
 QString render_token(const QStringList &fields, const QString &type, const QString &typeWs, const QString &pos,
                      const QString &headword, const QString &preTag, const QString &postTag);
 

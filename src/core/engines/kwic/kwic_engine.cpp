@@ -3,7 +3,11 @@
 
 #include "db/database.h"
 #include "engines/database_errors.h"
-#include "engines/kwic/kwic_sql.h"
+#include "engines/hits/hit_statement.h"
+#include "engines/kwic/kwic_line_builder.h"
+#include "engines/kwic/kwic_sort.h"
+#include "engines/kwic/kwic_table.h"
+#include "engines/run_control.h"
 #include "query/query_processor.h"
 
 #include <map>
@@ -21,23 +25,23 @@ KwicSortPlan planFor(const KwicParams &p)
 
 // Runs the hit statements in order and renders their lines; a failing statement gives the query warning and
 // ends the collection with the lines before it. Returns false when that happened (or the run was cancelled).
-bool collectLines(Database &db, RunContext &ctx, const QList<KwicHitStatement> &statements, const QString &listType,
+bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &statements, const QString &listType,
                   KwicLines &lines)
 {
-    auto reader = KwicContextReader::create(db, listType, lines.span_size());
-    if (!reader) {
-        ctx.warn(DatabaseErrors::kQuery, reader.errorText());
+    auto builder = KwicLineBuilder::create(db, listType, lines.span_size());
+    if (!builder) {
+        ctx.warn(DatabaseErrors::kQuery, builder.errorText());
         return false;
     }
-    for (const KwicHitStatement &statement : statements) {
+    for (const HitStatement &statement : statements) {
         if (ctx.cancelled())
             return false;
-        auto hits = kwic_read_hits(db, statement, &ctx.progress);
+        auto hits = read_hits(db, statement, &ctx.progress);
         if (!hits) {
             ctx.warn(DatabaseErrors::kQuery, hits.errorText());
             return false;
         }
-        if (Status st = (*reader)->append_lines(*hits, statement, lines, &ctx.progress); !st) {
+        if (Status st = (*builder)->append_lines(*hits, statement, lines, &ctx.progress); !st) {
             ctx.warn(DatabaseErrors::kQuery, st.errorText());
             return false;
         }
@@ -199,16 +203,43 @@ CacheRule kwic_cache_rule(const KwicParams &p, const ContextParams &c, const SQL
     return rule;
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+namespace {
 
-KwicSearch::KwicSearch(const KwicParams &params, const ContextParams &context, const SQLParams &sql)
-    : m_params(params), m_context(context), m_sql(sql), m_plan(planFor(params)), m_lines(params.span_size)
-{
-}
+// One KWIC search (see run_kwic). Created per search on the run's thread with copies of the parameter
+// records; the lines are in display order afterwards.
+class KwicSearch final : public CachedSearch {
+public:
+    KwicSearch(const KwicParams &params, const ContextParams &context, const SQLParams &sql)
+        : m_params(params), m_context(context), m_sql(sql), m_plan(planFor(params)), m_lines(params.span_size)
+    {
+    }
 
-CacheRule KwicSearch::cacheRule() const { return kwic_cache_rule(m_params, m_context, m_sql); }
+    QString corpusPath() const override { return m_params.corpus_path; }
+    bool searchWithCase() const override { return m_params.search_with_case; }
+    QString timeLabel() const override { return QStringLiteral("Time taken (creating KWIC display):"); }
+    QString cacheName() const override { return QStringLiteral("KWIC"); }
+    CacheRule cacheRule() const override { return kwic_cache_rule(m_params, m_context, m_sql); }
+    QString createResultTableSql() const override { return kwic_create_table_sql(m_params.span_size); }
+    void search(Database &db, RunContext &ctx) override;
+    void collect(Database &db, RunContext &ctx) override;
+    FillOutcome fill(Database &db, RunContext &ctx) override;
+    void read(Database &db, RunContext &ctx) override;
+    QVariant takeResult() override { return QVariant::fromValue(takeLines()); }
 
-QString KwicSearch::createResultTableSql() const { return kwic_create_table_sql(m_params.span_size); }
+    // The lines, shared with whoever shows them.
+    KwicLinesPtr takeLines() { return m_result ? m_result : std::make_shared<const KwicLines>(std::move(m_lines)); }
+
+private:
+    KwicParams m_params;
+    ContextParams m_context;
+    SQLParams m_sql;
+    KwicSortPlan m_plan;
+    KwicLines m_lines;        // while building and sorting
+    KwicLevelRanks m_ranks;   // counted with the scores of m_lines, for sorting them
+    KwicLinesPtr m_result;    // the sorted lines, shared with whoever shows them
+    bool m_collected = false; // m_lines hold what the rebuild read (and wrote, unless writing failed)
+    bool m_complete = false;  // every hit statement ran: the result may be reused
+};
 
 void KwicSearch::search(Database &db, RunContext &ctx)
 {
@@ -225,22 +256,15 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
     m_lines = KwicLines(m_params.span_size);
     m_collected = true;
     m_complete = false;
-    const QueryProcessor processor(m_params);
-    QList<KwicHitStatement> statements;
-    auto queryStrings = processor.get_query_strings();
-    auto conditions = queryStrings ? kwic_search_conditions(db, m_params, m_context, m_sql)
-                                   : Result<KwicConditions>(queryStrings.error());
-    if (!conditions) {
-        ctx.warn(DatabaseErrors::kQuery, conditions.errorText());
+    HitShape shape;
+    shape.columns = HitColumns::RowidWhereCovered;
+    shape.results_set = m_params.results_set;
+    auto statements = hit_statements(db, m_params, m_context, m_sql, shape);
+    if (!statements) {
+        ctx.warn(DatabaseErrors::kQuery, statements.errorText());
         return;
     }
-    for (const QString &queryString : *queryStrings) {
-        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),
-                                                                                    QStringLiteral("R"));
-        statements << kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions, m_params.results_set,
-                                         KwicHitColumns::RowidWhereCovered);
-    }
-    m_complete = collectLines(db, ctx, statements, m_params.list_type, m_lines);
+    m_complete = collectLines(db, ctx, *statements, m_params.list_type, m_lines);
 }
 
 CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
@@ -250,13 +274,6 @@ CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
         return FillOutcome::Failed;
     return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
-
-QVariant KwicSearch::takeResult()
-{
-    return QVariant::fromValue(m_result ? m_result : std::make_shared<const KwicLines>(std::move(m_lines)));
-}
-
-const KwicLines &KwicSearch::lines() const { return m_result ? *m_result : m_lines; }
 
 void KwicSearch::read(Database &db, RunContext &ctx)
 {
@@ -279,17 +296,28 @@ void KwicSearch::read(Database &db, RunContext &ctx)
         ShownLines::instance().remember(m_params.corpus_path, cacheRule(), m_result);
 }
 
-// ---------------------------------------------------------------------------------------------------------------
+// The collocate view (see run_kwic_collocate_view).
+class KwicCollocateView final : public SearchEngine {
+public:
+    KwicCollocateView(const QString &collocate, const QString &ids, const KwicCollocateParams &params)
+        : m_collocate(collocate), m_ids(ids), m_params(params), m_lines(params.span_size)
+    {
+    }
 
-KwicCollocateView::KwicCollocateView(const QString &collocate, const QString &ids, const KwicCollocateParams &params)
-    : m_collocate(collocate), m_ids(ids), m_params(params), m_lines(params.span_size)
-{
-}
+    QString corpusPath() const override { return m_params.corpus_path; }
+    bool searchWithCase() const override { return m_params.search_with_case; }
+    QString timeLabel() const override { return QStringLiteral("Time taken (creating KWIC display):"); }
+    void search(Database &db, RunContext &ctx) override;
+    QVariant takeResult() override { return QVariant::fromValue(takeLines()); }
 
-QVariant KwicCollocateView::takeResult()
-{
-    return QVariant::fromValue(KwicLinesPtr(std::make_shared<const KwicLines>(take_lines())));
-}
+    KwicLinesPtr takeLines() { return std::make_shared<const KwicLines>(std::move(m_lines)); }
+
+private:
+    QString m_collocate;
+    QString m_ids;
+    KwicCollocateParams m_params;
+    KwicLines m_lines;
+};
 
 void KwicCollocateView::search(Database &db, RunContext &ctx)
 {
@@ -326,7 +354,7 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
     }
 
     if (!ids.isEmpty()) {
-        collectLines(db, ctx, {kwic_id_hit_statement(ids, p.results_set)}, p.list_type, m_lines);
+        collectLines(db, ctx, {id_hit_statement(ids, p.results_set)}, p.list_type, m_lines);
         if (ctx.cancelled())
             return;
     }
@@ -346,6 +374,36 @@ void KwicCollocateView::search(Database &db, RunContext &ctx)
             ctx.warn(DatabaseErrors::kUpdate, st.errorText());
     }
     sort_kwic_lines(m_lines, plan, &ranks);
+}
+
+} // namespace
+
+KwicLinesPtr run_kwic(const KwicParams &params, const ContextParams &context, const SQLParams &sql, RunContext &ctx,
+                      RunControl *control)
+{
+    KwicSearch engine(params, context, sql);
+    run_search(engine, ctx, control);
+    return engine.takeLines();
+}
+
+KwicLinesPtr run_kwic_collocate_view(const QString &collocate, const QString &ids, const KwicCollocateParams &params,
+                                     RunContext &ctx, RunControl *control)
+{
+    KwicCollocateView engine(collocate, ids, params);
+    run_search(engine, ctx, control);
+    return engine.takeLines();
+}
+
+std::unique_ptr<SearchEngine> make_kwic_search(const KwicParams &params, const ContextParams &context,
+                                               const SQLParams &sql)
+{
+    return std::make_unique<KwicSearch>(params, context, sql);
+}
+
+std::unique_ptr<SearchEngine> make_kwic_collocate_view_search(const QString &collocate, const QString &ids,
+                                                              const KwicCollocateParams &params)
+{
+    return std::make_unique<KwicCollocateView>(collocate, ids, params);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,15 +1,16 @@
-// The KWIC engine: builds, caches, sorts and reads the concordance lines of a search (kwic, kwic_info).
+// The KWIC engine: builds, caches, sorts and reads the concordance lines of a search (kwic, kwic_info), the
+// collocate view, and the hits of one document for the File View jump.
 #pragma once
 
 #include "engines/kwic/kwic_lines.h"
 #include "engines/kwic/kwic_params.h"
-#include "engines/kwic/kwic_sort.h"
 #include "engines/result_cache.h"
 #include "engines/search_run.h"
 
 #include <QList>
+#include <memory>
 
-class Database;
+class RunControl;
 
 // The warning of a query that needs more tokens than the context holds.
 inline const QString kKwicSpanWarning = QStringLiteral("The number of search terms exceeds the span size setting.");
@@ -24,69 +25,33 @@ QString get_sort_values(const KwicParams &params);
 // compared only with use_context on, the SQL text only with use_sql on.
 CacheRule kwic_cache_rule(const KwicParams &params, const ContextParams &context, const SQLParams &sql);
 
-// One KWIC search (the engine part of SearcherKwic). Created per search on the run's thread with copies of
-// the parameter records; run it with run_search(). The lines are in display order afterwards.
+// One KWIC search, run on the calling thread with a connection of its own (read-write: it writes kwic and
+// kwic_info). Returns the lines in display order, shared and never changed again; failures are reported
+// through ctx as warnings and the run finishes with what it has. A query longer than the context warns
+// kKwicSpanWarning and gives no lines.
 //
-// Rebuild: for every query string one statement finds the hits; the context rows around each hit are read
-// by id range and rendered for the list type; then the frequency scores are counted over the lines and all
-// lines are written to a new `kwic`, with the `kwic_info` row, in one transaction. A failing query string
-// stops the rebuild with the query warning and keeps the lines of the strings before it. Reuse: `kwic` is
-// read back, unless a large result's lines are still held (shown) in this process and the file has not
-// changed since they were written or read.
-class KwicSearch : public CachedSearch {
-public:
-    KwicSearch(const KwicParams &params, const ContextParams &context, const SQLParams &sql);
-
-    QString corpusPath() const override { return m_params.corpus_path; }
-    bool searchWithCase() const override { return m_params.search_with_case; }
-    QString timeLabel() const override { return QStringLiteral("Time taken (creating KWIC display):"); }
-    QString cacheName() const override { return QStringLiteral("KWIC"); }
-    CacheRule cacheRule() const override;
-    QString createResultTableSql() const override;
-    void search(Database &db, RunContext &ctx) override;
-    void collect(Database &db, RunContext &ctx) override;
-    FillOutcome fill(Database &db, RunContext &ctx) override;
-    void read(Database &db, RunContext &ctx) override;
-
-    const KwicLines &lines() const;
-    const KwicParams &params() const { return m_params; }
-    // The lines as a KwicLinesPtr, for the worker's signalResult.
-    QVariant takeResult() override;
-
-private:
-    KwicParams m_params;
-    ContextParams m_context;
-    SQLParams m_sql;
-    KwicSortPlan m_plan;
-    KwicLines m_lines;        // while building and sorting
-    KwicLevelRanks m_ranks;   // counted with the scores of m_lines, for sorting them
-    KwicLinesPtr m_result;    // the sorted lines, shared with whoever shows them
-    bool m_collected = false; // m_lines hold what the rebuild read (and wrote, unless writing failed)
-    bool m_complete = false;  // every hit statement ran: the result may be reused
-};
+// Rebuild: for every query string one statement finds the hits (engines/hits); the context rows around each
+// hit are read by id range and rendered for the list type; then the frequency scores are counted over the
+// lines and all lines are written to a new `kwic`, with the `kwic_info` row, in one transaction. A failing
+// query string stops the rebuild with the query warning and keeps the lines of the strings before it, which
+// are shown but never reused. Reuse ("Using KWIC cache"): `kwic` is read back, unless a large result's lines
+// are still held (shown) in this process and the file has not changed since they were written or read.
+KwicLinesPtr run_kwic(const KwicParams &params, const ContextParams &context, const SQLParams &sql, RunContext &ctx,
+                      RunControl *control = nullptr);
 
 // The collocate view (find_hits_for_collocate_view): the lines of chosen corpus rows, one token each.
 // Drops and creates kwic and kwic_info without any cache check and writes no kwic_info row, so the next
-// ordinary search rebuilds. `ids` is the comma-separated list of corpus row ids.
-class KwicCollocateView : public SearchEngine {
-public:
-    KwicCollocateView(const QString &collocate, const QString &ids, const KwicCollocateParams &params);
+// ordinary search rebuilds; lines that cannot be written are still returned. `ids` is the comma-separated
+// list of corpus row ids; a piece that is not a number warns and gives no lines.
+KwicLinesPtr run_kwic_collocate_view(const QString &collocate, const QString &ids, const KwicCollocateParams &params,
+                                     RunContext &ctx, RunControl *control = nullptr);
 
-    QString corpusPath() const override { return m_params.corpus_path; }
-    bool searchWithCase() const override { return m_params.search_with_case; }
-    QString timeLabel() const override { return QStringLiteral("Time taken (creating KWIC display):"); }
-    void search(Database &db, RunContext &ctx) override;
-
-    const KwicLines &lines() const { return m_lines; }
-    KwicLines take_lines() { return std::move(m_lines); }
-    QVariant takeResult() override;
-
-private:
-    QString m_collocate;
-    QString m_ids;
-    KwicCollocateParams m_params;
-    KwicLines m_lines;
-};
+// The same two runs as engines for a search worker (the GUI's worker runs them on its thread); their result
+// record is a KwicLinesPtr in a QVariant.
+std::unique_ptr<SearchEngine> make_kwic_search(const KwicParams &params, const ContextParams &context,
+                                               const SQLParams &sql);
+std::unique_ptr<SearchEngine> make_kwic_collocate_view_search(const QString &collocate, const QString &ids,
+                                                              const KwicCollocateParams &params);
 
 // The hits of one document in the kwic table (GetFileKWICHits): for the File View jump. Opens its own
 // short-lived read-only connection on the calling thread.

@@ -20,14 +20,6 @@ QStringList kwic_sort_options()
 
 QStringList kwic_sort_styles() { return {QStringLiteral("Order by value"), QStringLiteral("Order by freq")}; }
 
-QStringList kwic_results_set_labels()
-{
-    QStringList labels{QStringLiteral("All hits")};
-    for (int n : {10, 50, 100, 500, 1000, 5000, 10000})
-        labels << QStringLiteral("%1 random hits").arg(n);
-    return labels;
-}
-
 QString kwic_swap_label(const QString &label, bool rightToLeft)
 {
     if (label == QLatin1String("Row ID"))
@@ -49,17 +41,6 @@ QString kwic_swap_label(const QString &label, bool rightToLeft)
         return (right ? QStringLiteral("R") : QStringLiteral("L")) + m.captured(1);
     }
     return label;
-}
-
-int kwic_results_set(const QString &label)
-{
-    if (label.contains(QLatin1String("random hits"))) {
-        bool ok = false;
-        const int n = label.section(QLatin1Char(' '), 0, 0).toInt(&ok);
-        if (ok && n > 0)
-            return n;
-    }
-    return -1;
 }
 
 QStringList kwic_sort_boxes_for_option(const QString &option)

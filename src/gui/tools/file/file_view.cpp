@@ -1,8 +1,8 @@
 // The File View tool: one document of the corpus with the hits of a search marked and a hit counter.
 #include "tools/file/file_view.h"
 
+#include "engines/file/file_engine.h"
 #include "engines/file/jump_to_hit.h"
-#include "engines/file/searcher_file.h"
 #include "settings/settings_store.h"
 #include "tools/file/file_settings_viewer.h"
 #include "tools/file/file_viewer.h"
@@ -70,7 +70,7 @@ std::unique_ptr<SearchEngine> File::createEngine(const SearchRecords &records)
     static_cast<Params &>(p) = records.params;
     p.doc_id = settings_store().global.general.activeCorpusFileID;
     p.color = settings_store().global.colors.labelMainColor;
-    return std::make_unique<SearcherFile>(p, records.context, records.sql);
+    return make_file_search(p, records.context, records.sql);
 }
 
 void File::showResult(const QVariant &result)
@@ -144,12 +144,11 @@ void File::previousHit()
 
 void File::showFile(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position)
 {
-    SearcherFile engine(fileParams(doc_id), ContextParams(), SQLParams());
     RunContext ctx; // warnings and time of a jump are not reported
-    run_search(engine, ctx);
-    if (!engine.hasResult())
+    std::optional<FileResult> rendered = run_file(fileParams(doc_id), ContextParams(), SQLParams(), ctx);
+    if (!rendered)
         return;
-    FileResult result = engine.result();
+    FileResult result = std::move(*rendered);
     result.hit_ids = hits;
     result.hit_count = int(hits.size());
     showRecord(std::move(result));

@@ -2,6 +2,7 @@
 // text and the jump to File View.
 #include "tools/kwic/kwic.h"
 
+#include "engines/hits/results_set.h"
 #include "engines/kwic/kwic_engine.h"
 #include "engines/kwic/kwic_labels.h"
 #include "engines/search_run.h"
@@ -70,8 +71,8 @@ std::unique_ptr<SearchEngine> Kwic::createEngine(const SearchRecords &records)
     p.sort_option = c.comboBoxSortOption;
     p.hide_search_query = m_settings.preferences.checkBoxHideHit;
     p.span_size = c.spinBoxContextSize;
-    p.results_set = kwic_results_set(c.comboBoxRandomSetSize);
-    return std::make_unique<KwicSearch>(p, records.context, records.sql);
+    p.results_set = results_set_from_label(c.comboBoxRandomSetSize);
+    return make_kwic_search(p, records.context, records.sql);
 }
 
 void Kwic::findHitsForCollocateTool(const QString &collocate, const QString &ids)
@@ -94,11 +95,11 @@ void Kwic::findHitsForCollocateTool(const QString &collocate, const QString &ids
     p.sort_option = c.comboBoxSortOption;
     p.hide_search_query = prefs.checkBoxHideHit;
     p.span_size = c.spinBoxContextSize;
-    p.results_set = kwic_results_set(c.comboBoxRandomSetSize);
+    p.results_set = results_set_from_label(c.comboBoxRandomSetSize);
     p.search_with_case = c.checkBoxCase;
     p.list_types = prefs.comboBoxListTypes;
     p.list_type = prefs.comboBoxListType.toLower();
-    startEngine(std::make_unique<KwicCollocateView>(collocate, ids, p), started);
+    startEngine(make_kwic_collocate_view_search(collocate, ids, p), started);
 }
 
 void Kwic::showResult(const QVariant &result)

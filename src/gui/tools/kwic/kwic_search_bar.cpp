@@ -1,6 +1,7 @@
 // Implements the KWIC controls of the search bar, their binding to the Controllers group and the sort rules.
 #include "tools/kwic/kwic_search_bar.h"
 
+#include "engines/hits/results_set.h"
 #include "engines/kwic/kwic_labels.h"
 #include "engines/kwic/kwic_params.h"
 #include "settings/tool_settings.h"
@@ -32,7 +33,7 @@ void showText(QComboBox *box, const QString &text)
 KwicSearchBar::KwicSearchBar(SearchController *controller, KwicControllers &settings)
     : QObject(controller), m_controller(controller), m_settings(settings)
 {
-    comboBoxRandomSetSize = comboBox("comboBoxRandomSetSize", kwic_results_set_labels(), controller);
+    comboBoxRandomSetSize = comboBox("comboBoxRandomSetSize", results_set_labels(), controller);
     spinBoxContextSize = new QSpinBox(controller);
     spinBoxContextSize->setObjectName(QStringLiteral("spinBoxContextSize"));
     spinBoxContextSize->setRange(0, 25);
@@ -86,7 +87,7 @@ void KwicSearchBar::setupInterface()
     reMapSortBoxes();
 }
 
-int KwicSearchBar::resultsSet() const { return kwic_results_set(m_settings.comboBoxRandomSetSize); }
+int KwicSearchBar::resultsSet() const { return results_set_from_label(m_settings.comboBoxRandomSetSize); }
 
 void KwicSearchBar::reMapSortBoxes()
 {

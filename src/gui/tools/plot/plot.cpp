@@ -1,9 +1,9 @@
 // The Plot tool: its search bar controls, engine runs, the two views and the jump to File View.
 #include "tools/plot/plot.h"
 
-#include "engines/kwic/kwic_labels.h"
+#include "engines/hits/results_set.h"
+#include "engines/plot/plot_engine.h"
 #include "engines/plot/plot_values.h"
-#include "engines/plot/searcher_plot.h"
 #include "settings/settings_store.h"
 #include "tools/plot/plot_settings_viewer.h"
 #include "tools/plot/plot_viewer.h"
@@ -29,7 +29,7 @@ Plot::Plot(QWidget *parent)
     QWidget *bar = controller();
     comboBoxRandomSetSize = new QComboBox(bar);
     comboBoxRandomSetSize->setObjectName(QStringLiteral("comboBoxRandomSetSize"));
-    comboBoxRandomSetSize->addItems(kwic_results_set_labels());
+    comboBoxRandomSetSize->addItems(results_set_labels());
     doubleSpinBoxZoomSize = new QDoubleSpinBox(bar);
     doubleSpinBoxZoomSize->setObjectName(QStringLiteral("doubleSpinBoxZoomSize"));
     doubleSpinBoxZoomSize->setRange(0.01, 10.0);
@@ -112,14 +112,14 @@ std::unique_ptr<SearchEngine> Plot::createEngine(const SearchRecords &records)
     static_cast<Params &>(p) = records.params;
     p.norm_freq_scaler = stats.spinBoxNormFreq;
     p.float_precision = stats.spinBoxFloatPrecision;
-    p.results_set = kwic_results_set(c.comboBoxRandomSetSize);
+    p.results_set = results_set_from_label(c.comboBoxRandomSetSize);
     p.overlay = c.checkBoxOverlayPlots;
     p.show_all = prefs.checkBoxShowAll;
     p.bin_size = std::max(prefs.spinBoxBinSize, 1);
     p.disp_measure = prefs.comboBoxDispersionMeasure;
     p.color = c.colorOverlay;
     const PlotOrderParams order{c.comboBoxPlotSortBy, c.checkBoxPlotInvert};
-    return std::make_unique<PlotSearch>(p, records.context, records.sql, order);
+    return make_plot_search(p, records.context, records.sql, order);
 }
 
 void Plot::showResult(const QVariant &result)

@@ -13,7 +13,7 @@ struct PlotSettings;
 struct PlotViewOptions;
 
 // The "Plot" tab; its object name is its label. Bound to settings_store().plot; GUI thread, owned by the
-// main window. Each search runs the plot engine (PlotSearch) on a worker thread; the result replaces the
+// main window. Each search runs the plot engine (make_plot_search) on a worker thread; the result replaces the
 // view by a new table or graphic view as the Preferences choose. A click on a hit line looks up the
 // document's hits (GetFilePlotHits, synchronously) and emits clickAction for the jump to File View.
 class Plot : public SearchTool {

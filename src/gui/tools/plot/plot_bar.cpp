@@ -1,7 +1,7 @@
 // Implements the geometry, drawing and hit lookup of a plot bar.
 #include "tools/plot/plot_bar.h"
 
-#include "engines/plot/searcher_plot.h"
+#include "engines/plot/plot_engine.h"
 
 #include <QPainter>
 

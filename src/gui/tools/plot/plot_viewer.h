@@ -1,7 +1,7 @@
 // The Plot tool's viewer: the header line with the totals and the table or graphic view below it.
 #pragma once
 
-#include "engines/plot/searcher_plot.h"
+#include "engines/plot/plot_engine.h"
 #include "tools/plot/plot_views.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 // The two views of the Plot tool: a table with one bar per document row, and one canvas with all bars.
 #pragma once
 
-#include "engines/plot/searcher_plot.h"
+#include "engines/plot/plot_engine.h"
 #include "tools/plot/plot_bar.h"
 #include "widgets/table_widget_copy_contents.h"
 

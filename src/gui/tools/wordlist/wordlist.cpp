@@ -1,7 +1,7 @@
 // The Word tool: the frequency and range list of a corpus.
 #include "tools/wordlist/wordlist.h"
 
-#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "settings/settings_store.h"
 #include "shell/settings_io.h"

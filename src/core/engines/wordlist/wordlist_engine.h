@@ -34,7 +34,7 @@ WordListResult run_wordlist(const WordListParams &params, const ContextParams &c
 WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,
                                 RunControl *control = nullptr);
 
-// The same two runs as engines for a search worker (the GUI's Searcher runs them on its thread);
+// The same two runs as engines for a search worker (the GUI's worker runs them on its thread);
 // their result record is a WordListResult in a QVariant.
 std::unique_ptr<SearchEngine> make_wordlist_search(const WordListParams &params, const ContextParams &context,
                                                    const SQLParams &sql);

@@ -8,6 +8,9 @@
 
 #include <QList>
 #include <QMetaType>
+#include <memory>
+
+class RunControl;
 
 // One row of `plots`.
 struct PlotRow {
@@ -38,38 +41,20 @@ CacheRule plot_cache_rule(const PlotParams &params, const ContextParams &context
 // Dispersion.
 QString plot_order_by(const PlotOrderParams &order);
 
-// One plot search (the engine part of SearcherPlot). Created per search on the run's thread with copies of
-// the parameter records; run it with run_search().
+// One plot search, run on the calling thread with a connection of its own (read-write: it writes plots and
+// plots_info). Returns the rows in the requested order; failures are reported through ctx as warnings and
+// the run finishes with what it has.
 //
 // Decides between rebuilding the tables (missing tables, or Overlay off and the stored search differs),
 // merging into them (Overlay on and the stored search differs: entries are added to the documents already
-// plotted and an info row is appended) and reusing them. Hits are grouped per document inside SQLite, one
-// statement per query string; a failing statement gives the query warning and the others still count, and
-// a rebuild with a failed statement keeps its rows but no info row, so it is never reused.
-class PlotSearch : public SearchEngine {
-public:
-    PlotSearch(const PlotParams &params, const ContextParams &context, const SQLParams &sql,
-               const PlotOrderParams &order);
+// plotted and an info row is appended) and reusing them ("Using Plot cache"). The hits (engines/hits) are
+// grouped per document inside SQLite, one statement per query string; a failing statement gives the query
+// warning and the others still count, and a rebuild with a failed statement keeps its rows but no info row,
+// so it is never reused.
+PlotResult run_plot(const PlotParams &params, const ContextParams &context, const SQLParams &sql,
+                    const PlotOrderParams &order, RunContext &ctx, RunControl *control = nullptr);
 
-    QString corpusPath() const override { return m_params.corpus_path; }
-    bool searchWithCase() const override { return m_params.search_with_case; }
-    QString timeLabel() const override { return QStringLiteral("Time taken (creating plot results): "); }
-    void search(Database &db, RunContext &ctx) override;
-    QVariant takeResult() override { return QVariant::fromValue(m_result); }
-
-    const PlotResult &result() const { return m_result; }
-
-private:
-    struct Grouped;
-    struct Stored;
-    // Runs the grouped statements and stores their rows; false when a statement failed.
-    bool fill(Database &db, RunContext &ctx, bool overlay);
-    bool readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grouped);
-    void read(Database &db, RunContext &ctx);
-
-    PlotParams m_params;
-    ContextParams m_context;
-    SQLParams m_sql;
-    PlotOrderParams m_order;
-    PlotResult m_result;
-};
+// The same run as an engine for a search worker (the GUI's worker runs it on its thread); its result record
+// is a PlotResult in a QVariant.
+std::unique_ptr<SearchEngine> make_plot_search(const PlotParams &params, const ContextParams &context,
+                                               const SQLParams &sql, const PlotOrderParams &order);

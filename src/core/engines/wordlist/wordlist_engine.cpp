@@ -1,5 +1,5 @@
 // Word list engines: the build over `corpus`/`lexicon` with its cache, and the reader of word-list corpora.
-#include "engines/wordlist/searcher_wordlist.h"
+#include "engines/wordlist/wordlist_engine.h"
 
 #include "db/database.h"
 #include "engines/database_errors.h"

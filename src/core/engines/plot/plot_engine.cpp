@@ -1,12 +1,11 @@
 // Implements the plot search: the decision between rebuild, overlay merge and reuse, the grouped hit
 // statements, the filling of plots and plots_info, and the ordered reading.
-#include "engines/plot/searcher_plot.h"
+#include "engines/plot/plot_engine.h"
 
 #include "db/database.h"
 #include "engines/database_errors.h"
-#include "engines/kwic/kwic_sql.h"
+#include "engines/hits/hit_statement.h"
 #include "engines/plot/plot_values.h"
-#include "query/query_processor.h"
 #include "stats/thresholds.h"
 
 #include <map>
@@ -83,21 +82,6 @@ std::vector<qint64> startsOf(const QString &plotValues)
 
 } // namespace
 
-// One row of a grouped statement: a document and its hits for one query string.
-struct PlotSearch::Grouped {
-    qint64 doc_id = 0;
-    QString path;
-    qint64 token_count = 0;
-    QList<PlotRange> ranges;
-};
-
-// A row of plots while filling.
-struct PlotSearch::Stored {
-    PlotRow row;
-    bool inserted = false; // new in this run (INSERT); otherwise UPDATE when changed
-    bool changed = false;
-};
-
 CacheRule plot_cache_rule(const PlotParams &p, const ContextParams &c, const SQLParams &sql)
 {
     CacheRule rule;
@@ -152,6 +136,49 @@ QString plot_order_by(const PlotOrderParams &order)
         out += QStringLiteral(", doc_id ASC");
     return out;
 }
+
+namespace {
+
+// One plot search (see run_plot). Created per search on the run's thread with copies of the parameter
+// records.
+class PlotSearch final : public SearchEngine {
+public:
+    PlotSearch(const PlotParams &params, const ContextParams &context, const SQLParams &sql,
+               const PlotOrderParams &order);
+
+    QString corpusPath() const override { return m_params.corpus_path; }
+    bool searchWithCase() const override { return m_params.search_with_case; }
+    QString timeLabel() const override { return QStringLiteral("Time taken (creating plot results): "); }
+    void search(Database &db, RunContext &ctx) override;
+    QVariant takeResult() override { return QVariant::fromValue(m_result); }
+
+    PlotResult &result() { return m_result; }
+
+private:
+    // One row of a grouped statement: a document and its hits for one query string.
+    struct Grouped {
+        qint64 doc_id = 0;
+        QString path;
+        qint64 token_count = 0;
+        QList<PlotRange> ranges;
+    };
+    // A row of plots while filling.
+    struct Stored {
+        PlotRow row;
+        bool inserted = false; // new in this run (INSERT); otherwise UPDATE when changed
+        bool changed = false;
+    };
+    // Runs the grouped statements and stores their rows; false when a statement failed.
+    bool fill(Database &db, RunContext &ctx, bool overlay);
+    bool readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grouped);
+    void read(Database &db, RunContext &ctx);
+
+    PlotParams m_params;
+    ContextParams m_context;
+    SQLParams m_sql;
+    PlotOrderParams m_order;
+    PlotResult m_result;
+};
 
 PlotSearch::PlotSearch(const PlotParams &params, const ContextParams &context, const SQLParams &sql,
                        const PlotOrderParams &order)
@@ -212,22 +239,16 @@ void PlotSearch::search(Database &db, RunContext &ctx)
 
 bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grouped)
 {
-    const QueryProcessor processor(m_params);
-    auto queryStrings = processor.get_query_strings();
-    auto conditions = queryStrings ? kwic_search_conditions(db, m_params, m_context, m_sql)
-                                   : Result<KwicConditions>(queryStrings.error());
-    if (!conditions) {
-        ctx.warn(DatabaseErrors::kQuery, conditions.errorText());
+    // No sample is drawn: the results set is only part of the cache key.
+    auto statements = hit_statements(db, m_params, m_context, m_sql);
+    if (!statements) {
+        ctx.warn(DatabaseErrors::kQuery, statements.errorText());
         return false;
     }
     bool complete = true;
-    for (const QString &queryString : *queryStrings) {
+    for (const HitStatement &hits : *statements) {
         if (ctx.cancelled())
             return false;
-        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),
-                                                                                    QStringLiteral("R"));
-        // No sample is drawn: the results set is only part of the cache key.
-        const KwicHitStatement hits = kwic_hit_statement(queryString, terms.terms, terms.bind_values, *conditions, -1);
         const QString sql = QStringLiteral(
                                 "SELECT H.doc_id, D.doc_file_name, D.token_count, "
                                 "GROUP_CONCAT(H.doc_token_id) FROM (%1) AS H "
@@ -239,8 +260,7 @@ bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grou
             complete = false;
             continue;
         }
-        for (int i = 0; i < hits.binds.size(); ++i)
-            stmt->bind(i + 1, hits.binds.at(i));
+        bind_values(*stmt, 1, hits.binds);
         QList<Grouped> rows;
         while (stmt->step()) {
             Grouped g{stmt->columnInt(0), fileNameOnly(stmt->columnText(1)), stmt->columnInt(2), {}};
@@ -406,4 +426,19 @@ void PlotSearch::read(Database &db, RunContext &ctx)
         ctx.warn(DatabaseErrors::kSelect, stmt->error().text);
         m_result = PlotResult();
     }
+}
+} // namespace
+
+PlotResult run_plot(const PlotParams &params, const ContextParams &context, const SQLParams &sql,
+                    const PlotOrderParams &order, RunContext &ctx, RunControl *control)
+{
+    PlotSearch engine(params, context, sql, order);
+    run_search(engine, ctx, control);
+    return std::move(engine.result());
+}
+
+std::unique_ptr<SearchEngine> make_plot_search(const PlotParams &params, const ContextParams &context,
+                                               const SQLParams &sql, const PlotOrderParams &order)
+{
+    return std::make_unique<PlotSearch>(params, context, sql, order);
 }

@@ -1,0 +1,97 @@
+// The hits of a search: one statement per query string (the query language's terms, the metadata and context
+// conditions), and the hit rows it returns.
+#pragma once
+
+#include "query/params.h"
+#include "query/query_processor.h"
+#include "result.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <optional>
+#include <vector>
+
+class Database;
+struct Progress;
+
+// The metadata conditions (with use_sql) and the context condition (with use_context) of a search; empty
+// when not in force.
+struct HitConditions {
+    MetaSql meta;
+    SqlCondition context;
+};
+// Built on the search's thread; the metadata conditions look up their tables in `db`. A malformed
+// condition fails with its message.
+Result<HitConditions> hit_conditions(Database &db, const Params &params, const ContextParams &context,
+                                     const SQLParams &sql);
+
+// What a hit statement returns per hit.
+enum class HitColumns {
+    // R0.rowid, R0.id, R0.doc_id, R0.doc_token_id: the hit's first token.
+    Full,
+    // R0.rowid alone where that is all a one-word query without conditions or sample needs from the corpus
+    // table: the index on type_id holds it, so the statement reads no corpus rows (filler rows are then
+    // among the hits; ContextWindowReader leaves them out). Full otherwise.
+    RowidWhereCovered,
+    // R<i>.doc_token_id of every component i that is not "+", in component order: the hit's searched tokens.
+    Positions,
+};
+
+// The corpus rows of one document: R0.doc_id = doc_id and R0.id BETWEEN id_from AND id_to (its row range in
+// `docs`, which the id index serves).
+struct HitDocument {
+    qint64 doc_id = 0;
+    qint64 id_from = 0;
+    qint64 id_to = -1;
+};
+
+// How the statements of a search are written.
+struct HitShape {
+    HitColumns columns = HitColumns::Full;
+    int results_set = -1;                // > 0: a random sample of that many hits per statement
+    std::optional<HitDocument> document; // only the hits inside this document
+};
+
+// One statement that returns the hits of one query string.
+struct HitStatement {
+    QString sql;
+    QVariantList binds;      // the query's values, the metadata values, the context values, the document's
+    int hit_size = 0;        // the query string's components, "+" included
+    bool rowid_only = false; // returns R0.rowid alone
+    int positions = 0;       // with HitColumns::Positions: the number of selected positions
+};
+
+// The hits of one query string (terms: the query language's WHERE terms over LEX<i>/R<i>). A hit is a run of
+// hit_size tokens in one document: every later token is tied to the first by id and its last token lies in
+// R0's document (with Positions the hit is its searched tokens, and the last of those lies there). Without a
+// document, filler rows are left out (R0.doc_id >= 0) and every token is tied to the first searched
+// component, from which the database reaches the others through the id index; inside a document every token
+// is tied to R0, which the document's id range reaches. Then the metadata and context conditions, and for a
+// sample "ORDER BY random() LIMIT <N>".
+HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, const HitConditions &conditions,
+                           const HitShape &shape = {});
+
+// One statement per query string of the search, in the order of the query strings. Fails with the query
+// language's or a condition's message.
+Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, const ContextParams &context,
+                                           const SQLParams &sql, const HitShape &shape = {});
+
+// The hits of chosen corpus rows (the collocate view): R0.id IN (<ids>) with the ids written as numbers,
+// filler rows left out, one token each.
+HitStatement id_hit_statement(const QList<qint64> &ids, int resultsSet);
+
+// One hit as a Full statement returns it (rowid alone from a rowid_only statement).
+struct Hit {
+    qint64 rowid = 0;
+    qint64 id = 0;
+    qint64 doc_id = 0;
+    qint64 doc_token_id = 0;
+};
+
+// Runs a Full or rowid_only hit statement; the hits in statement order. Checks the progress's cancel flag
+// every few thousand hits.
+Result<std::vector<Hit>> read_hits(Database &db, const HitStatement &statement, const Progress *progress = nullptr);
+
+// Runs a Positions statement; per hit its positions, in statement order.
+Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement);
