@@ -1,12 +1,11 @@
 // lexoria-cli build: builds a raw-file corpus database from text files and prints its path.
 #include "cli_command.h"
+#include "command_run.h"
 
 #include "creator/corpus_creator_engine.h"
 #include "text/encodings.h"
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"
-
-#include <QCommandLineParser>
 
 namespace {
 
@@ -101,9 +100,7 @@ int run(const QStringList &allArgs)
     QStringList problems;
     const QStringList args = takeFilterOptions(allArgs, tokens, problems);
 
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help(QStringList{QStringLiteral("help"), QStringLiteral("h")});
+    cli::CommandRun run("build", QLatin1String(kHelp));
     const QCommandLineOption name(QStringLiteral("name"), QString(), QStringLiteral("NAME"));
     const QCommandLineOption outDir(QStringLiteral("out"), QString(), QStringLiteral("DIR"));
     const QCommandLineOption indexer(QStringLiteral("indexer"), QString(), QStringLiteral("INDEXER"),
@@ -114,16 +111,10 @@ int run(const QStringList &allArgs)
                                       QStringLiteral("utf_8_sig"));
     const QCommandLineOption tokenDefinition(QStringLiteral("token-definition"), QString(), QStringLiteral("REGEX"));
     const QCommandLineOption listEncodings(QStringLiteral("list-encodings"));
-    parser.addOptions({help, name, outDir, indexer, perLine, headwords, encoding, tokenDefinition, listEncodings});
-
-    if (!parser.parse(QStringList{QStringLiteral("build")} + args)) {
-        cli::err(QStringLiteral("lexoria-cli build: %1\n\n").arg(parser.errorText()) + QLatin1String(kHelp));
-        return cli::kExitUsage;
-    }
-    if (parser.isSet(help)) {
-        cli::out(QLatin1String(kHelp));
-        return cli::kExitOk;
-    }
+    run.addOptions({name, outDir, indexer, perLine, headwords, encoding, tokenDefinition, listEncodings});
+    if (const auto exit = run.parse(args))
+        return *exit;
+    const QCommandLineParser &parser = run.parser();
     if (parser.isSet(listEncodings)) {
         QString list;
         for (const EncodingEntry &e : encodingList())
@@ -153,11 +144,8 @@ int run(const QStringList &allArgs)
         tokens.radioButtonTypeRegex = true;
         tokens.plainTextEditRegex = parser.value(tokenDefinition);
     }
-    if (!problems.isEmpty()) {
-        cli::err(QStringLiteral("lexoria-cli build: %1\n\n").arg(problems.join(QStringLiteral("; ")))
-                 + QLatin1String(kHelp));
-        return cli::kExitUsage;
-    }
+    if (!problems.isEmpty())
+        return run.usageError(problems.join(QStringLiteral("; ")));
 
     tokens = updateValues(tokens);
     CorpusManagerInfo info =
@@ -177,10 +165,8 @@ int run(const QStringList &allArgs)
         cli::err(message + QStringLiteral("\n\n") + details + QStringLiteral("\n"));
     };
     auto report = run_corpus_creator(params, progress, events);
-    if (!report) {
-        cli::err(QStringLiteral("lexoria-cli build: %1\n").arg(report.errorText()));
-        return cli::kExitFailure;
-    }
+    if (!report)
+        return run.failure(report.errorText());
     cli::out(report->db_path + QLatin1Char('\n'));
     return cli::kExitOk;
 }

@@ -13,6 +13,13 @@ QList<Command> &table()
     static QList<Command> commands;
     return commands;
 }
+
+void write(const QString &text, std::FILE *stream)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
 } // namespace
 
 CommandRegistration::CommandRegistration(const Command &command) { table().append(command); }
@@ -25,17 +32,9 @@ QList<Command> commands()
     return sorted;
 }
 
-void out(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fflush(stdout);
-}
+void out(const QString &text) { write(text, stdout); }
 
-void err(const QString &text)
-{
-    std::fputs(text.toUtf8().constData(), stderr);
-    std::fflush(stderr);
-}
+void err(const QString &text) { write(text, stderr); }
 
 } // namespace cli
 

@@ -40,7 +40,7 @@ TEST(CliBuild, BuildsPrintsThePathAndInfoPrintsTheRowAsTsv)
     EXPECT_EQ(info.out.toStdString(),
               "full_name\tshort_name\tfile_count\ttoken_count\ttype_count\tencoding\ttoken_definition\tignore_header\t"
               "ignore_items\tnumber_replace\tformat\tindexer_type\tindexer\n"
-              "demo corpus with a long name\tdemo corpus with\t1\t3\t2\tutf_8_sig\t[\\p{L}]+\tFalse\tFalse\tFalse\t"
+              "demo corpus with a long name\tdemo corpus with\t1\t3\t2\tutf_8_sig\t[\\\\p{L}]+\tFalse\tFalse\tFalse\t"
               "raw_files\ttype\tsimple_word_indexer\n");
 }
 
@@ -58,7 +58,7 @@ TEST(CliBuild, OptionsChooseIndexerRowProcessorAndHeadwords)
     ASSERT_EQ(header.size(), row.size());
     EXPECT_EQ(row[header.indexOf("file_count")], "2");
     EXPECT_EQ(row[header.indexOf("indexer_type")], "type_pos_headword");
-    EXPECT_EQ(row[header.indexOf("token_definition")], "\\s+");
+    EXPECT_EQ(row[header.indexOf("token_definition")], "\\\\s+"); // a backslash is escaped in TSV
 }
 
 TEST(CliBuild, ExitCodes)

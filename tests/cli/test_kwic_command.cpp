@@ -27,7 +27,7 @@ protected:
     QString db;
 };
 
-// The printed lines are the engine's, in its order, with whitespace inside fields shown as blanks; a second
+// The printed lines are the engine's, in its order, with line breaks, tabs and backslashes escaped; a second
 // identical run reuses the tables.
 TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
 {
@@ -44,7 +44,7 @@ TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
         QStringList fields{QString::number(l.doc_id), engine.lines.file_name(i), QString::number(l.doc_token_id),
                            engine.lines.left_text(i), engine.lines.hit_text(i),  engine.lines.right_text(i)};
         for (QString &f : fields)
-            f.replace('\n', ' ').replace('\t', ' ');
+            f.replace('\\', "\\\\").replace('\n', "\\n").replace('\t', "\\t");
         expected << fields.join('\t');
     }
     ASSERT_EQ(expected.size(), 10);

@@ -1,6 +1,7 @@
 // Word list engines: the build over `corpus`/`lexicon` with its cache, and the reader of word-list corpora.
 #include "engines/wordlist/wordlist_engine.h"
 
+#include "db/corpus_schema.h"
 #include "db/database.h"
 #include "engines/database_errors.h"
 #include "engines/result_cache.h"
@@ -467,6 +468,8 @@ WordListResult run_wordlist(const WordListParams &params, const ContextParams &c
     run_search(engine, ctx, control);
     return std::move(engine.result());
 }
+
+bool reads_stored_word_list(const QString &format) { return format != QLatin1String(corpus_schema::kFormatRawFiles); }
 
 WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,
                                 RunControl *control)

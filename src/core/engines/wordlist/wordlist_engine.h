@@ -29,6 +29,10 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list
 WordListResult run_wordlist(const WordListParams &params, const ContextParams &context, const SQLParams &sql,
                             RunContext &ctx, RunControl *control = nullptr);
 
+// Whether a corpus of this format (corpus_info.format) holds its word list stored, for run_wordlist_ref, rather
+// than tokens to count with run_wordlist: every format but "raw_files".
+bool reads_stored_word_list(const QString &format);
+
 // Reads the stored list of a word-list corpus (never writes): status "Use Word cache", the counts of
 // its `wordlist_info` row, the rows of `wordlist` ranked as run_wordlist ranks them.
 WordListResult run_wordlist_ref(const WordListRefCorpus &corpus, const WordListRefSort &sort, RunContext &ctx,

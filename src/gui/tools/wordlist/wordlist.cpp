@@ -101,7 +101,7 @@ std::unique_ptr<SearchEngine> Wordlist::createEngine(const SearchRecords &record
     const WordControllers &controls = settings_store().word.controllers;
     const QString sortBy = wordlist_sort_key(controls.comboBoxWordSortBy);
     m_searchListType = records.params.list_type;
-    if (corpusFormat() != QLatin1String("raw_files")) {
+    if (reads_stored_word_list(corpusFormat())) {
         WordListRefSort sort;
         sort.sort_by = sortBy;
         sort.invert_order = controls.checkBoxWordInvert;

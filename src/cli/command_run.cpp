@@ -1,0 +1,100 @@
+// Implements the frame every command runs in.
+#include "command_run.h"
+
+#include "cli_command.h"
+
+#include "db/list_types.h"
+
+#include <QFileInfo>
+
+namespace cli {
+
+QString Corpus::format() const { return info.value(QStringLiteral("format")).toString(); }
+
+QStringList Corpus::list_types() const
+{
+    return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
+}
+
+Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
+{
+    if (!QFileInfo(path).isFile())
+        return Error{ErrorCode::FileRead, QStringLiteral("no database file: %1").arg(path)};
+    const auto notACorpus = [&](const QString &reason) {
+        return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a corpus database: %2").arg(path, reason)};
+    };
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    if (!db)
+        return notACorpus(db.errorText());
+    auto info = corpus_schema::read_corpus_info(*db);
+    if (!info)
+        return notACorpus(info.errorText());
+    Corpus corpus{path, std::move(*info)};
+    if (need == CorpusNeed::RawFiles
+        && (corpus.format() != QLatin1String(corpus_schema::kFormatRawFiles)
+            || !corpus.info.value(QStringLiteral("indexer_type")).isValid()
+            || !db->tableExists(QStringLiteral("corpus")) || !db->tableExists(QStringLiteral("docs"))))
+        return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a raw-files corpus database").arg(path)};
+    return corpus;
+}
+
+CommandRun::CommandRun(const char *name, QString help)
+    : m_name(QString::fromLatin1(name)), m_help(std::move(help)),
+      m_helpOption(QStringList{QStringLiteral("help"), QStringLiteral("h")}),
+      m_formatOption(QStringLiteral("format"), QString(), QStringLiteral("F"), QStringLiteral("tsv"))
+{
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addOption(m_helpOption);
+    m_context.onWarning = [this](const QString &text) {
+        ++m_warnings;
+        err(QStringLiteral("lexoria-cli %1: %2\n").arg(m_name, text));
+    };
+}
+
+void CommandRun::addOptions(const QList<QCommandLineOption> &options) { m_parser.addOptions(options); }
+
+void CommandRun::addFormatOption()
+{
+    m_parser.addOption(m_formatOption);
+    m_hasFormat = true;
+}
+
+std::optional<int> CommandRun::parse(const QStringList &args)
+{
+    if (!m_parser.parse(QStringList{m_name} + args))
+        return usageError(m_parser.errorText());
+    if (m_parser.isSet(m_helpOption)) {
+        out(m_help);
+        return kExitOk;
+    }
+    if (m_hasFormat) {
+        const QString format = m_parser.value(m_formatOption);
+        if (format != QLatin1String("tsv") && format != QLatin1String("json"))
+            return usageError(QStringLiteral("--format must be tsv or json"));
+        m_format = format == QLatin1String("json") ? OutputFormat::Json : OutputFormat::Tsv;
+    }
+    return std::nullopt;
+}
+
+int CommandRun::usageError(const QString &text) const
+{
+    err(QStringLiteral("lexoria-cli %1: %2\n\n").arg(m_name, text) + m_help);
+    return kExitUsage;
+}
+
+int CommandRun::failure(const QString &text) const
+{
+    err(QStringLiteral("lexoria-cli %1: %2\n").arg(m_name, text));
+    return kExitFailure;
+}
+
+int CommandRun::finish(bool found) const
+{
+    if (m_warnings > 0)
+        return kExitFailure;
+    if (!found)
+        err(QStringLiteral("No hits found!\n"));
+    return kExitOk;
+}
+
+} // namespace cli

@@ -1,0 +1,79 @@
+// The frame of one command's run: options and --help, usage errors, the corpus it opens, the engine's
+// warnings and the exit code, each said the same way by every command.
+#pragma once
+
+#include "row_writer.h"
+
+#include "db/corpus_schema.h"
+#include "engines/search_run.h"
+#include "result.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cli {
+
+// What a command needs of the database it opens.
+enum class CorpusNeed {
+    AnyCorpus, // a corpus_info row
+    RawFiles,  // a corpus built from text files (corpus, docs and an indexer_type), for the searches over tokens
+};
+
+// The corpus a command works on, as read before its engine runs.
+struct Corpus {
+    QString path;
+    corpus_schema::CorpusInfoRow info;
+
+    QString format() const;         // corpus_info.format ("raw_files", "word_list")
+    QStringList list_types() const; // the list types of its indexer_type
+};
+
+// Opens `path` read-only, reads its corpus_info row and closes it again. The error texts:
+// "no database file: PATH" when no file is there; "PATH is not a corpus database: REASON" when the file
+// cannot be opened or read or has no corpus_info row; "PATH is not a raw-files corpus database" when
+// `need` is RawFiles and the corpus is not one.
+Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
+
+// One run of one command, on the main thread. Every message goes to stderr as "lexoria-cli NAME: ...".
+class CommandRun {
+public:
+    // `name` as typed ("kwic"); `help` the text --help prints, which usage errors repeat.
+    CommandRun(const char *name, QString help);
+
+    // Options before parse(); --help / -h is always there.
+    void addOptions(const QList<QCommandLineOption> &options);
+    // Adds --format tsv|json (default tsv), checked by parse().
+    void addFormatOption();
+    // Parses the words after the command name. The exit code when the command ends here (after printing
+    // the help, or a usage error), nullopt when it goes on.
+    std::optional<int> parse(const QStringList &args);
+    const QCommandLineParser &parser() const { return m_parser; }
+    OutputFormat format() const { return m_format; }
+
+    // The message, a blank line and the help; returns the usage exit code.
+    int usageError(const QString &text) const;
+    // The message; returns the failure exit code.
+    int failure(const QString &text) const;
+
+    // The context of an engine run: each warning goes to stderr as it comes and makes the run a failure.
+    RunContext &context() { return m_context; }
+    // After the run: the failure exit code when a warning came, else success; a search that found nothing
+    // without a warning says "No hits found!".
+    int finish(bool found = true) const;
+
+private:
+    QString m_name;
+    QString m_help;
+    QCommandLineParser m_parser;
+    QCommandLineOption m_helpOption;
+    QCommandLineOption m_formatOption;
+    bool m_hasFormat = false;
+    OutputFormat m_format = OutputFormat::Tsv;
+    RunContext m_context;
+    int m_warnings = 0;
+};
+
+} // namespace cli

@@ -1,0 +1,101 @@
+// Implements the row writer and the TSV escaping rule.
+#include "row_writer.h"
+
+#include "cli_command.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace cli {
+
+namespace {
+
+// Stands for the rows inside the document until they are written.
+const QString kRowsPlaceholder = QStringLiteral("<rows>");
+// The indentation of a row object in the document.
+const QString kRowIndent = QStringLiteral("        ");
+
+QString indentedJson(const QJsonObject &object)
+{
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Indented));
+}
+
+} // namespace
+
+QString tsv_field(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'\t': out += QLatin1String("\\t"); break;
+        case u'\r': out += QLatin1String("\\r"); break;
+        case u'\n': out += QLatin1String("\\n"); break;
+        case u'\\': out += QLatin1String("\\\\"); break;
+        case u'\0': out += QLatin1String("\\0"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &rowsKey, const QJsonObject &head)
+    : m_format(format), m_columns(std::move(columns))
+{
+    if (m_format == OutputFormat::Tsv) {
+        QStringList header;
+        for (const QString &column : m_columns)
+            header << tsv_field(column);
+        m_text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        return;
+    }
+    // The document with one placeholder row, cut around it: the rows go in between.
+    QJsonObject withPlaceholder = head;
+    withPlaceholder.insert(rowsKey, QJsonArray{kRowsPlaceholder});
+    const QString document = indentedJson(withPlaceholder);
+    const qsizetype rows = document.indexOf(QStringLiteral("\"%1\": [").arg(rowsKey));
+    const qsizetype at = document.indexOf(QLatin1Char('"') + kRowsPlaceholder + QLatin1Char('"'), rows);
+    m_jsonStart = document.left(at);
+    m_jsonEnd = document.mid(at + kRowsPlaceholder.size() + 2);
+    QJsonObject empty = head;
+    empty.insert(rowsKey, QJsonArray());
+    m_jsonEmpty = indentedJson(empty);
+}
+
+void RowWriter::write(const QList<Cell> &row)
+{
+    if (m_format == OutputFormat::Tsv) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (i > 0)
+                m_text += QLatin1Char('\t');
+            m_text += tsv_field(row[i].text);
+        }
+        m_text += QLatin1Char('\n');
+    } else {
+        QJsonObject object;
+        for (qsizetype i = 0; i < row.size() && i < m_columns.size(); ++i)
+            object.insert(m_columns[i], row[i].json);
+        QString text = indentedJson(object).trimmed();
+        text.replace(QLatin1Char('\n'), QLatin1Char('\n') + kRowIndent);
+        if (m_rows == 0)
+            m_text += m_jsonStart;
+        else
+            m_text += QLatin1String(",\n") + kRowIndent;
+        m_text += text;
+    }
+    ++m_rows;
+    if (m_text.size() > (1 << 20)) {
+        out(m_text);
+        m_text.clear();
+    }
+}
+
+void RowWriter::finish()
+{
+    if (m_format == OutputFormat::Json)
+        m_text += m_rows == 0 ? m_jsonEmpty : m_jsonEnd;
+    out(m_text);
+    m_text.clear();
+}
+
+} // namespace cli

@@ -1,0 +1,68 @@
+// The one writer of result rows on stdout: TSV with one escaping rule, or one JSON document.
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace cli {
+
+enum class OutputFormat { Tsv, Json };
+
+// The lines of --help that describe the two output formats of the commands that print rows.
+inline constexpr const char *kTsvHelp =
+    "TSV: a header line with the column names, then one line per row; inside a field a tab, carriage\n"
+    "return, line feed, backslash and NUL are written as \\t, \\r, \\n, \\\\ and \\0.\n";
+inline constexpr const char *kJsonHelp = "JSON: one document that holds every text exactly as it is.\n";
+
+// A field of TSV: tab, CR, LF, backslash and NUL written as \t, \r, \n, \\ and \0 (the text format of
+// database dumps), every other character as it is.
+QString tsv_field(const QString &text);
+
+// One value of a row: the value of its JSON member and the text of its TSV field (before escaping).
+struct Cell {
+    Cell(const QString &text) : json(text), text(text) {}
+    Cell(const char *text) : Cell(QString::fromUtf8(text)) {}
+    Cell(int number) : json(number), text(QString::number(number)) {}
+    Cell(qint64 number) : json(number), text(QString::number(number)) {}
+    // A stored value: text, number or null (an empty field).
+    Cell(const QVariant &value) : json(QJsonValue::fromVariant(value)), text(value.toString()) {}
+    Cell(QJsonValue json, QString text) : json(std::move(json)), text(std::move(text)) {}
+
+    QJsonValue json;
+    QString text;
+};
+
+// Writes rows to stdout as they come, in pieces of about a megabyte. Lives on the calling thread.
+//
+// TSV: a header line of the column names, then one line per row, fields in column order. JSON: QJsonDocument's
+// indented form of one object that holds the members of `head` and, under `rowsKey`, the array of rows, each
+// an object of the row's cells by column name; written a row at a time, so that a large result is never held
+// twice. Nothing is written after a failure of stdout, and nothing reports it.
+class RowWriter {
+public:
+    RowWriter(OutputFormat format, QStringList columns, const QString &rowsKey = QStringLiteral("rows"),
+              const QJsonObject &head = {});
+    RowWriter(const RowWriter &) = delete;
+    RowWriter &operator=(const RowWriter &) = delete;
+
+    // One cell per column.
+    void write(const QList<Cell> &row);
+    // Ends the document and writes what is left.
+    void finish();
+
+private:
+    OutputFormat m_format;
+    QStringList m_columns;
+    QString m_text;      // what is not yet written
+    QString m_jsonStart; // JSON: the document before the first row
+    QString m_jsonEnd;   // JSON: the document after the last row
+    QString m_jsonEmpty; // JSON: the whole document when there is no row
+    qsizetype m_rows = 0;
+    bool m_finished = false;
+};
+
+} // namespace cli
