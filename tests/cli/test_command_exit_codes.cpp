@@ -1,0 +1,176 @@
+// Every lexoria-cli command in the same situations: its exit code, its message on stderr and what it prints.
+#include "cli_run.h"
+#include "db/database.h"
+#include "kwic_fixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+    return path;
+}
+
+// A corpus as the word-list builder writes it: the list itself, no tokens.
+QString writeWordListCorpus(const QString &path)
+{
+    EXPECT_TRUE(Database::open(path, OpenMode::Create)
+                    ->exec("CREATE TABLE wordlist (type TEXT NOT NULL, pos TEXT DEFAULT '', headword TEXT DEFAULT '',"
+                           " freq INTEGER NOT NULL, range INTEGER DEFAULT 1);"
+                           "INSERT INTO wordlist (type, freq) VALUES ('cat', 2);"
+                           "CREATE TABLE wordlist_info (search_with_case INTEGER NOT NULL, type_count INTEGER NOT NULL,"
+                           " token_count INTEGER NOT NULL, file_count INTEGER NOT NULL);"
+                           "INSERT INTO wordlist_info VALUES (0, 1, 2, 1);"
+                           "CREATE TABLE corpus_info (type_count INTEGER NOT NULL, token_count INTEGER NOT NULL,"
+                           " format TEXT DEFAULT 'word_list', indexer_type TEXT DEFAULT 'type_pos_headword');"
+                           "INSERT INTO corpus_info (type_count, token_count) VALUES (1, 2);"));
+    return path;
+}
+
+} // namespace
+
+// One situation, every command it applies to, the same message from each.
+TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
+{
+    QTemporaryDir dir;
+    const QString text = writeFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
+    const QString db = kwic_fixture::buildCorpus(dir.path(), "c", {{"c.txt", "The cat sat on the mat."}});
+    ASSERT_FALSE(db.isEmpty());
+    const QString missing = dir.filePath("none.db");
+    const QString notADb = writeFile(dir.filePath("text.db"), "not a database at all, just text");
+    const QString noInfo = dir.filePath("noinfo.db");
+    ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
+    const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
+    const QString zip = dir.filePath("out.zip");
+
+    struct Case {
+        QStringList args;
+        int code;
+        QString err; // how stderr starts
+        QString out; // how stdout starts; empty: nothing on stdout
+    };
+    const QString kwicHeader = "doc_id\tfile_name\tposition\tleft\thit\tright\n";
+    const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
+    const QString wordHeader = "type\trank\tfreq\trange\n";
+    const QList<Case> cases{
+        // Success.
+        {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
+        {{"info", db}, 0, "", "full_name\tshort_name\t"},
+        {{"kwic", db, "cat"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
+        {{"plot", db, "cat"}, 0, "", plotHeader + "0\tc.txt\t6\t1\t"},
+        {{"wordlist", db}, 0, "", wordHeader + "the\t1\t2\t1\n"},
+        {{"wordlist", wordList}, 0, "", wordHeader + "cat\t1\t2\t1\n"},
+        {{"export", db, zip, "corpus_info"}, 0, "", zip + "\n"},
+        // A search without hits succeeds and says so.
+        {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
+        {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
+        // Help on stdout.
+        {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
+        {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
+        {{"kwic", "--help"}, 0, "", "usage: lexoria-cli kwic "},
+        {{"plot", "--help"}, 0, "", "usage: lexoria-cli plot "},
+        {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
+        {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
+        // Missing database.
+        {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
+        {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
+        {{"plot", missing, "cat"}, 1, "lexoria-cli plot: no database file: " + missing + "\n", ""},
+        {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
+        {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
+        {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
+        // A file that is not a database, or a database that is not a corpus.
+        {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
+        {{"kwic", notADb, "cat"}, 1, "lexoria-cli kwic: " + notADb + " is not a corpus database: ", ""},
+        {{"plot", notADb, "cat"}, 1, "lexoria-cli plot: " + notADb + " is not a corpus database: ", ""},
+        {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
+        {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
+        {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
+        {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
+        // The searches over tokens need a corpus built from texts.
+        {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
+        {{"plot", wordList, "cat"}, 1, "lexoria-cli plot: " + wordList + " is not a raw-files corpus database\n", ""},
+        // Usage errors: the message, a blank line and the help.
+        {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
+        {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
+        {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
+        {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},
+        {{"wordlist"}, 2, "lexoria-cli wordlist: expected a database path\n\nusage: lexoria-cli wordlist ", ""},
+        {{"export", db, zip},
+         2,
+         "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
+         ""},
+        {{"kwic", db, "cat", "--format", "xml"}, 2, "lexoria-cli kwic: --format must be tsv or json\n\n", ""},
+        {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
+        {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
+        {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
+        {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
+        // Usage is checked before the database is opened.
+        {{"kwic", missing, "cat", "--context", "26"}, 2, "lexoria-cli kwic: --context must be", ""},
+        // The search guards, after the corpus: an empty query, then the size.
+        {{"kwic", missing, "  "}, 1, "lexoria-cli kwic: no database file: ", ""},
+        {{"kwic", db, "  "}, 1, "lexoria-cli kwic: No search term has been entered.\n", ""},
+        {{"plot", db, "  "}, 1, "lexoria-cli plot: No search term has been entered.\n", ""},
+        {{"kwic", db, "the cat sat", "--context", "2"},
+         1,
+         "lexoria-cli kwic: The number of search terms exceeds the span size setting.\n",
+         ""},
+        // A query the database refuses: the engine's warning, the rows it has, and a failure.
+        {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
+        {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
+        {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const CliRun run = runCli(c.args);
+        EXPECT_EQ(run.code, c.code);
+        if (c.err.isEmpty())
+            EXPECT_EQ(run.err, QString());
+        else
+            EXPECT_TRUE(run.err.startsWith(c.err)) << run.err.toStdString();
+        if (c.out.isEmpty())
+            EXPECT_EQ(run.out, QString());
+        else
+            EXPECT_TRUE(run.out.startsWith(c.out)) << run.out.toStdString();
+    }
+}
+
+// TSV escapes a field's tab, CR, LF, backslash and NUL in every command that prints rows; JSON keeps the text.
+TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
+{
+    QTemporaryDir dir;
+    const QString file = writeFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
+    const CliRun build =
+        runCli({"build", "--name", "n\\a\tme", "--out", dir.path(), "--token-definition", "[^\\s]+", file});
+    ASSERT_EQ(build.code, 0) << build.err.toStdString();
+    const QString db = build.out.trimmed();
+
+    const CliRun info = runCli({"info", db});
+    EXPECT_TRUE(info.out.contains("\nn\\\\a\\tme\tn\\\\a\\tme\t1\t5\t5\tutf_8_sig\t[^\\\\s]+\t"))
+        << info.out.toStdString();
+
+    const CliRun kwic = runCli({"kwic", db, "two", "--context", "2"});
+    EXPECT_EQ(kwic.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t2\tone\\t\ttwo\\n\tthree\\\\four \n");
+
+    const CliRun plot = runCli({"plot", db, "two"});
+    EXPECT_EQ(plot.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t5\t1\t200000.000\t0.000\t2-3\n");
+
+    const CliRun words = runCli({"wordlist", db, "--sort", "type"});
+    EXPECT_EQ(words.out.section('\n', 1).toStdString(),
+              "end\t1\t1\t1\none\t2\t1\t1\nthree\\\\four\t3\t1\t1\ntwo\t4\t1\t1\nx\\0y\t5\t1\t1\n");
+
+    const CliRun json = runCli({"kwic", db, "x*", "--context", "2", "--format", "json"});
+    const QJsonArray lines = QJsonDocument::fromJson(json.out.toUtf8()).object()["lines"].toArray();
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines[0].toObject()["file_name"].toString(), "t\ta.txt");
+    EXPECT_EQ(lines[0].toObject()["hit"].toString(), QString("x") + QChar(0) + "y ");
+    EXPECT_EQ(lines[0].toObject()["left"].toString(), "two\nthree\\four ");
+}
