@@ -25,9 +25,9 @@ QString tsv_field(const QString &text);
 // One value of a row: the value of its JSON member and the text of its TSV field (before escaping).
 struct Cell {
     Cell(const QString &text) : json(text), text(text) {}
-    Cell(const char *text) : Cell(QString::fromUtf8(text)) {}
-    Cell(int number) : json(number), text(QString::number(number)) {}
     Cell(qint64 number) : json(number), text(QString::number(number)) {}
+    // A real number has no one TSV form: give it with its text.
+    Cell(double) = delete;
     // A stored value: text, number or null (an empty field).
     Cell(const QVariant &value) : json(QJsonValue::fromVariant(value)), text(value.toString()) {}
     Cell(QJsonValue json, QString text) : json(std::move(json)), text(std::move(text)) {}
@@ -41,7 +41,7 @@ struct Cell {
 // TSV: a header line of the column names, then one line per row, fields in column order. JSON: QJsonDocument's
 // indented form of one object that holds the members of `head` and, under `rowsKey`, the array of rows, each
 // an object of the row's cells by column name; written a row at a time, so that a large result is never held
-// twice. Nothing is written after a failure of stdout, and nothing reports it.
+// twice. A failed write to stdout is not reported.
 class RowWriter {
 public:
     RowWriter(OutputFormat format, QStringList columns, const QString &rowsKey = QStringLiteral("rows"),
@@ -62,7 +62,6 @@ private:
     QString m_jsonEnd;   // JSON: the document after the last row
     QString m_jsonEmpty; // JSON: the whole document when there is no row
     qsizetype m_rows = 0;
-    bool m_finished = false;
 };
 
 } // namespace cli
