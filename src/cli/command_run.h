@@ -38,6 +38,9 @@ struct Corpus {
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
 
 // One run of one command, on the main thread. Every message goes to stderr as "lexoria-cli NAME: ...".
+// A command that searches reads its options into its parameter record (usageError on a bad value), opens
+// its corpus with open_corpus and applies search_guard_message (failure on either), runs its engine with
+// context(), writes the result through a RowWriter and returns finish().
 class CommandRun {
 public:
     // `name` as typed ("kwic"); `help` the text --help prints, which usage errors repeat.
