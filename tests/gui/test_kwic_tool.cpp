@@ -59,6 +59,25 @@ QString blanks(QString text)
     return text;
 }
 
+// The text of a field of lexoria-cli's TSV: \t, \r, \n, \\ and \0 read back.
+QString tsvText(const QString &field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] != u'\\' || i + 1 == field.size()) {
+            text += field[i];
+            continue;
+        }
+        const QChar c = field[++i];
+        text += c == u't'   ? QChar(u'\t')
+                : c == u'r' ? QChar(u'\r')
+                : c == u'n' ? QChar(u'\n')
+                : c == u'0' ? QChar()
+                            : c;
+    }
+    return text;
+}
+
 } // namespace
 
 class TestKwicTool : public QObject {
@@ -360,7 +379,7 @@ private Q_SLOTS:
         for (const QString &line : lines) {
             const QStringList f = line.split('\t');
             QCOMPARE(f.size(), 6);
-            printed << ShownLine{f[1], f[3], f[4], f[5]};
+            printed << ShownLine{tsvText(f[1]), blanks(tsvText(f[3])), blanks(tsvText(f[4])), blanks(tsvText(f[5]))};
         }
         QList<ShownLine> shownBlank = shown;
         for (ShownLine &l : shownBlank)
