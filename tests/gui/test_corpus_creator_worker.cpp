@@ -1,5 +1,6 @@
 // The CorpusCreator worker: runs on its own thread and reports through queued signals.
 #include "corpus_manager/corpus_creator.h"
+#include "widgets/worker_launcher.h"
 
 #include <QFile>
 #include <QSignalSpy>
@@ -46,8 +47,9 @@ private Q_SLOTS:
             creator, &CorpusCreator::signalResult, this,
             [&](const QString &p) { note(QStringLiteral("result ") + QFileInfo(p).fileName()); }, Qt::QueuedConnection);
         QSignalSpy finished(creator, &CorpusCreator::signalFinished);
-        QThread *thread = CorpusCreator::start_on_new_thread(creator);
-        QSignalSpy threadDone(thread, &QThread::finished);
+        WorkerLauncher launcher;
+        QSignalSpy threadDone(&launcher, &WorkerLauncher::signalThreadFinished);
+        launcher.launch(creator, &CorpusCreator::create_corpus, &CorpusCreator::signalFinished);
         QVERIFY(threadDone.wait(30000));
         QCoreApplication::processEvents();
         QCOMPARE(finished.count(), 1);
@@ -63,8 +65,9 @@ private Q_SLOTS:
         QSignalSpy noFiles(creator, &CorpusCreator::signalWarningNoFiles);
         QSignalSpy result(creator, &CorpusCreator::signalResult);
         QSignalSpy progress(creator, &CorpusCreator::signalProgress);
-        QThread *thread = CorpusCreator::start_on_new_thread(creator);
-        QSignalSpy threadDone(thread, &QThread::finished);
+        WorkerLauncher launcher;
+        QSignalSpy threadDone(&launcher, &WorkerLauncher::signalThreadFinished);
+        launcher.launch(creator, &CorpusCreator::create_corpus, &CorpusCreator::signalFinished);
         QVERIFY(threadDone.wait(30000));
         QCOMPARE(noFiles.count(), 1);
         QCOMPARE(result.count(), 0);

@@ -4,7 +4,6 @@
 #include "settings/settings_store.h"
 #include "tools/kwic/kwic.h"
 #include "tools/kwic/kwic_display.h"
-#include "tools/kwic/kwic_search_bar.h"
 #include "tools/kwic/kwic_viewer.h"
 #include "tools/search_controller.h"
 #include "widgets/pagination_controller.h"
@@ -132,7 +131,7 @@ private Q_SLOTS:
     {
         KwicUnderTest tool;
         setUp(tool, m_db);
-        QCOMPARE(tool.searchBar()->comboBoxSort1->currentText(), QString("1R"));
+        QCOMPARE(tool.comboBoxSort1->currentText(), QString("1R"));
         QSignalSpy status(&tool, &Tool::signalStatus);
         search(tool, "x");
         QVERIFY2(tool.warnings.isEmpty(), qPrintable(tool.warnings.join('\n')));
@@ -285,36 +284,35 @@ private Q_SLOTS:
     {
         KwicUnderTest tool;
         setUp(tool, m_db);
-        KwicSearchBar *bar = tool.searchBar();
         KwicControllers &c = settings_store().kwic.controllers;
         const auto boxes = [&] {
-            return QStringList{bar->comboBoxSort1->currentText(), bar->comboBoxSort2->currentText(),
-                               bar->comboBoxSort3->currentText()};
+            return QStringList{tool.comboBoxSort1->currentText(), tool.comboBoxSort2->currentText(),
+                               tool.comboBoxSort3->currentText()};
         };
-        bar->comboBoxSortOption->setCurrentText("Sort center to left");
+        tool.comboBoxSortOption->setCurrentText("Sort center to left");
         QCOMPARE(boxes(), (QStringList{"C", "1L", "2L"}));
         QCOMPARE(QStringList({c.comboBoxSort1, c.comboBoxSort2, c.comboBoxSort3}), boxes());
-        bar->comboBoxSort2->setCurrentText("1R");
+        tool.comboBoxSort2->setCurrentText("1R");
         QCOMPARE(c.comboBoxSortOption, QString("Custom"));
-        bar->comboBoxSort1->setCurrentText("1R");
-        bar->comboBoxSort2->setCurrentText("2R");
-        bar->comboBoxSort3->setCurrentText("3R");
-        QCOMPARE(bar->comboBoxSortOption->currentText(), QString("Sort to right"));
-        bar->comboBoxSortOption->setCurrentText("No sort");
-        QVERIFY(!bar->comboBoxSort1->isEnabled() && !bar->comboBoxSort3->isEnabled());
+        tool.comboBoxSort1->setCurrentText("1R");
+        tool.comboBoxSort2->setCurrentText("2R");
+        tool.comboBoxSort3->setCurrentText("3R");
+        QCOMPARE(tool.comboBoxSortOption->currentText(), QString("Sort to right"));
+        tool.comboBoxSortOption->setCurrentText("No sort");
+        QVERIFY(!tool.comboBoxSort1->isEnabled() && !tool.comboBoxSort3->isEnabled());
         QCOMPARE(boxes(), (QStringList{"1R", "2R", "3R"}));
 
         PaginationController *paging = tool.viewer()->pagination();
-        bar->comboBoxRandomSetSize->setCurrentText("10 random hits");
+        tool.comboBoxRandomSetSize->setCurrentText("10 random hits");
         QVERIFY(paging->isHidden());
         search(tool, "x||a"); // up to 10 lines per alternative, all on one page
         QCOMPARE(tool.viewer()->table()->rowCount(), 20);
-        bar->comboBoxRandomSetSize->setCurrentText("All hits");
+        tool.comboBoxRandomSetSize->setCurrentText("All hits");
         QVERIFY(!paging->isHidden());
         QCOMPARE(paging->getPageSizeAsInteger(), 10);
 
-        bar->comboBoxSortOption->setCurrentText("Sort center to right");
-        QVERIFY(bar->comboBoxSort1->isEnabled());
+        tool.comboBoxSortOption->setCurrentText("Sort center to right");
+        QVERIFY(tool.comboBoxSort1->isEnabled());
         search(tool, "x");
         QVERIFY(tool.viewer()->table()->item(0, 2)->text().contains("<span style=\"color:#ff0000\">x"));
         QVERIFY(tool.viewer()->table()->item(0, 3)->text().contains("<span style=\"color:#00bb00\">"));
@@ -362,8 +360,8 @@ private Q_SLOTS:
         KwicUnderTest tool;
         setUp(tool, m_db);
         tool.viewer()->pagination()->comboBoxPageSize->setCurrentText("All hits");
-        tool.searchBar()->comboBoxSortOption->setCurrentText("Sort to left");
-        tool.searchBar()->comboBoxSortStyle->setCurrentText("Order by value");
+        tool.comboBoxSortOption->setCurrentText("Sort to left");
+        tool.comboBoxSortStyle->setCurrentText("Order by value");
         search(tool, "x||b");
         const QList<ShownLine> shown = shownPage(tool);
         QCOMPARE(shown.size(), 33);

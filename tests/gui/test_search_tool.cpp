@@ -14,14 +14,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -245,6 +246,38 @@ private Q_SLOTS:
         }
     }
 
+    // Threads of the tool's searches: one that has ended is deleted, and a tool destroyed in the middle of a
+    // search cancels it, waits for it and deletes its worker and thread.
+    void noSearchThreadOutlivesItsSearchOrTheTool()
+    {
+        {
+            ProbeTool tool("Probe", controllersA, preferencesA, "probe_a");
+            tool.setupInterface();
+            tool.setCorpusPath(corpus);
+            controllersA.comboBoxSearchTerm = "threads";
+            tool.findHits();
+            const QPointer<QThread> thread = tool.findChildren<QThread *>().value(0);
+            QVERIFY(thread);
+            QVERIFY(finished(tool));
+            QTRY_VERIFY(thread.isNull());
+        }
+        auto *tool = new ProbeTool("Probe", controllersA, preferencesA, "probe_a");
+        tool->setupInterface();
+        tool->setCorpusPath(corpus);
+        tool->limit = 4000000000LL; // far longer than the test
+        controllersA.comboBoxSearchTerm = "destroyed";
+        tool->findHits();
+        QTest::qWait(100);
+        const QList<QThread *> threads = tool->findChildren<QThread *>();
+        QCOMPARE(threads.size(), 1);
+        const QPointer<QThread> thread = threads.first();
+        const QPointer<Searcher> worker = tool->worker();
+        QVERIFY(tool->isSearching() && worker);
+        delete tool;
+        QVERIFY(thread.isNull());
+        QVERIFY(worker.isNull());
+    }
+
     void realToolsApplyTheirSizeGuards()
     {
         Kwic kwic;
@@ -306,7 +339,7 @@ private Q_SLOTS:
         auto *minFreq = new QSpinBox;
         minFreq->setObjectName("spinBoxWordMinFreq");
         minFreq->setRange(1, 9999);
-        c->toolControls()->addWidget(minFreq, 0, 0);
+        c->addControls(BarRow::Beside, {{QString(), minFreq}});
         c->comboBoxSearchTerm->addItem("Go");
         controllersB.spinBoxWordMinFreq = 7;
         controllersB.comboBoxSearchTerm = "go";

@@ -7,7 +7,6 @@
 #include "settings/tool_settings.h"
 #include "shell/settings_io.h"
 #include "tools/cluster/cluster.h"
-#include "tools/file/file_view.h"
 #include "tools/kwic/kwic.h"
 #include "tools/kwic/kwic_settings_viewer.h"
 #include "tools/kwic/kwic_viewer.h"
@@ -17,6 +16,7 @@
 #include "tools/plot/plot_viewer.h"
 #include "tools/search_controller.h"
 #include "tools/tool_settings_page.h"
+#include "tools/tool_table.h"
 #include "tools/wordlist/wordlist.h"
 #include "widgets/table_widget_copy_contents.h"
 
@@ -59,16 +59,7 @@ public:
     QCheckBox *checkBoxShowRawValues;
 };
 
-std::unique_ptr<Tool> makeTool(const QString &label)
-{
-    if (label == QLatin1String("KWIC"))
-        return std::make_unique<Kwic>();
-    if (label == QLatin1String("Plot"))
-        return std::make_unique<Plot>();
-    if (label == QLatin1String("File View"))
-        return std::make_unique<File>();
-    return std::make_unique<Wordlist>();
-}
+std::unique_ptr<Tool> makeTool(const QString &label) { return std::unique_ptr<Tool>(tool_row(label)->create(nullptr)); }
 
 // Changes a bound widget as a user would. A radio button is clicked only when `wasChecked` is false, so that a
 // pair ends up swapped whatever order its buttons come in.

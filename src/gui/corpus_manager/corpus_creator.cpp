@@ -3,21 +3,7 @@
 
 #include "creator/corpus_creator_engine.h"
 
-#include <QThread>
-
 CorpusCreator::CorpusCreator(CorpusCreatorParams params) : m_params(std::move(params)) {}
-
-QThread *CorpusCreator::start_on_new_thread(CorpusCreator *creator)
-{
-    auto *thread = new QThread;
-    creator->moveToThread(thread);
-    QObject::connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
-    QObject::connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
-    QObject::connect(thread, &QThread::finished, creator, &QObject::deleteLater);
-    QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    thread->start();
-    return thread;
-}
 
 void CorpusCreator::cancel() { m_cancel.store(true); }
 

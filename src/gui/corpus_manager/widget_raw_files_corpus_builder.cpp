@@ -12,6 +12,7 @@
 #include "tokens/token_definition_filters.h"
 #include "widgets/list_widget_drag_drop.h"
 #include "widgets/message_box.h"
+#include "widgets/worker_launcher.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -27,7 +28,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -207,6 +207,10 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     m_binder->setValues();
     comboBoxEncodingOtherName->setEnabled(radioButtonEncodingOther->isChecked());
 
+    // Queued behind the worker's last signal (its result), since the thread ends after it.
+    m_launcher = new WorkerLauncher(this);
+    connect(m_launcher, &WorkerLauncher::signalThreadFinished, this, &WidgetRawFilesCorpusBuilder::finished);
+
     connect(pushButtonFilesAddFiles, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesList); });
     connect(pushButtonFilesAddDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesList); });
     connect(pushButtonFilesClear, &QPushButton::clicked, listWidgetFilesList, &ListWidgetDragDrop::clear_files);
@@ -249,12 +253,12 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     updateIndexerControls();
 }
 
+// The launcher (a child) then waits for the cancelled build and deletes its thread.
 WidgetRawFilesCorpusBuilder::~WidgetRawFilesCorpusBuilder()
 {
-    if (m_thread) {
+    if (m_building) {
         if (m_creator)
             m_creator->cancel();
-        m_thread->wait();
         QApplication::restoreOverrideCursor();
     }
 }
@@ -376,9 +380,6 @@ void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
     else
         connect(creator, &CorpusCreator::signalProgress, progressBar, &QProgressBar::setValue, Qt::QueuedConnection);
     connect(
-        creator, &CorpusCreator::signalWarning, this, [this](const QString &message) { open_warning(this, message); },
-        Qt::QueuedConnection);
-    connect(
         creator, &CorpusCreator::signalWarningNoFiles, this,
         [this] { open_warning(this, QStringLiteral("No corpus files have been selected")); }, Qt::QueuedConnection);
     connect(
@@ -393,30 +394,22 @@ void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
             Q_EMIT corpusCreated(path);
         },
         Qt::QueuedConnection);
-    auto *thread = new QThread;
-    creator->moveToThread(thread);
-    connect(thread, &QThread::started, creator, &CorpusCreator::create_corpus);
-    connect(creator, &CorpusCreator::signalFinished, thread, &QThread::quit);
-    connect(thread, &QThread::finished, creator, &QObject::deleteLater);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    // Queued after the result, since the thread ends only after the worker's last signal.
-    connect(
-        thread, &QThread::finished, this, [this, quick] { finished(quick); }, Qt::QueuedConnection);
-    m_thread = thread;
     m_creator = creator;
+    m_building = true;
+    m_quick = quick;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    thread->start();
+    m_launcher->launch(creator, &CorpusCreator::create_corpus, &CorpusCreator::signalFinished);
 }
 
-void WidgetRawFilesCorpusBuilder::finished(bool quick)
+void WidgetRawFilesCorpusBuilder::finished()
 {
-    m_thread = nullptr;
+    m_building = false;
     m_creator = nullptr;
     QApplication::restoreOverrideCursor();
     // A build that wrote nothing has shown its warnings already and claims no success.
     if (!m_result.isEmpty())
-        open_information(this, quick ? QStringLiteral("A temporary corpus (\"temp.db\") has been created. "
-                                                      "The corpus can be saved via the Corpus Manager")
-                                     : QStringLiteral("The corpus has been created."));
-    Q_EMIT signalBuildFinished(quick, m_result);
+        open_information(this, m_quick ? QStringLiteral("A temporary corpus (\"temp.db\") has been created. "
+                                                        "The corpus can be saved via the Corpus Manager")
+                                       : QStringLiteral("The corpus has been created."));
+    Q_EMIT signalBuildFinished(m_quick, m_result);
 }

@@ -20,11 +20,11 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
-class QThread;
+class WorkerLauncher;
 
 // Page 1 of the corpus manager's source stack, on the GUI thread. One build at a time: the
-// worker and thread of the current build are the panel's only references to them; the worker
-// reports through queued signals. A refused or failed build leaves the user folder as it was.
+// worker runs on a thread of the panel's WorkerLauncher and reports through queued signals.
+// A refused or failed build leaves the user folder as it was.
 class WidgetRawFilesCorpusBuilder : public QWidget {
     Q_OBJECT
 public:
@@ -37,7 +37,8 @@ public:
     // The main window's quick corpus: "temp.db" from `file_paths`, overwritten without asking.
     // Returns false (after a warning) while another build runs.
     bool create_quick_corpus(const QStringList &file_paths);
-    bool is_building() const { return !m_thread.isNull(); }
+    // From the start of a build until its end message.
+    bool is_building() const { return m_building; }
 
     // The information record the panel would hand to the creator now.
     CorpusManagerInfo current_info() const;
@@ -86,7 +87,8 @@ Q_SIGNALS:
 
 private:
     void start(CorpusCreatorParams params, bool quick);
-    void finished(bool quick);
+    // The build's thread has ended: its end message and signalBuildFinished.
+    void finished();
     void addFiles(ListWidgetDragDrop *list);
     void addFolder(ListWidgetDragDrop *list);
     void updateIndexerControls();
@@ -95,7 +97,9 @@ private:
     Tokens &m_tokens;                    // read when a build starts; edited by the token dialog
     SettingsIO *m_binder = nullptr;
     bool m_strictDecoding = true;
-    QPointer<QThread> m_thread;
-    QPointer<CorpusCreator> m_creator; // the worker of m_thread (lives on that thread)
-    QString m_result;                  // the database path the current build reported
+    WorkerLauncher *m_launcher = nullptr;
+    QPointer<CorpusCreator> m_creator; // the worker of the current build (lives on its thread)
+    bool m_building = false;
+    bool m_quick = false; // the current build is the quick corpus
+    QString m_result;     // the database path the current build reported
 };

@@ -5,6 +5,7 @@
 #include "settings/settings_store.h"
 #include "tools/tool.h"
 #include "tools/tool_settings_page.h"
+#include "tools/tool_table.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -38,7 +39,9 @@ ToolSettings::ToolSettings(const QList<Tool *> &tools, QWidget *parent) : QDialo
 
     for (Tool *tool : tools) {
         m_list->addItem(tool->label());
-        if (ToolSettingsPage *page = tool->createSettingsPage(m_stack)) {
+        const ToolRow *row = tool_row(tool->label());
+        ToolSettingsPage *page = row && row->hasSettingsPage() ? tool->createSettingsPage(m_stack) : nullptr;
+        if (page) {
             connect(page, &ToolSettingsPage::updateSettings, this, &ToolSettings::updateSettings);
             m_stack->addWidget(page);
         } else {

@@ -11,7 +11,8 @@ class Tool;
 // Modal, created by the main window for one opening and discarded afterwards; GUI thread only. Each
 // page binds its widgets to its tool's Preferences group, so edits reach the group at once; the dialog
 // only hosts the pages, passes their updateSettings on, and keeps the row last shown in the General
-// setting currentToolSettingIndex. A tool without a page of its own gets a page saying so.
+// setting currentToolSettingIndex. A tool whose row in the tool table has no settings key gets a page
+// saying that it has no settings.
 class ToolSettings : public QDialog {
     Q_OBJECT
 public:

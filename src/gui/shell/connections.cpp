@@ -6,9 +6,8 @@
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
 #include "tools/search_controller.h"
-#include "tools/kwic/kwic.h"
-#include "tools/plot/plot.h"
 #include "tools/search_tool.h"
+#include "tools/tool_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,9 +16,6 @@
 #include <QTabWidget>
 
 namespace {
-
-const QString kKwic = QStringLiteral("KWIC");
-const QString kFileView = QStringLiteral("File View");
 
 QCheckBox *optionBox(SearchController *controller, const QString &name)
 {
@@ -66,9 +62,7 @@ Connections::Connections(MainWindow *main_window) : QObject(main_window), m_main
 QList<SearchTool *> Connections::participatingTools() const
 {
     QList<SearchTool *> out;
-    for (Tool *t : m_mainWindow->tools()) {
-        if (t->label() == QLatin1String("Wordcloud") || t->label() == QLatin1String("ChatAI"))
-            continue;
+    for (Tool *t : m_mainWindow->toolsWith(ToolFlag::SharesSearchOptions)) {
         if (auto *tool = qobject_cast<SearchTool *>(t))
             out << tool;
     }
@@ -86,17 +80,12 @@ void Connections::setupConnections()
                 [this, t](QWidget *widget) { updateToolInterfaces(widget, t); });
     }
 
-    if (auto *kwic = qobject_cast<Kwic *>(m_mainWindow->tool(kKwic)))
-        connect(kwic, &Kwic::doubleClickAction, this, &Connections::jumpToFileHit);
-    if (auto *plot = qobject_cast<Plot *>(m_mainWindow->tool(QStringLiteral("Plot"))))
-        connect(plot, &Plot::clickAction, this, &Connections::jumpToFileHit);
-    for (const QString &label : {kFileView, QStringLiteral("Cluster"), QStringLiteral("N-Gram"), QStringLiteral("Word"),
-                                 QStringLiteral("Keyword")}) {
-        if (Tool *t = m_mainWindow->tool(label))
-            connect(t, &Tool::signalJumpToKwic, this, &Connections::jumpToKWIC);
-    }
-    if (Tool *collocate = m_mainWindow->tool(QStringLiteral("Collocate")))
-        connect(collocate, &Tool::signalJumpToKwicCollocate, this, &Connections::jumpToKWICforCollocate);
+    for (Tool *t : m_mainWindow->toolsWith(ToolFlag::JumpsToFileView))
+        connect(t, &Tool::signalJumpToFileHit, this, &Connections::jumpToFileHit);
+    for (Tool *t : m_mainWindow->toolsWith(ToolFlag::JumpsToKwic))
+        connect(t, &Tool::signalJumpToKwic, this, &Connections::jumpToKWIC);
+    for (Tool *t : m_mainWindow->toolsWith(ToolFlag::JumpsToKwicCollocate))
+        connect(t, &Tool::signalJumpToKwicCollocate, this, &Connections::jumpToKWICforCollocate);
 }
 
 void Connections::setFocus()
@@ -148,9 +137,9 @@ void Connections::updateToolInterfaces(QWidget *widget, Tool *parent_tool)
     }
 }
 
-Tool *Connections::switchTo(const QString &label)
+Tool *Connections::switchTo(ToolFlag target)
 {
-    Tool *t = m_mainWindow->tool(label);
+    Tool *t = m_mainWindow->toolWith(target);
     if (t)
         m_mainWindow->tabWidgetTools()->setCurrentWidget(t);
     return t;
@@ -160,7 +149,7 @@ void Connections::showFile()
 {
     QListWidget *list = m_mainWindow->tarCorpusViewer()->listWidgetCorpus();
     const QList<QListWidgetItem *> selected = list->selectedItems();
-    Tool *file = switchTo(kFileView);
+    Tool *file = switchTo(ToolFlag::FileViewJumpTarget);
     if (!file || selected.isEmpty())
         return;
     settings_store().global.general.activeCorpusFileID = list->row(selected.first());
@@ -169,7 +158,7 @@ void Connections::showFile()
 
 void Connections::jumpToFileHit(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position)
 {
-    Tool *file = switchTo(kFileView);
+    Tool *file = switchTo(ToolFlag::FileViewJumpTarget);
     if (!file)
         return;
     m_mainWindow->tarCorpusViewer()->setCurrentRow(int(doc_id));
@@ -179,7 +168,7 @@ void Connections::jumpToFileHit(qint64 doc_id, const QList<QList<qint64>> &hits,
 
 void Connections::jumpToKWIC(const QString &word)
 {
-    auto *kwic = qobject_cast<SearchTool *>(switchTo(kKwic));
+    auto *kwic = qobject_cast<SearchTool *>(switchTo(ToolFlag::KwicJumpTarget));
     if (!kwic)
         return;
     // Through the box, so that the text reaches the other tools as typing would.
@@ -189,6 +178,6 @@ void Connections::jumpToKWIC(const QString &word)
 
 void Connections::jumpToKWICforCollocate(const QString &collocate, const QString &ids)
 {
-    if (Tool *kwic = switchTo(kKwic))
+    if (Tool *kwic = switchTo(ToolFlag::KwicJumpTarget))
         kwic->findHitsForCollocateTool(collocate, ids);
 }

@@ -8,15 +8,16 @@ class MainWindow;
 class QWidget;
 class SearchTool;
 class Tool;
+enum class ToolFlag : unsigned;
 
 // Created by the main window after all tools exist and owned by it; GUI thread only; holds no state
 // beyond the main window (its tools, tabs and target pane). It routes every tool's status text to the
 // status label, keeps the shared search options (search text, Words, Case, Regex, Adv Search) equal
-// across the participating tools (all but "Wordcloud" and "ChatAI"), gives the keyboard focus to the
-// tool whose tab becomes current, and carries out the jumps: a target-pane file, a KWIC line or a Plot
-// mark to "File View"; a File View hit or a Cluster, N-Gram, Word or Keyword row to "KWIC"; a Collocate
-// row to the KWIC collocate view. Every jump starts the target's search as its Start would, so the
-// target's guards apply.
+// across the participating tools (SharesSearchOptions in the tool table), gives the keyboard focus to
+// the tool whose tab becomes current, and carries out the jumps the table's flags name: a target-pane
+// file or a JumpsToFileView tool's hit to the FileViewJumpTarget tool ("File View"); a JumpsToKwic
+// tool's text and a JumpsToKwicCollocate tool's collocate to the KwicJumpTarget tool ("KWIC"). Every
+// jump starts the target's search as its Start would, so the target's guards apply.
 class Connections : public QObject {
     Q_OBJECT
 public:
@@ -42,7 +43,8 @@ public:
     QList<SearchTool *> participatingTools() const;
 
 private:
-    Tool *switchTo(const QString &label);
+    // Makes the first tool with `target` the current tab; nullptr when there is none.
+    Tool *switchTo(ToolFlag target);
 
     MainWindow *m_mainWindow;
 };

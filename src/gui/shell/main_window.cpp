@@ -6,7 +6,7 @@
 #include "shell/connections.h"
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
-#include "tools/tool_factory.h"
+#include "tools/tool_table.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -201,14 +201,14 @@ bool MainWindow::showPostViewActions()
 {
     m_cleanClose = false;
     fitToScreen();
-    for (const QString &label : tool_labels()) {
-        Tool *t = create_tool(label, m_tabWidgetTools);
+    for (const ToolRow &row : tool_table()) {
+        Tool *t = row.create(m_tabWidgetTools);
         m_tools << t;
-        m_tabWidgetTools->addTab(t, label);
+        m_tabWidgetTools->addTab(t, row.label);
         // Binds the tool's widgets to its settings and shows them, also when no settings file is read.
         t->setupInterface();
         QApplication::processEvents();
-        if (label == QLatin1String("KWIC"))
+        if (row.has(ToolFlag::AppliesGlobalSettingsWhenAdded))
             applyGlobalSettings(false);
     }
     setProgress(0);
@@ -244,7 +244,7 @@ bool MainWindow::showPostViewActions()
     }
 
     createCorpusManager();
-    connect(m_tabWidgetTools->tabBar(), &QTabBar::tabBarClicked, this, &MainWindow::showChatAINotice);
+    connect(m_tabWidgetTools->tabBar(), &QTabBar::tabBarClicked, this, &MainWindow::showApiNotice);
     return true;
 }
 
@@ -258,11 +258,26 @@ Tool *MainWindow::tool(const QString &label) const
 
 Tool *MainWindow::currentTool() const { return qobject_cast<Tool *>(m_tabWidgetTools->currentWidget()); }
 
+QList<Tool *> MainWindow::toolsWith(ToolFlag flag) const
+{
+    QList<Tool *> out;
+    for (Tool *t : m_tools) {
+        if (tool_has(t, flag))
+            out << t;
+    }
+    return out;
+}
+
+Tool *MainWindow::toolWith(ToolFlag flag) const
+{
+    const QList<Tool *> found = toolsWith(flag);
+    return found.isEmpty() ? nullptr : found.first();
+}
+
 void MainWindow::set_active_tabs(bool using_raw_files)
 {
     for (int i = 0; i < m_tabWidgetTools->count(); ++i) {
-        const QString label = m_tabWidgetTools->tabText(i);
-        if (label != QLatin1String("Word") && label != QLatin1String("Keyword"))
+        if (!tool_has(qobject_cast<Tool *>(m_tabWidgetTools->widget(i)), ToolFlag::WorksOnWordListCorpora))
             m_tabWidgetTools->setTabEnabled(i, using_raw_files);
     }
 }
@@ -350,12 +365,12 @@ void MainWindow::center(QWidget *parent, QWidget *widget)
     widget->move(frame.topLeft());
 }
 
-void MainWindow::showChatAINotice(int index)
+void MainWindow::showApiNotice(int index)
 {
-    if (index < 0 || m_tabWidgetTools->tabText(index) != QLatin1String("ChatAI"))
+    Tool *t = qobject_cast<Tool *>(m_tabWidgetTools->widget(index));
+    if (!tool_has(t, ToolFlag::ShowsApiNoticeOnTabClick))
         return;
-    if (Tool *chat = tool(QStringLiteral("ChatAI")))
-        chat->show_api_warning();
+    t->show_api_warning();
     m_tabWidgetTools->setCurrentIndex(index);
 }
 
@@ -367,10 +382,10 @@ void MainWindow::keyPressEvent(QKeyEvent *event)
             m_tabWidgetTools->setCurrentIndex(key - Qt::Key_1);
         } else if (key == Qt::Key_0) {
             m_tabWidgetTools->setCurrentIndex(9);
-            showChatAINotice(9);
+            showApiNotice(9);
         } else if (key == Qt::Key_H) {
             Tool *t = currentTool();
-            if (t && t->label() == QLatin1String("KWIC")) {
+            if (tool_has(t, ToolFlag::TogglesFileNamesOnCtrlH)) {
                 t->toggle_file_view_setting();
                 t->find_hits();
             }

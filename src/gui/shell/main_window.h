@@ -14,14 +14,15 @@ class QLabel;
 class QProgressBar;
 class QSplitter;
 class QTabWidget;
-class QThread;
 class Tool;
 class WidgetManager;
+enum class ToolFlag : unsigned;
 
 // Lives on the GUI thread for the whole run and owns the tools, the panes and the corpus
-// manager (which runs the quick-corpus build). Workers reach it only through queued signals. Start-up is split in two: the
-// constructor builds the form, showPostViewActions() (after show()) creates the tools, wires
-// them and ensures the user-corpora folder.
+// manager (which runs the quick-corpus build). Workers reach it only through queued signals.
+// Start-up is split in two: the constructor builds the form, showPostViewActions() (after
+// show()) creates the tools of the tool table, wires them and ensures the user-corpora folder.
+// What the window does with a tool follows the tool's flags in the table, never its label.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
@@ -36,6 +37,9 @@ public:
     const QList<Tool *> &tools() const { return m_tools; }
     Tool *tool(const QString &label) const;
     Tool *currentTool() const;
+    // The tools whose row in the tool table has `flag`, in tab order; the first of them (nullptr: none).
+    QList<Tool *> toolsWith(ToolFlag flag) const;
+    Tool *toolWith(ToolFlag flag) const;
 
     QTabWidget *tabWidgetTools() const { return m_tabWidgetTools; }
     CorpusListViewer *tarCorpusViewer() const { return m_tarCorpusViewer; }
@@ -113,7 +117,8 @@ private:
     void fitToScreen();
     void buildMenus();
     void runExitSteps();
-    void showChatAINotice(int index);
+    // A click on tab `index` (or Ctrl+0): the API notice of a ShowsApiNoticeOnTabClick tool, then its tab.
+    void showApiNotice(int index);
     void reproportionPanes();
     void loadPane(CorpusListViewer *pane, const QString &corpus_path);
     // Load a settings file into the settings store / write the store into a file; each returns

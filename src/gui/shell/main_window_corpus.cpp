@@ -12,6 +12,7 @@
 #include "settings/global_settings.h"
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
+#include "tools/tool_table.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,6 @@
 #include <QSaveFile>
 #include <QSplitter>
 #include <QTabWidget>
-#include <QThread>
 
 namespace {
 
@@ -56,19 +56,14 @@ void MainWindow::update_tar_corpus(const QString &corpus_path)
     m_tarCorpusPath = corpus_path;
 
     for (Tool *t : std::as_const(m_tools)) {
-        const QString label = t->label();
-        if (label == QLatin1String("Keyword")) {
+        if (tool_has(t, ToolFlag::UsesReferenceCorpus))
             t->setTarCorpusPath(corpus_path);
-            t->set_format_and_list_types();
-        } else if (label == QLatin1String("Plot") || label == QLatin1String("Wordcloud")
-                   || label == QLatin1String("ChatAI")) {
+        else
             t->setCorpusPath(corpus_path);
-        } else {
-            t->setCorpusPath(corpus_path);
+        if (tool_has(t, ToolFlag::ReadsListTypes))
             t->set_format_and_list_types();
-            if (label == QLatin1String("Word"))
-                t->set_sort_by_options();
-        }
+        if (tool_has(t, ToolFlag::HasSortByOptions))
+            t->set_sort_by_options();
     }
     clear_all_tools();
     loadPane(m_tarCorpusViewer, corpus_path);
@@ -78,11 +73,11 @@ void MainWindow::update_tar_corpus(const QString &corpus_path)
 void MainWindow::update_ref_corpus(const QString &corpus_path)
 {
     m_refCorpusPath = corpus_path;
-    if (Tool *keyword = tool(QStringLiteral("Keyword"))) {
-        keyword->setRefCorpusPath(corpus_path);
-        keyword->set_format_and_list_types();
+    for (Tool *t : toolsWith(ToolFlag::UsesReferenceCorpus)) {
+        t->setRefCorpusPath(corpus_path);
+        t->set_format_and_list_types();
         if (corpus_path.isEmpty())
-            keyword->clear_tool();
+            t->clear_tool();
     }
     loadPane(m_refCorpusViewer, corpus_path);
     reproportionPanes();
@@ -175,9 +170,8 @@ void MainWindow::open_corpus_manager()
 
 void MainWindow::update_tool_list_type(const QString &value)
 {
-    for (Tool *t : std::as_const(m_tools))
-        if (t->label() != QLatin1String("Plot") && t->label() != QLatin1String("Wordcloud"))
-            t->set_list_type(value);
+    for (Tool *t : toolsWith(ToolFlag::TakesListType))
+        t->set_list_type(value);
 }
 
 void MainWindow::quick_corpus()
@@ -255,7 +249,7 @@ void MainWindow::save_datatables()
         showErrorWarning(QStringLiteral("No corpus has been loaded."));
         return;
     }
-    if (t->label() == QLatin1String("File View") || !t->has_datatables()) {
+    if (!tool_has(t, ToolFlag::HasDataTables) || !t->has_datatables()) {
         showErrorWarning(QStringLiteral("No tables are available for saving."));
         return;
     }

@@ -12,6 +12,7 @@
 #include "settings/settings_stream.h"
 #include "shell/connections.h"
 #include "tools/tool.h"
+#include "tools/tool_table.h"
 
 #include <QApplication>
 #include <QFile>
@@ -36,7 +37,7 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
     const QString family = settings().fonts.comboBoxFontType;
     const int size = settings().fonts.comboBoxFontSize.toInt();
     for (Tool *t : std::as_const(m_tools)) {
-        if (t->label() == QLatin1String("KWIC"))
+        if (tool_has(t, ToolFlag::ViewerFollowsGlobalFont))
             t->updateViewerSizing(family, size);
         // Realises the tool's layout before its controller measures itself.
         m_tabWidgetTools->setCurrentWidget(t);
@@ -56,12 +57,11 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
 void MainWindow::applyToolSettings()
 {
     for (Tool *t : std::as_const(m_tools)) {
-        const QString label = t->label();
-        if (label == QLatin1String("Plot") || label == QLatin1String("ChatAI"))
+        if (tool_has(t, ToolFlag::SetUpAfterToolSettings))
             t->setupInterface();
-        else if (label == QLatin1String("Word"))
+        if (tool_has(t, ToolFlag::HasSortByOptions))
             t->set_sort_by_options();
-        else if (label == QLatin1String("Wordcloud") || label == QLatin1String("KWIC"))
+        if (tool_has(t, ToolFlag::AppliesPreferences))
             t->apply_preferences();
     }
 }

@@ -9,6 +9,6 @@ class PlaceholderTool : public Tool {
 public:
     explicit PlaceholderTool(const QString &label, QWidget *parent = nullptr);
 
-    // "File View" never has tables; the others have none until a search exists.
+    // No tables behind it.
     bool has_datatables() const override;
 };

@@ -4,6 +4,7 @@
 #include "settings/adv_settings.h"
 #include "settings/settings_group.h"
 #include "shell/settings_io.h"
+#include "widgets/caption_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -52,9 +53,9 @@ SearchController::SearchController(SettingsGroup &controllers, QWidget *parent)
     layout->addWidget(pushButtonStop);
     for (QCheckBox *b : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch})
         layout->addWidget(b);
-    m_toolControls = new QGridLayout;
-    m_toolControls->setContentsMargins(8, 0, 0, 0);
-    layout->addLayout(m_toolControls);
+    m_beside = new QGridLayout;
+    m_beside->setContentsMargins(8, 0, 0, 0);
+    layout->addLayout(m_beside);
 
     connect(pushButtonStart, &QPushButton::clicked, this, &SearchController::signalStart);
     connect(pushButtonStop, &QPushButton::clicked, this, &SearchController::signalStop);
@@ -94,50 +95,76 @@ void SearchController::setupInterface()
     toggleAdvancedSearch(false);
 }
 
-void SearchController::arrangeInRows(const QList<LabelledControl> &firstRow, const QList<LabelledControl> &thirdRow)
+QWidget *SearchController::captionFor(const BarControl &control)
+{
+    if (control.caption.isEmpty())
+        return nullptr;
+    return control.boldCaption ? caption_label(control.caption, this) : new QLabel(control.caption, this);
+}
+
+void SearchController::addControls(BarRow row, const QList<BarControl> &controls)
+{
+    if (row == BarRow::Beside) {
+        for (const BarControl &control : controls) {
+            if (QWidget *caption = captionFor(control))
+                m_beside->addWidget(caption, 0, m_besideColumns++);
+            m_beside->addWidget(control.widget, 0, m_besideColumns++);
+        }
+        return;
+    }
+    arrangeInRows();
+    for (const BarControl &control : controls) {
+        if (row == BarRow::QueryRow) {
+            // Before the row's closing stretch.
+            int at = m_queryRow->count() - 1;
+            m_queryRow->insertSpacing(at++, 12);
+            if (QWidget *caption = captionFor(control))
+                m_queryRow->insertWidget(at++, caption);
+            m_queryRow->insertWidget(at, control.widget);
+        } else {
+            // Before the Beside grid and the row's closing stretch.
+            int at = m_lowerRow->count() - 2;
+            if (m_lowerRowControls++ > 0)
+                m_lowerRow->insertSpacing(at++, 8);
+            if (QWidget *caption = captionFor(control))
+                m_lowerRow->insertWidget(at++, caption);
+            m_lowerRow->insertWidget(at, control.widget);
+        }
+    }
+}
+
+void SearchController::arrangeInRows()
 {
     auto *bar = qobject_cast<QBoxLayout *>(layout());
-    if (!bar)
+    if (m_queryRow || !bar)
         return;
-    // Empty the one-row layout (the widgets stay children of the bar), keep its tool grid.
+    // Empty the one-row layout (the widgets stay children of the bar), keep the Beside grid.
     while (QLayoutItem *item = bar->takeAt(0)) {
         if (!item->layout())
             delete item;
     }
     comboBoxSearchTerm->setMinimumWidth(300);
-    auto addControls = [this](QHBoxLayout *row, const QList<LabelledControl> &controls, int spacing, bool first) {
-        for (const auto &[text, widget] : controls) {
-            if (!first)
-                row->addSpacing(spacing);
-            first = false;
-            if (!text.isEmpty())
-                row->addWidget(new QLabel(text, this));
-            row->addWidget(widget);
-        }
-    };
 
-    auto *row1 = new QHBoxLayout;
-    row1->addWidget(new QLabel(QStringLiteral("Search Query"), this));
+    m_queryRow = new QHBoxLayout;
+    m_queryRow->addWidget(new QLabel(QStringLiteral("Search Query"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{checkBoxWords, checkBoxCase, checkBoxRegex})
-        row1->addWidget(w);
-    addControls(row1, firstRow, 12, false);
-    row1->addStretch();
+        m_queryRow->addWidget(w);
+    m_queryRow->addStretch();
 
-    auto *row2 = new QHBoxLayout;
-    row2->addWidget(comboBoxSearchTerm, 1);
-    row2->addWidget(pushButtonStart);
-    row2->addWidget(pushButtonStop);
-    row2->addWidget(checkBoxAdvSearch);
+    auto *searchRow = new QHBoxLayout;
+    searchRow->addWidget(comboBoxSearchTerm, 1);
+    searchRow->addWidget(pushButtonStart);
+    searchRow->addWidget(pushButtonStop);
+    searchRow->addWidget(checkBoxAdvSearch);
 
-    auto *row3 = new QHBoxLayout;
-    addControls(row3, thirdRow, 8, true);
-    row3->addLayout(m_toolControls);
-    row3->addStretch();
+    m_lowerRow = new QHBoxLayout;
+    m_lowerRow->addLayout(m_beside);
+    m_lowerRow->addStretch();
 
     auto *rows = new QVBoxLayout;
-    rows->addLayout(row1);
-    rows->addLayout(row2);
-    rows->addLayout(row3);
+    rows->addLayout(m_queryRow);
+    rows->addLayout(searchRow);
+    rows->addLayout(m_lowerRow);
     bar->addLayout(rows, 1);
 }
 

@@ -2,38 +2,52 @@
 #pragma once
 
 #include <QWidget>
-#include <utility>
 
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
+class QHBoxLayout;
 class QPushButton;
 class SettingsGroup;
 class SettingsIO;
 
-// Lives on the GUI thread, owned by its tool. A SettingsIO binder keeps every widget of the bar whose
+// Where a tool's own controls go in the search bar. The bar has one row (search box, Start, Stop,
+// Words, Case, Regex, Adv Search, then the Beside controls) until a tool adds controls to the
+// QueryRow or the LowerRow; from then on it has three: "Search Query" with Words, Case, Regex and
+// the QueryRow controls; the search box with Start, Stop and Adv Search; the LowerRow controls
+// followed by the Beside controls.
+enum class BarRow {
+    Beside,   // after the shared controls, in one grid row
+    QueryRow, // after Regex, 12 pixels before each control's caption
+    LowerRow, // under the search box, 8 pixels between controls
+};
+
+// A tool's own control of the search bar, named after its setting in the tool's Controllers group.
+struct BarControl {
+    QString caption;           // a label before the control; none when empty
+    QWidget *widget = nullptr; // becomes a child of the bar
+    bool boldCaption = false;  // the caption in bold (caption_label)
+};
+
+// Lives on the GUI thread, owned by its tool. One SettingsIO binder keeps every widget of the bar whose
 // object name is a setting of the tool's Controllers group (not owned) equal to that setting: the
-// search box, the four boxes and the tool's own controls in toolControls(). Each edit updates the
-// setting and emits valueChanged(widget).
+// search box, the four boxes and the tool's own controls. Each edit updates the setting and emits
+// valueChanged(widget).
 //
-// The binder is made by bindSettings() (from the tool's first setupInterface), so a tool creates all
-// its controls in its constructor. The binder removes earlier connections of the signals it uses
-// (clicked, valueChanged, currentTextChanged/currentIndexChanged, textChanged): a tool reacts to its
-// bound controls through valueChanged(widget), or connects to them after bindSettings().
+// A tool adds its own controls with addControls from its constructor; the binder is made by
+// bindSettings() (from the tool's first setupInterface) and covers them. The binder removes earlier
+// connections of the signals it uses (clicked, valueChanged, currentTextChanged/currentIndexChanged,
+// textChanged): a tool reacts to its controls through valueChanged(widget), or connects to them after
+// bindSettings().
 class SearchController : public QWidget {
     Q_OBJECT
 public:
     explicit SearchController(SettingsGroup &controllers, QWidget *parent = nullptr);
     ~SearchController() override;
 
-    // The grid right of the standard controls, for the tool's own controls.
-    QGridLayout *toolControls() const { return m_toolControls; }
-    // A labelled control of a three-row bar; an empty label puts the control alone.
-    using LabelledControl = std::pair<QString, QWidget *>;
-    // Lays the bar out in three rows: "Search Query" with Words, Case, Regex and `firstRow`; the search box
-    // with Start, Stop and Adv Search; `thirdRow` followed by the tool grid. Run once, from the tool's
-    // constructor; the widgets stay children of the bar.
-    void arrangeInRows(const QList<LabelledControl> &firstRow, const QList<LabelledControl> &thirdRow);
+    // Adds the tool's own controls to `row`, after those added before. The first QueryRow or LowerRow
+    // controls turn the bar into three rows and widen the search box to 300 pixels.
+    void addControls(BarRow row, const QList<BarControl> &controls);
     // Binds the bar's widgets to the Controllers group; the first call makes the binder, later calls
     // do nothing. Run from the tool's setupInterface.
     void bindSettings();
@@ -75,10 +89,17 @@ Q_SIGNALS:
 
 private:
     void returnPressed();
-
     void boundValueChanged(QWidget *widget);
+    // Lays the bar out in three rows, once.
+    void arrangeInRows();
+    // The caption label of `control`, a child of the bar; nullptr without caption.
+    QWidget *captionFor(const BarControl &control);
 
     SettingsGroup &m_settings;
     SettingsIO *m_io = nullptr;
-    QGridLayout *m_toolControls = nullptr;
+    QGridLayout *m_beside = nullptr; // the Beside controls
+    int m_besideColumns = 0;
+    QHBoxLayout *m_queryRow = nullptr; // the first and third of the three rows (null in the one-row bar)
+    QHBoxLayout *m_lowerRow = nullptr;
+    int m_lowerRowControls = 0; // LowerRow controls added so far
 };

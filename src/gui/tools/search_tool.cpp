@@ -10,16 +10,17 @@
 #include "tools/search_controller.h"
 #include "tools/searcher.h"
 #include "tools/tool_settings_page.h"
+#include "tools/tool_table.h"
 #include "widgets/busy_job.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/pagination_controller.h"
 #include "widgets/table_widget_copy_contents.h"
+#include "widgets/worker_launcher.h"
 
 #include <QComboBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
-#include <QThread>
 #include <QVBoxLayout>
 
 namespace {
@@ -39,6 +40,8 @@ SearchTool::SearchTool(const QString &label, SettingsGroup &controllers, Setting
     : Tool(label, parent), m_controllers(controllers), m_preferences(preferences)
 {
     m_controller = new SearchController(controllers, this);
+    m_launcher = new WorkerLauncher(this);
+    connect(m_launcher, &WorkerLauncher::signalThreadFinished, this, &SearchTool::threadFinished);
     m_controllerArea = new QScrollArea(this);
     m_controllerArea->setWidgetResizable(true);
     m_controllerArea->setFrameShape(QFrame::NoFrame);
@@ -54,14 +57,11 @@ SearchTool::SearchTool(const QString &label, SettingsGroup &controllers, Setting
     connect(escape, &QShortcut::activated, this, &SearchTool::cancelSearch);
 }
 
+// The launcher (a child) then waits for the cancelled search and deletes its thread.
 SearchTool::~SearchTool()
 {
     if (m_worker)
         m_worker->cancel();
-    if (m_thread) {
-        m_thread->quit();
-        m_thread->wait();
-    }
 }
 
 void SearchTool::setViewer(QWidget *viewer)
@@ -125,7 +125,8 @@ void SearchTool::set_format_and_list_types()
 
 ToolSettingsPage *SearchTool::createSettingsPage(QWidget *parent)
 {
-    auto *page = new ToolSettingsPage(ToolSettingsPage::keyForLabel(label()), m_preferences, parent);
+    const ToolRow *row = tool_row(label());
+    auto *page = new ToolSettingsPage(row ? row->settingsKey : QString(), m_preferences, parent);
     if (m_preferences.contains(QStringLiteral("comboBoxListType")))
         page->addListTypeRow();
     return page;
@@ -211,7 +212,7 @@ SearchInputs SearchTool::searchInputs() const
     return in;
 }
 
-bool SearchTool::isSearching() const { return m_thread && m_thread->isRunning(); }
+bool SearchTool::isSearching() const { return m_launcher->isRunning(); }
 
 void SearchTool::findHits()
 {
@@ -236,12 +237,8 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     m_controller->setSearching(true);
     m_startTime = started;
     m_cancelled = false;
-    // 9: a new thread and a new worker.
-    if (m_thread)
-        m_thread->deleteLater();
-    auto *thread = new QThread;
+    // 9: a new worker on a new thread; the launcher's signalThreadFinished runs threadFinished.
     auto *worker = new Searcher(std::move(engine));
-    m_thread = thread;
     m_worker = worker;
     connect(worker, &Searcher::signalProgress, this, &SearchTool::signalProgress, Qt::QueuedConnection);
     connect(worker, &Searcher::signalTime, this, &SearchTool::signalTime, Qt::QueuedConnection);
@@ -256,12 +253,7 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     connect(worker, &Searcher::signalStatus, this, &SearchTool::signalStatus, Qt::QueuedConnection);
     connect(
         worker, &Searcher::signalCancelled, this, [this] { m_cancelled = true; }, Qt::QueuedConnection);
-    connect(worker, &Searcher::signalFinished, thread, &QThread::quit);
-    connect(thread, &QThread::finished, worker, &QObject::deleteLater);
-    connect(thread, &QThread::finished, this, &SearchTool::threadFinished, Qt::QueuedConnection);
-    worker->moveToThread(thread);
-    connect(thread, &QThread::started, worker, &Searcher::start);
-    thread->start();
+    m_launcher->launch(worker, &Searcher::start, &Searcher::signalFinished);
 }
 
 void SearchTool::threadFinished()
@@ -283,5 +275,3 @@ void SearchTool::cancelSearch()
     if (isSearching() && m_worker)
         m_worker->cancel();
 }
-
-bool SearchTool::waitForSearch(int msecs) { return !m_thread || m_thread->wait(msecs); }

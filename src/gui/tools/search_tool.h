@@ -11,15 +11,16 @@
 
 class PagedTableViewer;
 class QScrollArea;
-class QThread;
 class SearchController;
 class SearchEngine;
+class WorkerLauncher;
 
 // Base of the tools that search (all but "Wordcloud" and "ChatAI" search the corpus; those two build
 // on it for the shared pieces they use). Owned by the main window, GUI thread only. A tool gives:
 //   - its Controllers and Preferences groups (from settings_store(); not owned),
 //   - its viewer (setViewer; for table tools a PagedTableViewer),
-//   - createEngine(): the core engine built from the copied records, run by a Searcher on a new thread,
+//   - createEngine(): the core engine built from the copied records, run by a Searcher on a new thread of the
+//     tool's WorkerLauncher (which owns the threads; a tool destroyed mid-search cancels it and waits),
 //   - showResult(): the engine's result record arriving from the worker,
 //   - timeLabel(), datatables() and the guards that apply to it.
 // One search at a time: a second Start while the thread runs is refused with "Wait for the previous
@@ -50,7 +51,8 @@ public:
     void select_all_contents() override;
     QStringList get_headers() const override;
     QList<SettingsGroup *> getSettings() override { return {&m_preferences, &m_controllers}; }
-    // The shared page: the "Display Type" row over Preferences. Tools with more settings give their own.
+    // The shared page: the "Display Type" row over Preferences, announcing the settings key of the tool's row
+    // in the tool table. Tools with more settings give their own.
     ToolSettingsPage *createSettingsPage(QWidget *parent) override;
     void updateSizing() override;
     void findHits() override;
@@ -60,8 +62,6 @@ public:
     bool isSearching() const;
     // Cancels the running search (Stop, Escape); the tool returns to idle when its thread ends.
     void cancelSearch();
-    // Waits for the running search's thread to end (tests, shutdown).
-    bool waitForSearch(int msecs = 60000);
     Searcher *worker() const { return m_worker; }
 
 Q_SIGNALS:
@@ -106,8 +106,8 @@ private:
     QScrollArea *m_controllerArea = nullptr;
     QWidget *m_viewer = nullptr;
     QString m_corpusFormat;
-    QPointer<QThread> m_thread;
-    QPointer<Searcher> m_worker;
+    WorkerLauncher *m_launcher = nullptr;
+    QPointer<Searcher> m_worker; // the worker of the latest search (lives on its thread)
     QElapsedTimer m_startTime;
     bool m_cancelled = false; // the latest search was cancelled
 };

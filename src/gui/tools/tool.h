@@ -19,11 +19,12 @@ struct ToolContents {
 
 // Base of the ten tools. The main window owns the tools (as tabs) and calls them on the GUI
 // thread only; a tool runs its searches on worker threads of its own and reports back through
-// the three signals. The object name and tab text is the tool's label ("KWIC", "Plot", ...).
+// the three signals. The object name and tab text is the tool's label ("KWIC", "Plot", ...), and
+// its row in the tool table (tools/tool_table.h) says which operations and signals the shell uses.
 //
 // The default bodies do nothing, so a tool overrides only what it offers. The hooks in the
-// second block are asked of one tool each (named beside them); the main window calls them on
-// that tool alone.
+// second block are offered by the tools named beside them; the shell calls them on the tools
+// whose row has the flag for it.
 class Tool : public QWidget {
     Q_OBJECT
 public:
@@ -112,12 +113,15 @@ Q_SIGNALS:
     void signalProgress(int value); // -1 busy, else 0..100
     void signalTime(const QString &message, double seconds);
     void signalStatus(const QString &text);
-    // A result's text for a KWIC search, from a double-click (Cluster, N-Gram, Word, Keyword, File View);
-    // Connections carries out the jump.
+    // The jumps, carried out by Connections for the tools whose row has the matching flag.
+    // JumpsToFileView ("KWIC" doubleClickAction, "Plot" clickAction): document doc_id with its hits (each a
+    // list of token positions), hit_position the index of the chosen hit.
+    void signalJumpToFileHit(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position);
+    // JumpsToKwic: a result's text for a KWIC search, from a double-click (Cluster, N-Gram, Word, Keyword,
+    // File View).
     void signalJumpToKwic(const QString &word);
-
-    // A double-clicked "Collocate" row: the collocate and the comma-separated corpus row ids to show in the
-    // KWIC collocate view. ("KWIC" and "Plot" emit their jumps to File View as their own signals.)
+    // JumpsToKwicCollocate: a double-clicked "Collocate" row, the collocate and the comma-separated corpus row
+    // ids to show in the KWIC collocate view.
     void signalJumpToKwicCollocate(const QString &collocate, const QString &ids);
 
 private:

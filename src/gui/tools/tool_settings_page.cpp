@@ -31,14 +31,6 @@ ToolSettingsPage::ToolSettingsPage(const QString &key, SettingsGroup &preference
 
 ToolSettingsPage::~ToolSettingsPage() = default;
 
-QString ToolSettingsPage::keyForLabel(const QString &label)
-{
-    if (label == QLatin1String("File View"))
-        return QStringLiteral("file");
-    QString key = label.toLower();
-    return key.remove(QLatin1Char(' ')).remove(QLatin1Char('-'));
-}
-
 QString ToolSettingsPage::listTypeDisplayText(const QString &list_type) { return list_type_display(list_type); }
 
 void ToolSettingsPage::setTitle(const QString &title)

@@ -30,7 +30,7 @@ class SettingsIO;
 class ToolSettingsPage : public QWidget {
     Q_OBJECT
 public:
-    // key: "kwic", "plot", "file", "cluster", "ngram", "collocate", "word", "keyword", ...
+    // key: the settings key of the tool's row in the tool table ("kwic", "plot", "file", ...).
     ToolSettingsPage(const QString &key, SettingsGroup &preferences, QWidget *parent = nullptr);
     ~ToolSettingsPage() override;
 
@@ -57,9 +57,6 @@ public:
     QComboBox *addListTypeRow(const QString &label = QStringLiteral("Display Type"), QFormLayout *target = nullptr);
     // The group "Display Type" holding the list-type box.
     QComboBox *addListTypeGroup();
-    // The key a tool's page announces: "KWIC" -> "kwic", "File View" -> "file", "N-Gram" -> "ngram",
-    // "Word" -> "word", "Keyword" -> "keyword"; other labels lower-cased without blanks and hyphens.
-    static QString keyForLabel(const QString &label);
     // The display form of a list type: title case with "Pos" written "POS" (type+pos -> Type+POS).
     static QString listTypeDisplayText(const QString &list_type);
 

@@ -1,13 +1,13 @@
 // Runs one long job of the GUI thread's on a thread of its own, so that the window keeps painting.
 #include "widgets/busy_job.h"
 
+#include "widgets/worker_launcher.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QEventLoop>
-#include <QFutureWatcher>
 #include <QProgressDialog>
 #include <QWindow>
-#include <QtConcurrent/QtConcurrentRun>
 #include <atomic>
 
 namespace {
@@ -64,13 +64,18 @@ Status run_busy_job(QWidget *parent, const QString &label, const std::function<S
     QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&cancel] { cancel = true; });
     const InputBlock block(&dialog);
 
-    QEventLoop loop;
-    QFutureWatcher<Status> watcher;
-    QObject::connect(&watcher, &QFutureWatcher<Status>::finished, &loop, &QEventLoop::quit);
-    watcher.setFuture(QtConcurrent::run(
-        [&work, &progress] { return without_throwing<Status>([&] { return work(progress); }, "The job failed."); }));
-    if (!watcher.isFinished())
+    Status status;
+    {
+        WorkerLauncher launcher;
+        QEventLoop loop;
+        // Queued: the loop below is running when it quits.
+        QObject::connect(&launcher, &WorkerLauncher::signalThreadFinished, &loop, &QEventLoop::quit);
+        launcher.launch([&work, &progress, &status] {
+            status = without_throwing<Status>([&] { return work(progress); }, "The job failed.");
+        });
         loop.exec();
-    // Also when the loop was told to exit early (the application quitting): the job uses this frame.
-    return watcher.future().result();
+        // Also when the loop was told to exit early (the application quitting), the launcher waits here for the
+        // job, which uses this frame.
+    }
+    return status;
 }

@@ -8,8 +8,6 @@
 #include "tools/file/file_viewer.h"
 #include "tools/search_controller.h"
 
-#include <QGridLayout>
-#include <QLabel>
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QSpinBox>
@@ -24,9 +22,7 @@ File::File(QWidget *parent)
     m_hitLocation->setObjectName(QStringLiteral("spinBoxFileHitLocation"));
     m_hitLocation->setRange(0, 0);
     m_hitLocation->setEnabled(false);
-    auto *caption = new QLabel(QStringLiteral("Hit Location"));
-    controller()->toolControls()->addWidget(caption, 0, 0);
-    controller()->toolControls()->addWidget(m_hitLocation, 0, 1);
+    controller()->addControls(BarRow::Beside, {{QStringLiteral("Hit Location"), m_hitLocation}});
     connectHitLocation();
     connect(m_viewer, &FileViewer::hitDoubleClicked, this, &File::jumpFromHit);
 

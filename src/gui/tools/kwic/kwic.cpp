@@ -1,5 +1,5 @@
-// Implements the KWIC tool: its search records, the collocate view, showing and redrawing lines, copy, page
-// text and the jump to File View.
+// Implements the KWIC tool: its search bar controls and sort rules, its search records, the collocate view,
+// showing and redrawing lines, copy, page text and the jump to File View.
 #include "tools/kwic/kwic.h"
 
 #include "engines/hits/results_set.h"
@@ -8,26 +8,65 @@
 #include "engines/search_run.h"
 #include "settings/settings_store.h"
 #include "tools/kwic/kwic_display.h"
-#include "tools/kwic/kwic_search_bar.h"
 #include "tools/kwic/kwic_settings_viewer.h"
 #include "tools/kwic/kwic_viewer.h"
+#include "tools/search_controller.h"
 #include "widgets/pagination_controller.h"
+
+#include <QComboBox>
+#include <QSpinBox>
 
 namespace {
 
 bool rightToLeft() { return settings_store().global.direction.radioButtonRTL; }
+
+QComboBox *comboBox(const char *name, const QStringList &items, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->addItems(items);
+    return box;
+}
+
+// Shows a stored text without signals; a text the box does not offer leaves it as it is.
+void showText(QComboBox *box, const QString &text)
+{
+    const QSignalBlocker block(box);
+    if (const int index = box->findText(text); index >= 0)
+        box->setCurrentIndex(index);
+}
 
 } // namespace
 
 Kwic::Kwic(QWidget *parent)
     : TableTool(QStringLiteral("KWIC"), settings_store().kwic.controllers, settings_store().kwic.preferences, parent,
                 new KwicViewer(settings_store().kwic.preferences)),
-      m_settings(settings_store().kwic), m_viewer(static_cast<KwicViewer *>(tableViewer())),
-      m_searchBar(new KwicSearchBar(controller(), settings_store().kwic.controllers))
+      m_settings(settings_store().kwic), m_viewer(static_cast<KwicViewer *>(tableViewer()))
 {
     qRegisterMetaType<KwicLinesPtr>();
     m_viewer->setDisplayOptions([this] { return displayOptions(); });
-    connect(m_searchBar, &KwicSearchBar::signalChanged, this, &Kwic::updateInterface);
+
+    SearchController *bar = controller();
+    comboBoxRandomSetSize = comboBox("comboBoxRandomSetSize", results_set_labels(), bar);
+    spinBoxContextSize = new QSpinBox(bar);
+    spinBoxContextSize->setObjectName(QStringLiteral("spinBoxContextSize"));
+    spinBoxContextSize->setRange(0, 25);
+    spinBoxContextSize->setSuffix(QStringLiteral(" token(s)"));
+    comboBoxSortOption = comboBox("comboBoxSortOption", kwic_sort_options(), bar);
+    comboBoxSort1 = comboBox("comboBoxSort1", kwic_sort_labels(), bar);
+    comboBoxSort2 = comboBox("comboBoxSort2", kwic_sort_labels(), bar);
+    comboBoxSort3 = comboBox("comboBoxSort3", kwic_sort_labels(), bar);
+    comboBoxSortStyle = comboBox("comboBoxSortStyle", kwic_sort_styles(), bar);
+    bar->addControls(BarRow::QueryRow, {{QStringLiteral("Results Set"), comboBoxRandomSetSize},
+                                        {QStringLiteral("Context Size"), spinBoxContextSize}});
+    bar->addControls(BarRow::LowerRow, {{QStringLiteral("Sort Options"), comboBoxSortOption},
+                                        {QStringLiteral("Sort 1"), comboBoxSort1},
+                                        {QStringLiteral("Sort 2"), comboBoxSort2},
+                                        {QStringLiteral("Sort 3"), comboBoxSort3},
+                                        {QString(), comboBoxSortStyle}});
+    connect(bar, &SearchController::valueChanged, this, &Kwic::controlChanged);
+
+    connect(this, &Kwic::doubleClickAction, this, &Tool::signalJumpToFileHit);
     connect(m_viewer, &KwicViewer::lineDoubleClicked, this, [this](qint64 docId, const QList<qint64> &range) {
         const GetFileKWICHits::Hits hits = GetFileKWICHits(corpusPath(), docId, range).get_hits();
         Q_EMIT doubleClickAction(docId, hits.ranges, hits.position);
@@ -37,13 +76,61 @@ Kwic::Kwic(QWidget *parent)
 void Kwic::setupInterface()
 {
     TableTool::setupInterface();
-    m_searchBar->setupInterface();
+    showSortSettings();
+    reMapSortBoxes();
     updateInterface();
+}
+
+void Kwic::controlChanged(QWidget *widget)
+{
+    if (widget == comboBoxSortOption)
+        reMapSortBoxes();
+    else if (widget == comboBoxSort1 || widget == comboBoxSort2 || widget == comboBoxSort3)
+        reMapSortOptions();
+    updateInterface();
+}
+
+void Kwic::showSortSettings()
+{
+    const KwicControllers &c = m_settings.controllers;
+    showText(comboBoxRandomSetSize, c.comboBoxRandomSetSize);
+    {
+        const QSignalBlocker block(spinBoxContextSize);
+        spinBoxContextSize->setValue(c.spinBoxContextSize);
+    }
+    showText(comboBoxSortOption, c.comboBoxSortOption);
+    showText(comboBoxSort1, c.comboBoxSort1);
+    showText(comboBoxSort2, c.comboBoxSort2);
+    showText(comboBoxSort3, c.comboBoxSort3);
+    showText(comboBoxSortStyle, c.comboBoxSortStyle);
+}
+
+void Kwic::reMapSortBoxes()
+{
+    KwicControllers &c = m_settings.controllers;
+    const QString option = c.comboBoxSortOption;
+    if (const QStringList boxes = kwic_sort_boxes_for_option(option); !boxes.isEmpty()) {
+        c.comboBoxSort1 = boxes[0];
+        c.comboBoxSort2 = boxes[1];
+        c.comboBoxSort3 = boxes[2];
+        showSortSettings();
+    }
+    for (QComboBox *box : {comboBoxSort1, comboBoxSort2, comboBoxSort3})
+        box->setEnabled(option != kNoSort);
+}
+
+void Kwic::reMapSortOptions()
+{
+    KwicControllers &c = m_settings.controllers;
+    c.comboBoxSortOption = kwic_option_for_sort_boxes({c.comboBoxSort1, c.comboBoxSort2, c.comboBoxSort3});
+    showSortSettings();
+    for (QComboBox *box : {comboBoxSort1, comboBoxSort2, comboBoxSort3})
+        box->setEnabled(true);
 }
 
 void Kwic::updateInterface()
 {
-    const bool sample = m_searchBar->resultsSet() > 0;
+    const bool sample = results_set_from_label(m_settings.controllers.comboBoxRandomSetSize) > 0;
     PaginationController *bar = m_viewer->pagination();
     bar->setPageSizeOverride(sample ? std::optional<int>(-1) : std::nullopt);
     bar->setVisible(!sample);

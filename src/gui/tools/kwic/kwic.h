@@ -4,8 +4,9 @@
 #include "engines/kwic/kwic_lines.h"
 #include "tools/table_tool.h"
 
-class KwicSearchBar;
 class KwicViewer;
+class QComboBox;
+class QSpinBox;
 struct KwicDisplayOptions;
 struct KwicSettings;
 
@@ -13,6 +14,12 @@ struct KwicSettings;
 // (and each collocate view) runs the KWIC engine through a Searcher on a new thread of the shared search
 // start. The last result's lines are kept, so that refresh_results redraws them after a display setting
 // changed and Ctrl+H shows or hides the File column.
+//
+// Its search bar has three rows: "Search Query" with Words, Case, Regex, "Results Set" and "Context Size";
+// the search box with Start, Stop and Adv Search; the sort option, "Sort 1" to "Sort 3" and the sort style.
+// The sort rules follow the bar's valueChanged: the sort option sets the three sort boxes (and disables them
+// for "No sort"), a changed sort box sets the option ("Sort to right", "Sort to left" or "Custom"). The rules
+// set the boxes with their signals blocked, so a rule never feeds back.
 class Kwic : public TableTool {
     Q_OBJECT
 public:
@@ -39,11 +46,19 @@ public:
     // Redraws the last result without searching again.
     void refresh_results();
 
-    KwicSearchBar *searchBar() const { return m_searchBar; }
     KwicViewer *viewer() const { return m_viewer; }
 
+    QComboBox *comboBoxRandomSetSize = nullptr;
+    QSpinBox *spinBoxContextSize = nullptr;
+    QComboBox *comboBoxSortOption = nullptr;
+    QComboBox *comboBoxSort1 = nullptr;
+    QComboBox *comboBoxSort2 = nullptr;
+    QComboBox *comboBoxSort3 = nullptr;
+    QComboBox *comboBoxSortStyle = nullptr;
+
 Q_SIGNALS:
-    // A line was double-clicked: its document, the hit ranges of that document and the clicked one's index.
+    // A line was double-clicked: its document, the hit ranges of that document and the clicked one's index
+    // (passed on as signalJumpToFileHit).
     void doubleClickAction(qint64 docId, const QList<QList<qint64>> &hits, int hitPosition);
 
 protected:
@@ -55,12 +70,19 @@ protected:
     void showResult(const QVariant &result) override;
 
 private:
+    // A control of the search bar changed: the sort rules, then updateInterface.
+    void controlChanged(QWidget *widget);
     // updateInterface: a random sample shows on one page with the paging bar hidden.
     void updateInterface();
+    // The sort controls from the settings, without signals; a text a box does not offer leaves it as it is.
+    void showSortSettings();
+    // The sort option changed: it sets the three boxes ("Sort to right" gives 1R, 2R, 3R; "No sort" disables them).
+    void reMapSortBoxes();
+    // A sort box changed: the option follows the boxes.
+    void reMapSortOptions();
     KwicDisplayOptions displayOptions() const;
 
     KwicSettings &m_settings;
     KwicViewer *m_viewer;
-    KwicSearchBar *m_searchBar;
     KwicLinesPtr m_lastLines;
 };

@@ -11,7 +11,7 @@ class QLabel;
 struct KwicPreferences;
 
 // GUI thread; owned by the KWIC tool. Holds the lines of the last result (shared with the tool) and turns only
-// the current page into formatted cells (KwicTableWidget: the results table with a formatted-text delegate).
+// the current page into formatted cells (drawn by KwicItemDelegate, a formatted-text delegate).
 // Its rows are indices into the lines, so removing lines (Delete, Shift+Delete) never touches the lines
 // themselves. The File cell carries (document id, hit range) as Qt::UserRole data.
 class KwicViewer : public PagedTableViewer {

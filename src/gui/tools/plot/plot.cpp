@@ -47,14 +47,16 @@ Plot::Plot(QWidget *parent)
     comboBoxPlotSortBy->addItems(plot_sort_keys());
     checkBoxPlotInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);
     checkBoxPlotInvert->setObjectName(QStringLiteral("checkBoxPlotInvert"));
-    controller()->arrangeInRows({{QStringLiteral("Results Set"), comboBoxRandomSetSize},
-                                 {QStringLiteral("Plot Zoom"), doubleSpinBoxZoomSize},
-                                 {QStringLiteral("Overlay"), checkBoxOverlayPlots},
-                                 {QStringLiteral("Color"), pushButtonColor}},
-                                {{QStringLiteral("Sort by"), comboBoxPlotSortBy}, {QString(), checkBoxPlotInvert}});
+    controller()->addControls(BarRow::QueryRow, {{QStringLiteral("Results Set"), comboBoxRandomSetSize},
+                                                 {QStringLiteral("Plot Zoom"), doubleSpinBoxZoomSize},
+                                                 {QStringLiteral("Overlay"), checkBoxOverlayPlots},
+                                                 {QStringLiteral("Color"), pushButtonColor}});
+    controller()->addControls(BarRow::LowerRow,
+                              {{QStringLiteral("Sort by"), comboBoxPlotSortBy}, {QString(), checkBoxPlotInvert}});
 
     // The search bar's binder covers these controls too; the tool reacts to them through its valueChanged.
     connect(controller(), &SearchController::valueChanged, this, &Plot::controlChanged);
+    connect(this, &Plot::clickAction, this, &Tool::signalJumpToFileHit);
     connect(pushButtonColor, &QPushButton::clicked, this, &Plot::openColorChooser);
     setOverlayColor(m_settings.controllers.colorOverlay);
     clearViewer();

@@ -42,7 +42,8 @@ public:
     QCheckBox *checkBoxPlotInvert = nullptr;
 
 Q_SIGNALS:
-    // A hit line was clicked: its document, the document's hits and the clicked one's index among them.
+    // A hit line was clicked: its document, the document's hits and the clicked one's index among them
+    // (passed on as signalJumpToFileHit).
     void clickAction(qint64 docId, const QList<QList<qint64>> &hits, int hitPosition);
 
 protected:

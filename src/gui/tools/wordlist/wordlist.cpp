@@ -4,16 +4,12 @@
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "settings/settings_store.h"
-#include "shell/settings_io.h"
 #include "tools/search_controller.h"
 #include "tools/wordlist/wordlist_settings_viewer.h"
 #include "tools/wordlist/wordlist_viewer.h"
-#include "widgets/caption_label.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
-#include <QLabel>
 #include <QSpinBox>
 
 Wordlist::Wordlist(QWidget *parent)
@@ -21,30 +17,23 @@ Wordlist::Wordlist(QWidget *parent)
                 new WordlistViewer(&settings_store().word.preferences)),
       m_viewer(static_cast<WordlistViewer *>(tableViewer()))
 {
-    // Minimums and sorting beside the shared search bar, bound to the Controllers group.
-    auto *box = new QWidget(controller());
-    auto *grid = new QGridLayout(box);
-    grid->setContentsMargins(0, 0, 0, 0);
-    spinBoxWordMinFreq = new QSpinBox(box);
+    // Minimums and sorting beside the shared search bar, bound to the Controllers group by the bar.
+    SearchController *bar = controller();
+    spinBoxWordMinFreq = new QSpinBox(bar);
     spinBoxWordMinFreq->setObjectName(QStringLiteral("spinBoxWordMinFreq"));
     spinBoxWordMinFreq->setRange(1, 9999);
-    spinBoxWordMinRange = new QSpinBox(box);
+    spinBoxWordMinRange = new QSpinBox(bar);
     spinBoxWordMinRange->setObjectName(QStringLiteral("spinBoxWordMinRange"));
     spinBoxWordMinRange->setRange(1, 99999);
-    comboBoxWordSortBy = new QComboBox(box);
+    comboBoxWordSortBy = new QComboBox(bar);
     comboBoxWordSortBy->setObjectName(QStringLiteral("comboBoxWordSortBy"));
-    checkBoxWordInvert = new QCheckBox(QStringLiteral("Invert Order"), box);
+    checkBoxWordInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);
     checkBoxWordInvert->setObjectName(QStringLiteral("checkBoxWordInvert"));
-    grid->addWidget(caption_label(QStringLiteral("Min. Freq"), box), 0, 0);
-    grid->addWidget(spinBoxWordMinFreq, 0, 1);
-    grid->addWidget(caption_label(QStringLiteral("Min. Range"), box), 0, 2);
-    grid->addWidget(spinBoxWordMinRange, 0, 3);
-    grid->addWidget(caption_label(QStringLiteral("Sort by"), box), 0, 4);
-    grid->addWidget(comboBoxWordSortBy, 0, 5);
-    grid->addWidget(checkBoxWordInvert, 0, 6);
-    controller()->toolControls()->addWidget(box, 0, 0);
-    controller()->comboBoxSearchTerm->setMinimumWidth(300);
-    m_controlsIO = new SettingsIO(box, settings_store().word.controllers);
+    bar->addControls(BarRow::Beside, {{QStringLiteral("Min. Freq"), spinBoxWordMinFreq, true},
+                                      {QStringLiteral("Min. Range"), spinBoxWordMinRange, true},
+                                      {QStringLiteral("Sort by"), comboBoxWordSortBy, true},
+                                      {QString(), checkBoxWordInvert}});
+    bar->comboBoxSearchTerm->setMinimumWidth(300);
 
     connect(m_viewer, &WordlistViewer::doubleClickAction, this, &Tool::signalJumpToKwic);
 }
@@ -58,7 +47,6 @@ void Wordlist::setupInterface()
 {
     TableTool::setupInterface();
     set_sort_by_options();
-    m_controlsIO->setValues();
     setWordlistControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
 }
 
@@ -78,10 +66,6 @@ void Wordlist::set_sort_by_options()
     // The stored entry stays chosen; one the list type does not offer leaves the box without choice.
     comboBoxWordSortBy->setCurrentIndex(comboBoxWordSortBy->findText(chosen));
 }
-
-void Wordlist::disable_wordlist_controls() { setWordlistControlsEnabled(false); }
-
-void Wordlist::enable_wordlist_controls() { setWordlistControlsEnabled(true); }
 
 void Wordlist::setWordlistControlsEnabled(bool enabled)
 {

@@ -6,7 +6,6 @@
 class QCheckBox;
 class QComboBox;
 class QSpinBox;
-class SettingsIO;
 class WordlistViewer;
 
 // The "Word" tab; its object name is its label. Bound to settings_store().word. A raw-file corpus is
@@ -26,9 +25,6 @@ public:
     void set_format_and_list_types() override;
     // Rebuilds the "Sort by" entries from the list type; the chosen entry is kept.
     void set_sort_by_options() override;
-    // Words, Case, Regex, the search box and Adv Search together; minimums, sorting and Start stay usable.
-    void disable_wordlist_controls();
-    void enable_wordlist_controls();
 
     QSpinBox *spinBoxWordMinFreq = nullptr;
     QSpinBox *spinBoxWordMinRange = nullptr;
@@ -44,9 +40,10 @@ protected:
     void showResult(const QVariant &result) override;
 
 private:
+    // Words, Case, Regex, the search box and Adv Search together (disabled for a word-list corpus);
+    // minimums, sorting and Start stay usable.
     void setWordlistControlsEnabled(bool enabled);
 
     WordlistViewer *m_viewer;
-    SettingsIO *m_controlsIO = nullptr; // the tool's own search-bar controls
-    QString m_searchListType;           // list type of the latest search, lower case
+    QString m_searchListType; // list type of the latest search, lower case
 };
