@@ -102,6 +102,44 @@ TEST_F(KwicEngineTest, GapsAlternativesAndHitSizes)
     EXPECT_EQ(run.lines.hit_count(), 0);
 }
 
+// With Case off σ and ς are one letter: the ordinary spelling and a final σ find a capital word, also in a
+// corpus whose lower-case column was written with σ at the end of words; Case on finds the form as written.
+TEST_F(KwicEngineTest, CaseOffFindsGreekWordsWhateverTheirFinalSigma)
+{
+    const QString db = corpus({{"a.txt", "ΟΔΟΣ σοφια ΣΟΦΙΑ οδος Οδός"}});
+    EXPECT_EQ(corpus_fixture::rows(db, "SELECT type_lc FROM lexicon ORDER BY type_id"),
+              QStringList({"οδος", "σοφια", "σοφια", "οδος", "οδός"}));
+    const QString oldForms = dir.filePath("old.db"); // its type_lc holds σ at the end of words
+    ASSERT_TRUE(QFile::copy(db, oldForms));
+    ASSERT_TRUE(Database::open(oldForms, OpenMode::ReadWrite)
+                    ->exec("UPDATE lexicon SET type_lc = replace(type_lc, 'ς', 'σ');"
+                           "UPDATE corpus SET type_lc = replace(type_lc, 'ς', 'σ')"));
+    struct Case {
+        const char *query;
+        bool words, caseOn;
+        QList<qint64> positions;
+    };
+    const Case cases[] = {
+        {"οδος", true, false, {1, 4}}, {"οδοσ", true, false, {1, 4}}, {"ΟΔΟΣ", true, false, {1, 4}},
+        {"ΟΔΟΣ", true, true, {1}},     {"οδοσ", true, true, {}},      {"σοφια", true, false, {2, 3}},
+        {"οδο?", true, false, {1, 4}}, {"δοσ", false, false, {1, 4}}, {"οδός", true, false, {5}},
+    };
+    for (const QString &path : {db, oldForms}) {
+        for (const Case &c : cases) {
+            KwicParams p = kwicParams(path, c.query, 2);
+            p.sort_option = kNoSort;
+            p.search_with_words = c.words;
+            p.search_with_case = c.caseOn;
+            const KwicRun run = runKwic(p);
+            ASSERT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+            QList<qint64> positions;
+            for (const KwicLine &l : run.lines.lines)
+                positions << l.doc_token_id;
+            EXPECT_EQ(positions, c.positions) << c.query << " in " << path.toStdString();
+        }
+    }
+}
+
 TEST_F(KwicEngineTest, TaggedCorpusShowsEachListType)
 {
     const QString db = corpus({{"t.txt", "The_DT_the cats_NNS_cat ran_VBD_run"}}, kSimpleWordPosHeadwordIndexer);

@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "query/meta_condition.h"
+#include "tokens/lower_case.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,6 +103,23 @@ void starSplit(const QString &text, QStringList &out)
     const QString right = text.mid(m.capturedEnd());
     starSplit(left + QLatin1Char(' ') + right, out);
     starSplit(left + QLatin1String(" + ") + right, out);
+}
+
+const QChar kSmallSigma(0x03C3); // σ
+const QChar kFinalSigma(0x03C2); // ς
+
+// A pattern in which each σ or ς matches either of them.
+QString eitherSigma(const QString &pattern)
+{
+    QString out;
+    out.reserve(pattern.size() + 8);
+    for (QChar c : pattern) {
+        if (c == kSmallSigma || c == kFinalSigma)
+            out += QLatin1Char('[') + kSmallSigma + kFinalSigma + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString joinTerm(const QString &lex, const QString &corpus)
@@ -241,10 +259,21 @@ void QueryProcessor::get_type_sql(const QString &value, const QString &lex, SqlT
     const QString regexpTerm = column + QLatin1String(" REGEXP ?");
     if (patternTerm(value, regexpTerm, out))
         return;
-    if (m_params.search_with_words) {
+    if (m_params.search_with_words && m_params.search_with_case) {
         out.terms << column + QLatin1String(" = ?");
-        // type_lc holds the corpus builder's lower-casing (QString::toLower)
-        out.bind_values << (m_params.search_with_case ? value : value.toLower());
+        out.bind_values << value;
+    } else if (m_params.search_with_words) {
+        // type_lc holds the corpus lower-casing. With Case off σ and ς are one letter, so that a stored form
+        // written with σ at its end (as text may be typed, or type_lc held before the final-sigma rule) and
+        // the ordinary spelling find each other: such a value is tested by pattern, every other by "=".
+        const QString lowered = lower_case(value);
+        if (lowered.contains(kSmallSigma) || lowered.contains(kFinalSigma)) {
+            out.terms << regexpTerm;
+            out.bind_values << QLatin1Char('^') + eitherSigma(escape_pattern(lowered)) + QLatin1Char('$');
+        } else {
+            out.terms << column + QLatin1String(" = ?");
+            out.bind_values << lowered;
+        }
     } else {
         out.terms << regexpTerm;
         out.bind_values << escape_pattern(value);
