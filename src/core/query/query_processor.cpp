@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -77,6 +78,36 @@ QString squareBracketSplitter(const QString &pattern)
         piece = QLatin1Char('(') + piece + QLatin1Char(')');
     return pattern.left(open) + QLatin1Char('(') + pieces.join(QLatin1Char('|')) + QLatin1Char(')')
            + pattern.mid(close + 1);
+}
+
+// Why the wildcards of a component give no usable pattern, for the user: the square brackets of its group of
+// alternatives are all a wildcard pattern can get wrong.
+QString wildcardProblem(const QString &component)
+{
+    QList<qsizetype> opens;
+    QList<qsizetype> closes;
+    for (qsizetype i = 0; i < component.size(); ++i) {
+        if (i > 0 && component.at(i - 1) == QLatin1Char('\\'))
+            continue;
+        if (component.at(i) == QLatin1Char('['))
+            opens << i;
+        else if (component.at(i) == QLatin1Char(']'))
+            closes << i;
+    }
+    if (!opens.isEmpty() && (closes.isEmpty() || closes.last() < opens.last()))
+        return QStringLiteral(
+                   "In \"%1\" a \"[\" has no closing \"]\". Alternatives are written in square brackets, "
+                   "as in [colour,color]; type \\[ to search for the character \"[\" itself.")
+            .arg(component);
+    if (opens.size() > 1 || closes.size() > 1)
+        return QStringLiteral(
+                   "\"%1\" holds more than one group of alternatives in square brackets; a word can hold "
+                   "one, as in [colour,color].")
+            .arg(component);
+    return QStringLiteral(
+               "\"%1\" holds square brackets without alternatives between them; alternatives are "
+               "written as in [colour,color].")
+        .arg(component);
 }
 
 // Number of optional gaps in an alternative whose trailing " *" is already gone: every
@@ -181,10 +212,44 @@ Result<QStringList> QueryProcessor::get_query_strings() const
                                         "expand into more than %1 searches.")
                              .arg(kMaxQueryStrings)};
     }
+    QSet<QString> checked;
+    for (const QString &orString : orStrings) {
+        for (const QString &component : get_query_components(orString)) {
+            if (checked.contains(component))
+                continue;
+            checked.insert(component);
+            if (const QString problem = patternProblem(component); !problem.isEmpty())
+                return Error{ErrorCode::Failed, problem};
+        }
+    }
     QStringList queryStrings;
     for (const QString &orString : orStrings)
         starSplit(orString, queryStrings);
     return queryStrings;
+}
+
+QString QueryProcessor::patternProblem(const QString &component) const
+{
+    // The component's terms alone; each value test (a term with a "?") has its bind value, in order.
+    const SqlTerms terms =
+        generate_query_where_terms_and_bind_values(component, QStringLiteral("L"), QStringLiteral("C"));
+    qsizetype bind = 0;
+    for (const QString &term : terms.terms) {
+        if (!term.endsWith(QLatin1Char('?')))
+            continue;
+        const QString pattern = terms.bind_values.value(bind++);
+        if (!term.endsWith(QLatin1String(" REGEXP ?")))
+            continue;
+        const QRegularExpression regex(pattern, QRegularExpression::UseUnicodePropertiesOption);
+        if (regex.isValid())
+            continue;
+        if (m_params.search_with_regex)
+            return QStringLiteral("\"%1\" is not a valid regular expression: %2 (at character %3).")
+                .arg(pattern, regex.errorString())
+                .arg(regex.patternErrorOffset() + 1);
+        return wildcardProblem(component);
+    }
+    return {};
 }
 
 QStringList QueryProcessor::get_query_components(const QString &query_string)

@@ -69,7 +69,7 @@ void SearchTool::setViewer(QWidget *viewer)
     m_viewer = viewer;
     m_viewer->setParent(this);
     if (PagedTableViewer *table = tableViewer())
-        connect(table, &PagedTableViewer::signalWarning, this, &SearchTool::showWarning);
+        connect(table, &PagedTableViewer::signalNoHits, this, &SearchTool::showNoHits);
     layoutPieces(false);
 }
 
@@ -211,6 +211,13 @@ SearchInputs SearchTool::searchInputs() const
     return in;
 }
 
+void SearchTool::showNoHits()
+{
+    // A search that failed has said why; "No hits found!" on top would only hide it.
+    if (!m_searchWarned)
+        showWarning(QStringLiteral("No hits found!"));
+}
+
 bool SearchTool::isSearching() const { return m_thread && m_thread->isRunning(); }
 
 void SearchTool::findHits()
@@ -236,6 +243,7 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     m_controller->setSearching(true);
     m_startTime = started;
     m_cancelled = false;
+    m_searchWarned = false;
     // 9: a new thread and a new worker.
     if (m_thread)
         m_thread->deleteLater();
@@ -245,7 +253,13 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     m_worker = worker;
     connect(worker, &Searcher::signalProgress, this, &SearchTool::signalProgress, Qt::QueuedConnection);
     connect(worker, &Searcher::signalTime, this, &SearchTool::signalTime, Qt::QueuedConnection);
-    connect(worker, &Searcher::signalWarning, this, &SearchTool::showWarning, Qt::QueuedConnection);
+    connect(
+        worker, &Searcher::signalWarning, this,
+        [this](const QString &message) {
+            m_searchWarned = true; // before the box, whose event loop may deliver the result
+            showWarning(message);
+        },
+        Qt::QueuedConnection);
     connect(
         worker, &Searcher::signalResult, this,
         [this](const QVariant &result) {
