@@ -197,13 +197,18 @@ QStringList QueryProcessor::get_query_or_strings() const
     return orStrings;
 }
 
-Result<QStringList> QueryProcessor::get_query_strings() const
+QString QueryProcessor::without_trailing_gap(const QString &or_string)
 {
     static const QRegularExpression trailingGap(QStringLiteral("\\s+\\*$"));
+    return QString(or_string).remove(trailingGap);
+}
+
+Result<QStringList> QueryProcessor::get_query_strings() const
+{
     QStringList orStrings = get_query_or_strings();
     qint64 total = 0;
     for (QString &orString : orStrings) {
-        orString.remove(trailingGap);
+        orString = without_trailing_gap(orString);
         const int gaps = countGaps(orString);
         total += gaps >= 31 ? qint64(kMaxQueryStrings) + 1 : (qint64(1) << gaps);
         if (total > kMaxQueryStrings)

@@ -61,6 +61,8 @@ public:
     // when a part would give a pattern that cannot be used (an invalid regular expression in Regex
     // mode, a "[" without its "]" among wildcards), so that no statement runs with it.
     Result<QStringList> get_query_strings() const;
+    // An alternative without its one trailing optional gap " *" ("walk *" is "walk").
+    static QString without_trailing_gap(const QString &or_string);
     // The non-empty pieces of a query string between runs of whitespace.
     static QStringList get_query_components(const QString &query_string);
     static int get_query_length(const QString &query_string);
