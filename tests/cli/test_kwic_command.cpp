@@ -71,7 +71,9 @@ TEST_F(KwicCommandTest, BadInputGivesAMessageAndAnExitCode)
     };
     const QList<Case> cases{
         {{db, "(", "--regex"}, 1, "Check that your search query is valid"},
+        {{db, "(", "--regex"}, 1, "\"(\" is not a valid regular expression: missing closing parenthesis"},
         {{db, "[ca"}, 1, "Check that your search query is valid"},
+        {{db, "[ca"}, 1, "In \"[ca\" a \"[\" has no closing \"]\"."},
         {{db, "the cat sat", "--context", "2"}, 1, "The number of search terms exceeds the span size setting."},
         {{db, "  "}, 1, "No search term has been entered."},
         {{db, "zebra"}, 0, "No hits found!"},

@@ -68,6 +68,9 @@ TEST(WordListCommand, WordListCorpusAndExitCodes)
     ASSERT_EQ(write_test_corpus(raw, {test_document("in_IN_in the_DT_the")}), QString());
     EXPECT_EQ(runCli({raw, "--query", "in the"}, &out, &err), 1);
     EXPECT_TRUE(err.contains("Check that your search query is valid")) << err.toStdString();
+    EXPECT_TRUE(err.contains("The word list counts single words, but \"in the\" searches for several words in a row."))
+        << err.toStdString();
+    EXPECT_FALSE(err.contains("no such column")) << err.toStdString();
     EXPECT_EQ(runCli({raw, "--sort", "size"}), 2);
     EXPECT_EQ(runCli({raw, "--min-freq", "0"}), 2);
     EXPECT_EQ(runCli({dir.filePath("none.db")}), 1);

@@ -5,9 +5,11 @@
 #include "engines/database_errors.h"
 #include "engines/hits/hit_statement.h"
 #include "engines/kwic/kwic_table.h"
+#include "engines/save_file_tables.h"
 #include "kwic_fixture.h"
 #include "kwic_selfjoin.h"
 #include "query/query_processor.h"
+#include "tokens/lower_case.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -102,6 +104,44 @@ TEST_F(KwicEngineTest, GapsAlternativesAndHitSizes)
     EXPECT_EQ(run.lines.hit_count(), 0);
 }
 
+// With Case off σ and ς are one letter: the ordinary spelling and a final σ find a capital word, also in a
+// corpus whose lower-case column was written with σ at the end of words; Case on finds the form as written.
+TEST_F(KwicEngineTest, CaseOffFindsGreekWordsWhateverTheirFinalSigma)
+{
+    const QString db = corpus({{"a.txt", "ΟΔΟΣ σοφια ΣΟΦΙΑ οδος Οδός"}});
+    EXPECT_EQ(corpus_fixture::rows(db, "SELECT type_lc FROM lexicon ORDER BY type_id"),
+              QStringList({"οδος", "σοφια", "σοφια", "οδος", "οδός"}));
+    const QString oldForms = dir.filePath("old.db"); // its type_lc holds σ at the end of words
+    ASSERT_TRUE(QFile::copy(db, oldForms));
+    ASSERT_TRUE(Database::open(oldForms, OpenMode::ReadWrite)
+                    ->exec("UPDATE lexicon SET type_lc = replace(type_lc, 'ς', 'σ');"
+                           "UPDATE corpus SET type_lc = replace(type_lc, 'ς', 'σ')"));
+    struct Case {
+        const char *query;
+        bool words, caseOn;
+        QList<qint64> positions;
+    };
+    const Case cases[] = {
+        {"οδος", true, false, {1, 4}}, {"οδοσ", true, false, {1, 4}}, {"ΟΔΟΣ", true, false, {1, 4}},
+        {"ΟΔΟΣ", true, true, {1}},     {"οδοσ", true, true, {}},      {"σοφια", true, false, {2, 3}},
+        {"οδο?", true, false, {1, 4}}, {"δοσ", false, false, {1, 4}}, {"οδός", true, false, {5}},
+    };
+    for (const QString &path : {db, oldForms}) {
+        for (const Case &c : cases) {
+            KwicParams p = kwicParams(path, c.query, 2);
+            p.sort_option = kNoSort;
+            p.search_with_words = c.words;
+            p.search_with_case = c.caseOn;
+            const KwicRun run = runKwic(p);
+            ASSERT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+            QList<qint64> positions;
+            for (const KwicLine &l : run.lines.lines)
+                positions << l.doc_token_id;
+            EXPECT_EQ(positions, c.positions) << c.query << " in " << path.toStdString();
+        }
+    }
+}
+
 TEST_F(KwicEngineTest, TaggedCorpusShowsEachListType)
 {
     const QString db = corpus({{"t.txt", "The_DT_the cats_NNS_cat ran_VBD_run"}}, kSimpleWordPosHeadwordIndexer);
@@ -183,8 +223,8 @@ TEST_F(KwicEngineTest, NoSortKeepsInsertionOrderAndStoresEmptySortValues)
         std::is_sorted(hits.begin(), hits.end(), [](const Hit &a, const Hit &b) { return a.rowid < b.rowid; }));
 }
 
-// Order by frequency: the most frequent right neighbour first; ties alphabetical, ignoring ASCII case with
-// case off, in code-point order (every capital before every small letter) with case on.
+// Order by frequency: the most frequent right neighbour first; ties alphabetical, ignoring case with case off,
+// in code-point order (every capital before every small letter) with case on.
 TEST_F(KwicEngineTest, FrequencySortWithAndWithoutCase)
 {
     const QString db = corpus({{"a.txt", "x Dog x Dog x dog x cat x cat x cat x Apple x Zebra x bee x"}});
@@ -207,6 +247,56 @@ TEST_F(KwicEngineTest, FrequencySortWithAndWithoutCase)
     EXPECT_EQ(scalarText(db, "SELECT sort_values FROM kwic_info"), "S1 DESC,R1 ASC,S2 DESC,R2 ASC");
     EXPECT_EQ(rightNeighbours(run.lines),
               QStringList({"cat3", "cat3", "cat3", "Dog2", "Dog2", "1", "Apple1", "Zebra1", "bee1", "dog1"}));
+}
+
+// With case off, Latin, Cyrillic and Greek capitals and small letters sort and group as their lower-cased
+// forms do (in the order of those forms' code points), and the export, reading the table through a connection
+// of its own, orders the lines alike.
+TEST_F(KwicEngineTest, CaseOffSortsAndGroupsByTheLowerCasedFormInEveryScript)
+{
+    const QStringList words{"apple", "БОГ",  "élan",  "ΟΔΟΣ", "Bog",  "Бог",
+                            "ΣΟΦΙΑ", "Élan", "zebra", "οδος", "ELAN", "бог"};
+    const QString db = corpus({{"a.txt", "x " + words.join(" x ") + " end"}});
+    KwicParams p = kwicParams(db, "x", 2);
+    p.sort_option = kSortCenterToRight;
+    p.sort_2 = p.sort_3 = "kwic_id"; // lines equal in R1 keep their corpus order, here and in the export
+    auto rightNeighbours = [](const KwicLines &lines) {
+        QStringList out;
+        for (int i = 0; i < lines.hit_count(); ++i)
+            out << lines.cell_text(i, lines.token_column("R1", 2)).trimmed()
+                       + (lines.lines[size_t(i)].scores[0] ? QString::number(lines.lines[size_t(i)].scores[0]) : "");
+        return out;
+    };
+    auto exportedIds = [&] {
+        auto d = Database::open(db, OpenMode::ReadOnly);
+        const QList<QByteArray> csv = SaveFileTables::table_csv(*d, "kwic").value().split('\n');
+        QList<qint64> ids;
+        for (qsizetype i = 1; i < csv.size(); ++i)
+            if (!csv[i].trimmed().isEmpty())
+                ids << csv[i].left(csv[i].indexOf(',')).toLongLong();
+        return ids;
+    };
+    auto shownIds = [](const KwicLines &lines) {
+        QList<qint64> ids;
+        for (const KwicLine &l : lines.lines)
+            ids << l.kwic_id;
+        return ids;
+    };
+    const struct {
+        const char *style;
+        QStringList order;
+    } cases[] = {
+        {"value", {"apple", "Bog", "ELAN", "zebra", "élan", "Élan", "ΟΔΟΣ", "οδος", "ΣΟΦΙΑ", "БОГ", "Бог", "бог"}},
+        {"freq",
+         {"БОГ3", "Бог3", "бог3", "élan2", "Élan2", "ΟΔΟΣ2", "οδος2", "apple1", "Bog1", "ELAN1", "zebra1", "ΣΟΦΙΑ1"}},
+    };
+    for (const auto &c : cases) {
+        p.sort_style = c.style;
+        const KwicRun run = runKwic(p);
+        ASSERT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+        EXPECT_EQ(rightNeighbours(run.lines), c.order) << c.style;
+        EXPECT_EQ(exportedIds(), shownIds(run.lines)) << c.style;
+    }
 }
 
 TEST_F(KwicEngineTest, CacheReusedOnlyWithIdenticalSettings)
@@ -415,7 +505,9 @@ TEST_F(KwicEngineTest, CollocateViewAndFileHits)
 // connection on another thread.
 TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
 {
-    const QStringList vocabulary{"the", "The", "a", "cat", "Cat", "dog", "Äpfel", "äpfel", "ran", "is", "zebra"};
+    // "the" twice: drawn twice as often, so that its statement has hits enough for the second connection.
+    const QStringList vocabulary{"the", "the", "The",   "a",   "cat", "Cat", "dog",  "Äpfel", "äpfel",
+                                 "ran", "is",  "zebra", "Бог", "БОГ", "бог", "ΟΔΟΣ", "οδος"};
     QRandomGenerator rng(42);
     QList<QPair<QString, QString>> files;
     for (int f = 0; f < 8; ++f) {
@@ -481,22 +573,15 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
                                        + scalarText(db, "SELECT sort_values FROM kwic_info"))
                                           .toStdString());
             ASSERT_TRUE(ordered);
-            auto lowerAscii = [&](QString s) {
-                if (withCase)
-                    return s;
-                for (QChar &ch : s)
-                    if (ch >= 'A' && ch <= 'Z')
-                        ch = ch.toLower();
-                return s;
-            };
+            auto lower = [&](const QString &s) { return withCase ? s : lower_case(s); };
             for (int i = 0; i < run.lines.hit_count(); ++i) {
                 ASSERT_TRUE(ordered->step());
                 const KwicLine &l = run.lines.lines[size_t(i)];
                 EXPECT_EQ(ordered->columnInt(0), l.scores[0]);
                 EXPECT_EQ(ordered->columnInt(1), l.scores[1]);
                 EXPECT_EQ(ordered->columnInt(2), l.scores[2]);
-                EXPECT_EQ(ordered->columnText(3), lowerAscii(run.lines.cell_text(i, run.lines.token_column("R1", 4))));
-                EXPECT_EQ(ordered->columnText(4), lowerAscii(run.lines.cell_text(i, run.lines.token_column("L1", 4))));
+                EXPECT_EQ(ordered->columnText(3), lower(run.lines.cell_text(i, run.lines.token_column("R1", 4))));
+                EXPECT_EQ(ordered->columnText(4), lower(run.lines.cell_text(i, run.lines.token_column("L1", 4))));
                 EXPECT_EQ(ordered->columnText(5), run.lines.file_name(i));
             }
         }

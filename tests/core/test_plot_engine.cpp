@@ -262,12 +262,11 @@ TEST_F(PlotEngineTest, CacheRuleAndMeasures)
 }
 
 // A failing query string warns with the fixed sentence; the other strings still count, and the partial
-// result is not reused.
+// result is not reused. (The second alternative joins more tables than the database allows.)
 TEST_F(PlotEngineTest, FailingQueryStringWarnsAndOthersCount)
 {
     const QString db = corpus();
-    PlotParams p = plotParams(db, "x||y(");
-    p.search_with_regex = true;
+    PlotParams p = plotParams(db, "x||" + QStringList(40, "x").join(' '));
     PlotRun run = runPlot(p);
     ASSERT_EQ(run.warnings.size(), 1);
     EXPECT_TRUE(run.warnings[0].startsWith(DatabaseErrors::kQuery + "\n")) << run.warnings[0].toStdString();

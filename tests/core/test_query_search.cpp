@@ -145,13 +145,42 @@ TEST_F(QuerySearch, EscapedUnderscoreFindsATypeWithAnUnderscore)
     }
 }
 
-TEST_F(QuerySearch, InvalidPatternsFailAsSqlErrors)
+// A part that gives no usable pattern is refused before any statement runs, with a message about what was
+// typed (never the generated pattern); the main search and the context terms alike.
+TEST_F(QuerySearch, InvalidPatternsAreRefusedInTheTermsOfTheSearchText)
 {
-    for (const char *query : {"walk(", "[a,b]x[c,d]", "[abc"}) {
-        auto hits = search(query, strcmp(query, "walk(") == 0 ? kRegex : kWords);
-        ASSERT_FALSE(hits) << query;
-        EXPECT_TRUE(hits.errorText().contains("invalid regular expression")) << hits.errorText().toStdString();
+    struct Case {
+        const char *query;
+        Flags flags;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"[abc", kWords, "In \"[abc\" a \"[\" has no closing \"]\"."},
+        {"[abc", kNoWords, "In \"[abc\" a \"[\" has no closing \"]\"."},
+        {"the x_[VB", kWords, "In \"x_[VB\" a \"[\" has no closing \"]\"."},
+        {"cat||]a[", kWords, "In \"]a[\" a \"[\" has no closing \"]\"."},
+        {"[a,b]x[c,d]", kWords, "\"[a,b]x[c,d]\" holds more than one group of alternatives in square brackets"},
+        {"[]", kWords, "\"[]\" holds square brackets without alternatives between them"},
+        {"walk(", kRegex, "\"walk(\" is not a valid regular expression: missing closing parenthesis (at character 6)."},
+        {"*a", kRegex, "\"*a\" is not a valid regular expression: quantifier does not follow a repeatable item"},
+    };
+    for (const Case &c : cases) {
+        auto hits = search(c.query, c.flags);
+        ASSERT_FALSE(hits) << c.query;
+        EXPECT_TRUE(hits.errorText().startsWith(QString::fromUtf8(c.message))) << hits.errorText().toStdString();
+        EXPECT_FALSE(hits.errorText().contains("$")) << hits.errorText().toStdString();
+
+        ContextParams context;
+        context.search_query = c.query;
+        context.search_with_words = c.flags.words;
+        context.search_with_regex = c.flags.regex;
+        context.span_left = context.span_right = 2;
+        hits = search("the", kWords, &context);
+        ASSERT_FALSE(hits) << c.query;
+        EXPECT_TRUE(hits.errorText().startsWith(QString::fromUtf8(c.message))) << hits.errorText().toStdString();
     }
+    for (const char *usable : {"[a,b]", "a]", "\\[a", "[a\\,b]"})
+        EXPECT_TRUE(search(usable, kWords)) << usable;
 }
 
 TEST_F(QuerySearch, ContextWindowsInOrAndAndModeStayInsideTheDocument)

@@ -1,6 +1,8 @@
-// REGEXP and STR_REV on a real connection: unanchored search, case modes, Unicode, bad patterns.
+// LOWER, REGEXP and STR_REV on a real connection: lower-casing, unanchored search, case modes, Unicode, bad
+// patterns.
 #include "db/database.h"
 #include "db/sql_functions.h"
+#include "tokens/lower_case.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,4 +95,20 @@ TEST(SqlFunctions, StrRevReversesCodePoints)
     EXPECT_EQ(stmt->columnText(1), QString(""));
     EXPECT_TRUE(stmt->isNull(2));
     EXPECT_EQ(stmt->columnText(3), QString("321"));
+}
+
+// Every connection's LOWER() is the corpus lower-casing, so that an ORDER BY LOWER(...) stored with a result
+// orders the same wherever it is read; NULL stays NULL.
+TEST(SqlFunctions, LowerOnEveryConnectionIsTheCorpusLowerCasing)
+{
+    auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create);
+    ASSERT_TRUE(db);
+    for (const char *text : {"ΟΔΟΣ", "БОГ", "Straße", "İstanbul", "ABC"}) {
+        auto stmt = db->prepare("SELECT LOWER(?)");
+        ASSERT_TRUE(stmt);
+        stmt->bind(1, QString::fromUtf8(text));
+        ASSERT_TRUE(stmt->step());
+        EXPECT_EQ(stmt->columnText(0), lower_case(QString::fromUtf8(text))) << text;
+    }
+    EXPECT_TRUE(db->scalar("SELECT LOWER(NULL)")->isNull());
 }

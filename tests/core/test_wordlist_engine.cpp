@@ -247,16 +247,34 @@ TEST_F(WordListEngine, SearchRestrictsAndAlternativesListAFormTwice)
     EXPECT_EQ(two.result.rows[1].values[0], "the");
     EXPECT_EQ(two.result.token_count, 6);
 
-    // Through the corpus table (a one-token gap keeps the statement off the lexicon): same counts.
-    const ListRun gap = runList(path, listParams("type+pos", true, "run +"));
-    ASSERT_EQ(gap.result.rows.size(), 2u);
-    EXPECT_EQ(gap.result.rows[0].values, QStringList({"run", "VB"}));
-    EXPECT_EQ(gap.result.rows[0].freq, 2);
+    // Through the corpus table (a metadata condition keeps the statement off the lexicon): same counts.
+    WordListParams viaCorpus = listParams("type+pos", true, "run");
+    viaCorpus.use_sql = true;
+    SQLParams everyDocument;
+    everyDocument.search_query = R"(["docs", "doc_id >= 0", "doc_id"])";
+    const ListRun corpusCounts = runList(path, viaCorpus, {}, everyDocument);
+    ASSERT_EQ(corpusCounts.result.rows.size(), 2u);
+    EXPECT_EQ(corpusCounts.result.rows[0].values, QStringList({"run", "VB"}));
+    EXPECT_EQ(corpusCounts.result.rows[0].freq, 2);
+}
 
-    const ListRun pair = runList(path, listParams("type", false, "in the"));
-    ASSERT_EQ(pair.warnings.size(), 1);
-    EXPECT_TRUE(pair.warnings[0].startsWith(WordListTexts::kQueryError + "\n\n")) << pair.warnings[0].toStdString();
-    EXPECT_TRUE(pair.result.rows.empty());
+// A search for words in a row cannot restrict a list of single forms: the word list's own message, no
+// statement and an empty list. A trailing optional gap leaves one word; "+" alone is any one token.
+TEST_F(WordListEngine, SeveralWordsInARowGetTheirOwnMessage)
+{
+    for (const char *query : {"in the", "run||the cat", "the * cat", "run +", "+ +"}) {
+        const ListRun run = runList(path, listParams("type", false, query));
+        ASSERT_EQ(run.warnings.size(), 1) << query;
+        const QString alternative = QString(query).split("||").last();
+        EXPECT_EQ(run.warnings[0], WordListTexts::kQueryError + "\n\n" + WordListTexts::kSeveralWords.arg(alternative));
+        EXPECT_TRUE(run.result.rows.empty()) << query;
+    }
+    for (const char *query : {"cat *", "+"}) {
+        const ListRun run = runList(path, listParams("type", false, query));
+        EXPECT_TRUE(run.warnings.isEmpty()) << query << ": " << run.warnings.join("\n").toStdString();
+        EXPECT_FALSE(run.result.rows.empty()) << query;
+    }
+    EXPECT_EQ(runList(path, listParams("type", false, "+")).result.token_count, 11);
 }
 
 TEST_F(WordListEngine, MetadataAndContextRestrictions)

@@ -336,8 +336,12 @@ private Q_SLOTS:
         };
         const QList<Case> cases{
             {m_db, "x x x x", false, "The number of search terms exceeds the span size setting."},
-            {m_db, "[x", false, "Error creating the database entries. Check that your search query is valid."},
-            {m_db, "(x", true, "Error creating the database entries. Check that your search query is valid."},
+            {m_db, "[x", false,
+             "Error creating the database entries. Check that your search query is valid. The error is shown "
+             "below:\nIn \"[x\" a \"[\" has no closing \"]\"."},
+            {m_db, "(x", true,
+             "Error creating the database entries. Check that your search query is valid. The error is shown "
+             "below:\n\"(x\" is not a valid regular expression"},
             {m_db, "zebra", false, "No hits found!"},
             {params.dbPath(), "x", false, "No hits found!"},
             {QString(), "x", false, "No corpus has been loaded."},
@@ -347,7 +351,8 @@ private Q_SLOTS:
             setUp(tool, c.db);
             settings_store().kwic.controllers.checkBoxRegex = c.regex;
             search(tool, c.query);
-            QVERIFY2(!tool.warnings.isEmpty(), qPrintable(c.query));
+            // One box: a failed search is not followed by "No hits found!".
+            QCOMPARE(tool.warnings.size(), 1);
             QVERIFY2(tool.warnings.first().startsWith(c.message), qPrintable(tool.warnings.first()));
             QCOMPARE(tool.viewer()->table()->rowCount(), 0);
             QVERIFY(tool.controller()->pushButtonStart->isEnabled());

@@ -94,10 +94,9 @@ private Q_SLOTS:
         QVERIFY(!f.prev() && !f.next());
 
         Fixture g;
-        QSignalSpy warned(&g.viewer, &PagedTableViewer::signalWarning);
+        QSignalSpy noHits(&g.viewer, &PagedTableViewer::signalNoHits);
         g.viewer.show_results({});
-        QCOMPARE(warned.count(), 1);
-        QCOMPARE(warned[0][0].toString(), QStringLiteral("No hits found!"));
+        QCOMPARE(noHits.count(), 1);
         QCOMPARE(g.label(), QStringLiteral("0 to 0 of 0 hits"));
     }
 

@@ -2,6 +2,7 @@
 // word-list corpora and the double-click jump to KWIC.
 #include "creator/corpus_creator_engine.h"
 #include "db/database.h"
+#include "engines/wordlist/wordlist_engine.h"
 #include "settings/settings_store.h"
 #include "tools/search_controller.h"
 #include "tools/wordlist/wordlist.h"
@@ -46,6 +47,13 @@ QStringList columnTexts(const WordlistViewer *viewer, const QString &header)
         out << (t->item(r, c) ? t->item(r, c)->text() : QString());
     return out;
 }
+
+// The Word tool with its warnings recorded instead of shown in boxes.
+class WordlistUnderTest : public Wordlist {
+public:
+    void showWarning(const QString &message) override { warnings << message; }
+    QStringList warnings;
+};
 
 } // namespace
 
@@ -153,6 +161,20 @@ private Q_SLOTS:
         doubleClick(1, 0);
         QCOMPARE(jumps.count(), 1);
         QCOMPARE(jumps[0][0].toString(), columnTexts(viewer, "Type")[1]);
+    }
+
+    // A search for several words in a row gets the word list's own message, once, and an empty list.
+    void severalWordsInARowGiveOneClearWarning()
+    {
+        WordlistUnderTest tool;
+        tool.setupInterface();
+        tool.setCorpusPath(rawCorpus);
+        tool.set_format_and_list_types();
+        tool.controller()->comboBoxSearchTerm->setEditText(QStringLiteral("the wa"));
+        QVERIFY(search(tool));
+        QCOMPARE(tool.warnings,
+                 QStringList({WordListTexts::kQueryError + "\n\n" + WordListTexts::kSeveralWords.arg("the wa")}));
+        QCOMPARE(tool.viewer()->table()->rowCount(), 0);
     }
 
     void normalisedValuesOfAWordListCorpus()

@@ -6,6 +6,7 @@
 #include "creator/indexers.h"
 #include "creator/source_text.h"
 #include "db/corpus_schema.h"
+#include "tokens/lower_case.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -153,7 +154,7 @@ private:
         auto found = m_triples.constFind(key);
         if (found != m_triples.constEnd())
             return found.value();
-        const QString typeLc = type.toLower();
+        const QString typeLc = lower_case(type);
         auto lcIt = m_lcIndex.constFind(typeLc);
         int lcIndex;
         if (lcIt == m_lcIndex.constEnd()) {

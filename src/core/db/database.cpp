@@ -1,6 +1,8 @@
 // RAII layer over the sqlite3 C API.
 #include "db/database.h"
 
+#include "db/sql_functions.h"
+
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -155,6 +157,8 @@ Result<Database> Database::open(const QString &path, OpenMode mode)
         return sqliteError(raw, rc);
     sqlite3_busy_timeout(raw, kBusyTimeoutMs);
     sqlite3_extended_result_codes(raw, 1);
+    if (const int lowerRc = register_lower_function(raw); lowerRc != SQLITE_OK)
+        return sqliteError(raw, lowerRc);
     return db;
 }
 

@@ -73,7 +73,8 @@ private:
 };
 
 // One connection, move-only, used on one thread. A busy timeout is set so that two
-// tools writing the same file wait for each other instead of failing.
+// tools writing the same file wait for each other instead of failing; LOWER() is the corpus
+// lower-casing on every connection (db/sql_functions.h).
 class Database {
 public:
     static constexpr int kBusyTimeoutMs = 60000;

@@ -1,7 +1,8 @@
-// REGEXP and STR_REV as SQLite user functions.
+// LOWER, REGEXP and STR_REV as SQLite user functions.
 #include "db/sql_functions.h"
 
 #include "db/database.h"
+#include "tokens/lower_case.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -68,7 +69,25 @@ void strRevFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// LOWER(text): NULL stays NULL; any other value is lower-cased as text.
+void lowerFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
+{
+    if (argc != 1 || sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(argv[0]));
+    const QByteArray lowered = lower_case_utf8(QByteArrayView(text, sqlite3_value_bytes(argv[0])));
+    sqlite3_result_text(ctx, lowered.constData(), int(lowered.size()), SQLITE_TRANSIENT);
+}
+
 } // namespace
+
+int register_lower_function(sqlite3 *db)
+{
+    return sqlite3_create_function_v2(db, "LOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      lowerFunction, nullptr, nullptr, nullptr);
+}
 
 Status register_sql_functions(Database &db, bool case_sensitive)
 {

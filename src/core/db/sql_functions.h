@@ -1,9 +1,16 @@
-// Registers the SQL functions every search connection needs: REGEXP and STR_REV.
+// Registers the program's SQL functions: LOWER on every connection, REGEXP and STR_REV on search connections.
 #pragma once
 
 #include "result.h"
 
 class Database;
+struct sqlite3;
+
+// Replaces SQLite's ASCII-only LOWER(text) by the corpus lower-casing (tokens/lower_case.h, what type_lc
+// holds), so that an ORDER BY LOWER(<column>) stored with a result (kwic_info.sort_values) orders alike on
+// every connection that reads it. Database::open registers it on every connection it opens. Returns
+// SQLite's result code.
+int register_lower_function(sqlite3 *db);
 
 // Registers on this connection:
 //   REGEXP(pattern, value): 1 when the pattern matches anywhere in the value (an unanchored

@@ -3,10 +3,12 @@
 
 #include "db/database.h"
 #include "query/meta_condition.h"
+#include "tokens/lower_case.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
+#include <QSet>
 
 namespace {
 
@@ -78,6 +80,36 @@ QString squareBracketSplitter(const QString &pattern)
            + pattern.mid(close + 1);
 }
 
+// Why the wildcards of a component give no usable pattern, for the user: the square brackets of its group of
+// alternatives are all a wildcard pattern can get wrong.
+QString wildcardProblem(const QString &component)
+{
+    QList<qsizetype> opens;
+    QList<qsizetype> closes;
+    for (qsizetype i = 0; i < component.size(); ++i) {
+        if (i > 0 && component.at(i - 1) == QLatin1Char('\\'))
+            continue;
+        if (component.at(i) == QLatin1Char('['))
+            opens << i;
+        else if (component.at(i) == QLatin1Char(']'))
+            closes << i;
+    }
+    if (!opens.isEmpty() && (closes.isEmpty() || closes.last() < opens.last()))
+        return QStringLiteral(
+                   "In \"%1\" a \"[\" has no closing \"]\". Alternatives are written in square brackets, "
+                   "as in [colour,color]; type \\[ to search for the character \"[\" itself.")
+            .arg(component);
+    if (opens.size() > 1 || closes.size() > 1)
+        return QStringLiteral(
+                   "\"%1\" holds more than one group of alternatives in square brackets; a word can hold "
+                   "one, as in [colour,color].")
+            .arg(component);
+    return QStringLiteral(
+               "\"%1\" holds square brackets without alternatives between them; alternatives are "
+               "written as in [colour,color].")
+        .arg(component);
+}
+
 // Number of optional gaps in an alternative whose trailing " *" is already gone: every
 // component "*" that is neither the first nor the last one.
 int countGaps(const QString &orString)
@@ -102,6 +134,23 @@ void starSplit(const QString &text, QStringList &out)
     const QString right = text.mid(m.capturedEnd());
     starSplit(left + QLatin1Char(' ') + right, out);
     starSplit(left + QLatin1String(" + ") + right, out);
+}
+
+const QChar kSmallSigma(0x03C3); // σ
+const QChar kFinalSigma(0x03C2); // ς
+
+// A pattern in which each σ or ς matches either of them.
+QString eitherSigma(const QString &pattern)
+{
+    QString out;
+    out.reserve(pattern.size() + 8);
+    for (QChar c : pattern) {
+        if (c == kSmallSigma || c == kFinalSigma)
+            out += QLatin1Char('[') + kSmallSigma + kFinalSigma + QLatin1Char(']');
+        else
+            out += c;
+    }
+    return out;
 }
 
 QString joinTerm(const QString &lex, const QString &corpus)
@@ -148,13 +197,18 @@ QStringList QueryProcessor::get_query_or_strings() const
     return orStrings;
 }
 
-Result<QStringList> QueryProcessor::get_query_strings() const
+QString QueryProcessor::without_trailing_gap(const QString &or_string)
 {
     static const QRegularExpression trailingGap(QStringLiteral("\\s+\\*$"));
+    return QString(or_string).remove(trailingGap);
+}
+
+Result<QStringList> QueryProcessor::get_query_strings() const
+{
     QStringList orStrings = get_query_or_strings();
     qint64 total = 0;
     for (QString &orString : orStrings) {
-        orString.remove(trailingGap);
+        orString = without_trailing_gap(orString);
         const int gaps = countGaps(orString);
         total += gaps >= 31 ? qint64(kMaxQueryStrings) + 1 : (qint64(1) << gaps);
         if (total > kMaxQueryStrings)
@@ -163,10 +217,44 @@ Result<QStringList> QueryProcessor::get_query_strings() const
                                         "expand into more than %1 searches.")
                              .arg(kMaxQueryStrings)};
     }
+    QSet<QString> checked;
+    for (const QString &orString : orStrings) {
+        for (const QString &component : get_query_components(orString)) {
+            if (checked.contains(component))
+                continue;
+            checked.insert(component);
+            if (const QString problem = patternProblem(component); !problem.isEmpty())
+                return Error{ErrorCode::Failed, problem};
+        }
+    }
     QStringList queryStrings;
     for (const QString &orString : orStrings)
         starSplit(orString, queryStrings);
     return queryStrings;
+}
+
+QString QueryProcessor::patternProblem(const QString &component) const
+{
+    // The component's terms alone; each value test (a term with a "?") has its bind value, in order.
+    const SqlTerms terms =
+        generate_query_where_terms_and_bind_values(component, QStringLiteral("L"), QStringLiteral("C"));
+    qsizetype bind = 0;
+    for (const QString &term : terms.terms) {
+        if (!term.endsWith(QLatin1Char('?')))
+            continue;
+        const QString pattern = terms.bind_values.value(bind++);
+        if (!term.endsWith(QLatin1String(" REGEXP ?")))
+            continue;
+        const QRegularExpression regex(pattern, QRegularExpression::UseUnicodePropertiesOption);
+        if (regex.isValid())
+            continue;
+        if (m_params.search_with_regex)
+            return QStringLiteral("\"%1\" is not a valid regular expression: %2 (at character %3).")
+                .arg(pattern, regex.errorString())
+                .arg(regex.patternErrorOffset() + 1);
+        return wildcardProblem(component);
+    }
+    return {};
 }
 
 QStringList QueryProcessor::get_query_components(const QString &query_string)
@@ -241,10 +329,21 @@ void QueryProcessor::get_type_sql(const QString &value, const QString &lex, SqlT
     const QString regexpTerm = column + QLatin1String(" REGEXP ?");
     if (patternTerm(value, regexpTerm, out))
         return;
-    if (m_params.search_with_words) {
+    if (m_params.search_with_words && m_params.search_with_case) {
         out.terms << column + QLatin1String(" = ?");
-        // type_lc holds the corpus builder's lower-casing (QString::toLower)
-        out.bind_values << (m_params.search_with_case ? value : value.toLower());
+        out.bind_values << value;
+    } else if (m_params.search_with_words) {
+        // type_lc holds the corpus lower-casing. With Case off σ and ς are one letter, so that a stored form
+        // written with σ at its end (as text may be typed, or type_lc held before the final-sigma rule) and
+        // the ordinary spelling find each other: such a value is tested by pattern, every other by "=".
+        const QString lowered = lower_case(value);
+        if (lowered.contains(kSmallSigma) || lowered.contains(kFinalSigma)) {
+            out.terms << regexpTerm;
+            out.bind_values << QLatin1Char('^') + eitherSigma(escape_pattern(lowered)) + QLatin1Char('$');
+        } else {
+            out.terms << column + QLatin1String(" = ?");
+            out.bind_values << lowered;
+        }
     } else {
         out.terms << regexpTerm;
         out.bind_values << escape_pattern(value);

@@ -57,8 +57,12 @@ public:
     QStringList get_query_or_strings() const;
     // Every alternative with its optional gaps " * " expanded, depth first, the form without the
     // gap before the form with a one-token gap "+"; one trailing " *" is dropped.
-    // Fails only when the expansion would exceed kMaxQueryStrings.
+    // Fails, with a message about what was typed, when the expansion would exceed kMaxQueryStrings or
+    // when a part would give a pattern that cannot be used (an invalid regular expression in Regex
+    // mode, a "[" without its "]" among wildcards), so that no statement runs with it.
     Result<QStringList> get_query_strings() const;
+    // An alternative without its one trailing optional gap " *" ("walk *" is "walk").
+    static QString without_trailing_gap(const QString &or_string);
     // The non-empty pieces of a query string between runs of whitespace.
     static QStringList get_query_components(const QString &query_string);
     static int get_query_length(const QString &query_string);
@@ -90,6 +94,8 @@ public:
     static QString process_part_value(const QString &value);
 
 private:
+    // The problem with one component's patterns, in the terms of what was typed; empty when there is none.
+    QString patternProblem(const QString &component) const;
     // The two rows every part shares: Regex mode, and a value with wildcards. False otherwise.
     bool patternTerm(const QString &value, const QString &regexpTerm, SqlTerms &out) const;
     void get_type_sql(const QString &value, const QString &lex, SqlTerms &out) const;

@@ -69,7 +69,7 @@ void SearchTool::setViewer(QWidget *viewer)
     m_viewer = viewer;
     m_viewer->setParent(this);
     if (PagedTableViewer *table = tableViewer())
-        connect(table, &PagedTableViewer::signalWarning, this, &SearchTool::showWarning);
+        connect(table, &PagedTableViewer::signalNoHits, this, &SearchTool::showNoHits);
     layoutPieces(false);
 }
 
@@ -212,6 +212,13 @@ SearchInputs SearchTool::searchInputs() const
     return in;
 }
 
+void SearchTool::showNoHits()
+{
+    // A search that failed has said why; "No hits found!" on top would only hide it.
+    if (!m_searchWarned)
+        showWarning(QStringLiteral("No hits found!"));
+}
+
 bool SearchTool::isSearching() const { return m_launcher->isRunning(); }
 
 void SearchTool::findHits()
@@ -237,12 +244,19 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     m_controller->setSearching(true);
     m_startTime = started;
     m_cancelled = false;
+    m_searchWarned = false;
     // 9: a new worker on a new thread; the launcher's signalThreadFinished runs threadFinished.
     auto *worker = new Searcher(std::move(engine));
     m_worker = worker;
     connect(worker, &Searcher::signalProgress, this, &SearchTool::signalProgress, Qt::QueuedConnection);
     connect(worker, &Searcher::signalTime, this, &SearchTool::signalTime, Qt::QueuedConnection);
-    connect(worker, &Searcher::signalWarning, this, &SearchTool::showWarning, Qt::QueuedConnection);
+    connect(
+        worker, &Searcher::signalWarning, this,
+        [this](const QString &message) {
+            m_searchWarned = true; // before the box, whose event loop may deliver the result
+            showWarning(message);
+        },
+        Qt::QueuedConnection);
     connect(
         worker, &Searcher::signalResult, this,
         [this](const QVariant &result) {

@@ -90,6 +90,9 @@ protected:
     // The table viewer of a table tool; nullptr otherwise.
     virtual PagedTableViewer *tableViewer() const { return nullptr; }
 
+    // "No hits found!" for a result without rows, unless the search that gave it warned already (one box
+    // for one failed search).
+    void showNoHits();
     // The viewer, laid out above the controller with stretch 1.
     void setViewer(QWidget *viewer);
     // Steps 8 and 9 of a start: clears the viewer, disables Start and runs `engine` on a new worker
@@ -109,5 +112,6 @@ private:
     WorkerLauncher *m_launcher = nullptr;
     QPointer<Searcher> m_worker; // the worker of the latest search (lives on its thread)
     QElapsedTimer m_startTime;
-    bool m_cancelled = false; // the latest search was cancelled
+    bool m_cancelled = false;    // the latest search was cancelled
+    bool m_searchWarned = false; // the latest search's worker sent a warning
 };

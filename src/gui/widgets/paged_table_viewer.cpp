@@ -65,7 +65,7 @@ void PagedTableViewer::showNewResult()
 {
     m_hasResults = true;
     if (rowCount() == 0) {
-        Q_EMIT signalWarning(QStringLiteral("No hits found!"));
+        Q_EMIT signalNoHits();
         return;
     }
     updateHeaderCounts(rowCount());

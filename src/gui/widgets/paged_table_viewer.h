@@ -21,8 +21,8 @@ public:
     explicit PagedTableViewer(SettingsGroup *preferences = nullptr, QWidget *parent = nullptr);
 
     void setColumns(const QStringList &headers);
-    // Stores the rows; without rows warns "No hits found!" (signalWarning) and stops; otherwise sets the
-    // header counts and shows the first page.
+    // Stores the rows; without rows emits signalNoHits and stops; otherwise sets the header counts and shows
+    // the first page.
     void show_results(QList<QVariantList> rows);
     // show_results for the numbers of a tool's own lines, in display order.
     void show_line_numbers(QList<int> lines);
@@ -43,7 +43,8 @@ public:
     TableWidgetCopyContents *table() const { return m_table; }
 
 Q_SIGNALS:
-    void signalWarning(const QString &message);
+    // A new result without rows (the tool says "No hits found!" unless its search warned already).
+    void signalNoHits();
 
 protected:
     // Fills one table row (already inserted) from a result row. The default puts each value in as
@@ -67,8 +68,8 @@ protected:
     virtual void pageFilled() {}
 
 private:
-    // For a new result: without rows warns "No hits found!" and stops; otherwise sets the header counts and
-    // shows the first page.
+    // For a new result: without rows emits signalNoHits and stops; otherwise sets the header counts and shows
+    // the first page.
     void showNewResult();
     // The count of stored rows, of whichever form.
     int rowCount() const { return int(m_byLine ? m_lines.size() : m_rows.size()); }

@@ -2,6 +2,7 @@
 #include "engines/kwic/kwic_sort.h"
 
 #include "engines/large_memory.h"
+#include "tokens/lower_case.h"
 
 #include <QHash>
 #include <algorithm>
@@ -24,11 +25,6 @@ int compareBytes(QByteArrayView a, QByteArrayView b)
             return c;
     }
     return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
-}
-
-inline unsigned char asciiLower(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 qint64 integerField(const KwicLine &line, const QString &column)
@@ -95,7 +91,7 @@ private:
 };
 
 // The rank of every line's value at one level: lines with equal values share a rank, and ranks ascend in
-// the level's order (BINARY order; token columns by their ASCII-lower-cased bytes with case off). Sorting by
+// the level's order (BINARY order; token columns by the bytes of their lower-cased forms with case off). Sorting by
 // ranks touches one small array instead of each line's text, which at a million lines is most of the time.
 std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive)
 {
@@ -130,18 +126,19 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
         break;
     }
     case KwicSortLevel::Kind::Token: {
-        // Distinct values first (ASCII-lower-cased with case off), then their order.
-        ByteInterner distinct;
-        std::string lowered;
-        for (size_t i = 0; i < n; ++i) {
-            QByteArrayView v = lines.cell(lines.lines[i], level.token);
-            if (!caseSensitive) {
-                lowered.resize(size_t(v.size()));
-                for (qsizetype c = 0; c < v.size(); ++c)
-                    lowered[size_t(c)] = char(asciiLower(static_cast<unsigned char>(v[c])));
-                v = QByteArrayView(lowered.data(), v.size());
-            }
-            ranks[i] = distinct.intern(v);
+        // Distinct values first, then (with case off) their lower-cased forms, each computed once, then the
+        // order of those.
+        ByteInterner stored;
+        for (size_t i = 0; i < n; ++i)
+            ranks[i] = stored.intern(lines.cell(lines.lines[i], level.token));
+        ByteInterner lowered;
+        ByteInterner &distinct = caseSensitive ? stored : lowered;
+        if (!caseSensitive) {
+            std::vector<quint32> loweredId(stored.size());
+            for (quint32 id = 0; id < stored.size(); ++id)
+                loweredId[id] = lowered.intern(lower_case_utf8(stored.key(id)));
+            for (quint32 &r : ranks)
+                r = loweredId[r];
         }
         std::vector<quint32> order(distinct.size());
         std::iota(order.begin(), order.end(), quint32(0));

@@ -20,7 +20,7 @@ struct KwicSortLevel {
 struct KwicSortPlan {
     bool no_sort = false;        // sort option "No sort": insertion order
     bool by_freq = true;         // sort style "freq"
-    bool case_sensitive = false; // search_with_case: token columns compare as stored, else ASCII-lower-cased
+    bool case_sensitive = false; // search_with_case: token columns compare as stored, else lower-cased
     int span_size = 0;
     std::vector<KwicSortLevel> levels;
 
@@ -39,12 +39,14 @@ struct KwicSortPlan {
 using KwicLevelRanks = std::vector<std::vector<quint32>>;
 
 // S<k> of every line: the number of lines that share the values of the first k levels (token columns
-// compared ASCII-lower-cased with case off), as "GROUP BY" over those columns counts them. `ranks`, when
+// compared by their corpus lower-casing, tokens/lower_case.h, with case off), as "GROUP BY" over those columns
+// counts them. `ranks`, when
 // given, receives the level ranks for sorting the same lines afterwards.
 void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevelRanks *ranks = nullptr);
 
-// Puts the lines into the order "SELECT * FROM kwic ORDER BY <sort_values>" gives: SQLite's BINARY text
-// order (UTF-8 bytes) and its ASCII-only LOWER(); lines equal on every key keep their kwic_id order. `ranks`
+// Puts the lines into the order "SELECT * FROM kwic ORDER BY <sort_values>" gives on the program's
+// connections: SQLite's BINARY text order (UTF-8 bytes), and LOWER() as the corpus lower-casing (which every
+// connection the program opens registers, db/sql_functions.h); lines equal on every key keep their kwic_id order. `ranks`
 // from calculate_kwic_scores on the same lines spares computing them again (they are used only when the
 // lines are still in kwic_id order, line by line as they were counted).
 void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *ranks = nullptr);

@@ -236,6 +236,13 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
         ctx.warn(queryWarning(strings.errorText()));
         return;
     }
+    // Each row counts one word form: a search for words in a row has nothing to restrict it to.
+    for (const QString &orString : processor.get_query_or_strings()) {
+        if (QueryProcessor::get_query_length(QueryProcessor::without_trailing_gap(orString)) > 1) {
+            ctx.warn(queryWarning(WordListTexts::kSeveralWords.arg(orString)));
+            return;
+        }
+    }
     MetaSql meta;
     if (m_params.use_sql) {
         auto elements = QueryProcessor(m_sql).create_kwic_sql_meta_elements(db);
@@ -295,9 +302,11 @@ Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString
         const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
         where << terms.terms;
         binds << terms.bind_values;
-    } else {
-        // Filler rows and empty-type rows are no tokens; metadata and context terms alone keep the
-        // empty-type rows of the matching documents, so this test stays whatever else is added.
+    }
+    if (where.isEmpty()) {
+        // The empty search and "+" (any one token) test no lexicon column. Filler rows and empty-type rows
+        // are no tokens; metadata and context terms alone keep the empty-type rows of the matching
+        // documents, so this test stays whatever else is added.
         where << QStringLiteral("R0.type_id != -1");
     }
     from << QStringLiteral("corpus AS R0") << meta.from_items;

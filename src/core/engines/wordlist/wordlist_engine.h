@@ -13,6 +13,10 @@ class RunControl;
 namespace WordListTexts {
 inline const QString kQueryError =
     QStringLiteral("Error creating the database entries. Check that your search query is valid. See the error below:");
+// After kQueryError: a search text with an alternative of more than one word.
+inline const QString kSeveralWords = QStringLiteral(
+    "The word list counts single words, but \"%1\" searches for several words in a row. Enter one "
+    "word, or alternatives such as walk||run.");
 inline const QString kUsingCache = QStringLiteral("Using Word list cache");
 inline const QString kUseWordCache = QStringLiteral("Use Word cache");
 inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list)");

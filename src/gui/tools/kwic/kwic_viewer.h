@@ -21,7 +21,7 @@ public:
 
     // How the next pages are drawn (colours, hide flags, font size, direction); asked once per shown result.
     void setDisplayOptions(std::function<KwicDisplayOptions()> options) { m_options = std::move(options); }
-    // Shows new lines from the first page; without lines warns "No hits found!".
+    // Shows new lines from the first page; without lines emits signalNoHits.
     void showLines(KwicLinesPtr lines);
     const KwicLinesPtr &lines() const { return m_lines; }
 

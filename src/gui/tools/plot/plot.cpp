@@ -128,7 +128,7 @@ void Plot::showResult(const QVariant &result)
 {
     const PlotResult plots = result.value<PlotResult>();
     if (plots.files_with_hits == 0) {
-        showWarning(QStringLiteral("No hits found!"));
+        showNoHits();
         return;
     }
     m_viewer->show_results(plots, viewOptions(), m_settings.controllers.doubleSpinBoxZoomSize,

@@ -28,7 +28,7 @@ public:
     // The eight headers, left to right.
     static const QStringList &headers();
     // Sets the column visibility and the count labels, then shows the rows from the first page
-    // ("No hits found!" without rows).
+    // (signalNoHits without rows).
     void show_wordlist(const WordListResult &result, const WordlistDisplay &display);
 
     QLabel *labelEntries = nullptr;   // type_count/corpus_type_count
