@@ -1,8 +1,10 @@
 // Keyword list engine: every measure on a target/reference pair counted by hand, the sign filter, both
 // thresholds, sort orders and ranks, the joins of the list types, real texts, word-list corpora, bad input.
 #include "corpus_fixture.h"
+#include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/keyword/keyword_corpora.h"
+#include "engines/keyword/keyword_sort.h"
 #include "engines/keyword/searcher_keywordlist.h"
 #include "engines/run_control.h"
 #include "engines/wordlist/wordlist_engine.h"
@@ -589,4 +591,69 @@ TEST_F(KeywordEngine, CancelledRunShowsAndWritesNoList)
     EXPECT_TRUE(warnings.isEmpty()) << warnings.join("\n").toStdString();
     EXPECT_FALSE(tablesOf(target).contains("keywordlist"));
     EXPECT_FALSE(tablesOf(reference).contains("wordlist")); // the reference's list was never made
+}
+
+TEST(KeywordSort, OrderAndRanksEqualSqliteRankOverTheStoredRows)
+{
+    // Forms with accents, a character outside the BMP, an empty and a null form; repeated values for ties;
+    // undefined and infinite measures.
+    const QStringList forms = {"b", "a", "é", "z", QString::fromUtf8("\xF0\x9D\x92\x9C"), "", QString(), "ab", "ba"};
+    const std::vector<double> values = {1.5, std::nan(""), 2.0, INFINITY, 0.0, 2.0};
+    std::vector<KeywordListRow> rows;
+    for (int i = 0; i < 60; ++i) {
+        KeywordListRow r;
+        r.type = forms[i % forms.size()];
+        r.freq_tar = i % 4;
+        r.freq_ref = i % 3;
+        r.range_tar = i % 5;
+        r.range_ref = i % 2;
+        r.likelihood = values[size_t(i) % values.size()];
+        r.effect = values[size_t(i / 2) % values.size()];
+        r.headword = QString::number(i); // the row's identity
+        rows.push_back(r);
+    }
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath("s.db"), OpenMode::Create);
+    ASSERT_TRUE(db && register_sql_functions(*db, true));
+    ASSERT_TRUE(
+        db->exec("CREATE TABLE k (type TEXT, headword TEXT, freq_tar INTEGER, freq_ref INTEGER, "
+                 "range_tar INTEGER, range_ref INTEGER, likelihood FLOAT, effect FLOAT)"));
+    auto insert = db->prepare("INSERT INTO k VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+    for (const KeywordListRow &r : rows) {
+        insert->bind(1, r.type).bind(2, r.headword).bind(3, r.freq_tar).bind(4, r.freq_ref).bind(5, r.range_tar);
+        insert->bind(6, r.range_ref).bind(7, r.likelihood).bind(8, r.effect);
+        ASSERT_TRUE(insert->exec());
+        ASSERT_TRUE(insert->reset());
+    }
+    const std::vector<std::pair<QString, QString>> keys = {{"type", "type ASC"},
+                                                           {"type_end", "STR_REV(type) ASC"},
+                                                           {"freq_tar", "freq_tar DESC"},
+                                                           {"range_ref", "range_ref DESC"},
+                                                           {"likelihood", "likelihood DESC"},
+                                                           {"effect", "effect DESC"}};
+    for (const auto &[key, order] : keys)
+        for (bool invert : {false, true}) {
+            SCOPED_TRACE((key + (invert ? " inverted" : "")).toStdString());
+            QString sqlOrder = order;
+            if (invert)
+                sqlOrder = sqlOrder.endsWith("ASC") ? sqlOrder.replace("ASC", "DESC") : sqlOrder.replace("DESC", "ASC");
+            auto stmt =
+                db->prepare(("SELECT headword, RANK () OVER (ORDER BY " + sqlOrder + ") FROM k ORDER BY " + sqlOrder)
+                                .toStdString());
+            ASSERT_TRUE(stmt);
+            std::map<QString, qint64> sqlRank;
+            std::vector<qint64> sqlRanks;
+            while (stmt->step()) {
+                sqlRank[stmt->columnText(0)] = stmt->columnInt(1);
+                sqlRanks.push_back(stmt->columnInt(1));
+            }
+            std::vector<KeywordListRow> ranked = rows;
+            rank_keyword_rows(ranked, key, invert);
+            std::vector<qint64> ranks;
+            for (const KeywordListRow &r : ranked) {
+                EXPECT_EQ(r.rank, sqlRank[r.headword]) << r.headword.toStdString();
+                ranks.push_back(r.rank);
+            }
+            EXPECT_EQ(ranks, sqlRanks); // the same order up to rows of equal keys
+        }
 }

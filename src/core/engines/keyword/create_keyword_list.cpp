@@ -54,12 +54,6 @@ private:
     QList<qsizetype> m_columns;
 };
 
-QString textOf(const WordListResult &list, const WordListRow &row, const QString &column)
-{
-    const qsizetype at = list.columns.indexOf(column);
-    return at >= 0 ? row.values.value(at) : QString();
-}
-
 // The column as it is stored: a missing measure column (an unknown label) gives NaN, stored as NULL.
 const std::vector<double> &valuesOr(const CandidateTable &table, const QString &column, std::vector<double> &nan)
 {
@@ -154,15 +148,19 @@ std::vector<KeywordListRow> CreateKeywordList::rows() const
     const auto &likelihood = valuesOr(table, kLikelihood, nanLikelihood);
     const auto &effect = valuesOr(table, kEffect, nanEffect);
     const auto &kept = table.column(kEntry);
+    const qsizetype typeAt = m_target.columns.indexOf(QStringLiteral("type"));
+    const qsizetype posAt = m_target.columns.indexOf(QStringLiteral("pos"));
+    const qsizetype headwordAt = m_target.columns.indexOf(QStringLiteral("headword"));
+    const auto text = [](const WordListRow &row, qsizetype at) { return at >= 0 ? row.values.value(at) : QString(); };
     std::vector<KeywordListRow> out;
     out.reserve(table.rowCount());
     for (size_t r = 0; r < table.rowCount(); ++r) {
         const Entry &e = entries[size_t(kept[r])];
         const WordListRow &row = m_target.rows[e.tarRow];
         KeywordListRow k;
-        k.type = textOf(m_target, row, QStringLiteral("type"));
-        k.pos = textOf(m_target, row, QStringLiteral("pos"));
-        k.headword = textOf(m_target, row, QStringLiteral("headword"));
+        k.type = text(row, typeAt);
+        k.pos = text(row, posAt);
+        k.headword = text(row, headwordAt);
         k.freq_tar = e.o11;
         k.freq_ref = e.o21;
         k.range_tar = e.rangeTar;
@@ -184,13 +182,8 @@ void CreateKeywordList::copyCounts(KeywordListResult &result) const
     result.ref_file_count = m_reference.corpus_file_count;
 }
 
-bool CreateKeywordList::start(Database &target, RunContext &ctx) const
+bool CreateKeywordList::write(Database &target, const std::vector<KeywordListRow> &rows, RunContext &ctx) const
 {
-    const std::vector<KeywordListRow> rows = this->rows();
-    ctx.progress.report(75);
-    if (ctx.cancelled())
-        return false;
-
     CacheRule info = keywordTables();
     info.fields = {
         {"tar_corpus_path", m_params.corpus_path},

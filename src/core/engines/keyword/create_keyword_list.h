@@ -13,7 +13,7 @@ struct WordListResult;
 
 // Built for one run on the run's thread from the two word lists the word list engine returned (rows in
 // stored order, whole-corpus counts), which it only reads and must outlive it. Nothing is cached: every
-// start() replaces both tables.
+// write() replaces both tables.
 class CreateKeywordList {
 public:
     CreateKeywordList(const KeywordListParams &params, const WordListResult &target, const WordListResult &reference);
@@ -23,11 +23,11 @@ public:
     // rounding. No I/O.
     std::vector<KeywordListRow> rows() const;
 
-    // Computes the rows (progress 75 after that), then drops and creates `keywordlist` and
-    // `keywordlist_info` and writes the rows and the info row in one transaction on the target's
-    // connection. A failure warns through ctx with the fixed sentence of the step that failed and rolls
-    // back, leaving the previous tables; so does a cancel. Returns whether the tables were written.
-    bool start(Database &target, RunContext &ctx) const;
+    // Drops and creates `keywordlist` and `keywordlist_info` and writes the rows (as rows() gives them)
+    // and the info row in one transaction on the target's connection. A failure warns through ctx with
+    // the fixed sentence of the step that failed and rolls back, leaving the previous tables; so does a
+    // cancel. Returns whether the tables were written.
+    bool write(Database &target, const std::vector<KeywordListRow> &rows, RunContext &ctx) const;
 
     // The counts of the info row, for the result record.
     void copyCounts(KeywordListResult &result) const;

@@ -19,21 +19,6 @@ QStringList common(const QStringList &a, const QStringList &b)
     return both;
 }
 
-struct SortOption {
-    const char *option;
-    const char *key;
-};
-constexpr SortOption kSortOptions[] = {
-    {"Type", "type"},
-    {"TypeEnd", "type_end"},
-    {"Frequency(Tar)", "freq_tar"},
-    {"Range(Tar)", "range_tar"},
-    {"Frequency(Ref)", "freq_ref"},
-    {"Range(Ref)", "range_ref"},
-    {"Likelihood", "likelihood"},
-    {"Effect", "effect"},
-};
-
 } // namespace
 
 Result<KeywordCorpus> read_keyword_corpus(Database &db)
@@ -105,47 +90,4 @@ QString keyword_guard_message(bool running, const QString &targetPath, const QSt
     if (listType.isEmpty())
         return kNotComparableMessage;
     return {};
-}
-
-QStringList keyword_sort_by_options()
-{
-    QStringList options;
-    for (const SortOption &o : kSortOptions)
-        options << QLatin1String(o.option);
-    return options;
-}
-
-QStringList keyword_sort_keys()
-{
-    QStringList keys;
-    for (const SortOption &o : kSortOptions)
-        keys << QLatin1String(o.key);
-    return keys;
-}
-
-QString keyword_sort_key(const QString &option)
-{
-    for (const SortOption &o : kSortOptions)
-        if (option == QLatin1String(o.option))
-            return QLatin1String(o.key);
-    return QStringLiteral("likelihood");
-}
-
-QString keyword_order_by(const QString &sortBy, bool invertOrder)
-{
-    QString expression;
-    bool ascending = false;
-    if (sortBy == QLatin1String("type")) {
-        expression = QStringLiteral("\"type\"");
-        ascending = true;
-    } else if (sortBy == QLatin1String("type_end")) {
-        expression = QStringLiteral("STR_REV(\"type\")");
-        ascending = true;
-    } else {
-        expression = QLatin1Char('"') + (keyword_sort_keys().contains(sortBy) ? sortBy : QStringLiteral("likelihood"))
-                     + QLatin1Char('"');
-    }
-    if (invertOrder)
-        ascending = !ascending;
-    return expression + (ascending ? QStringLiteral(" ASC") : QStringLiteral(" DESC"));
 }

@@ -1,5 +1,5 @@
 // What the keyword list needs to know of its two corpora: their format and list types, the list types
-// both offer, the guards of a keyword search and the sort options of the keyword list.
+// both offer, and the guards of a keyword search.
 #pragma once
 
 #include "result.h"
@@ -42,15 +42,3 @@ inline const QString kNoReferenceMessage =
     QStringLiteral("No reference corpus has been loaded. Choose one using the File Menu->Corpus Manager.");
 inline const QString kNotComparableMessage =
     QStringLiteral("The target and reference corpora wordlist cannot be compared.");
-
-// The "Sort by" entries in list order: "Type", "TypeEnd", "Frequency(Tar)", "Range(Tar)",
-// "Frequency(Ref)", "Range(Ref)", "Likelihood", "Effect".
-QStringList keyword_sort_by_options();
-// The engine key of a "Sort by" entry ("Frequency(Tar)" -> "freq_tar"); "likelihood" for an unknown one.
-QString keyword_sort_key(const QString &option);
-// The engine keys in the order of the entries: type, type_end, freq_tar, range_tar, freq_ref, range_ref,
-// likelihood, effect.
-QStringList keyword_sort_keys();
-// The ORDER BY text of a sort key: "type" and STR_REV("type") ascend, the counts and the two measures
-// descend; invert reverses the direction. An unknown key sorts by likelihood.
-QString keyword_order_by(const QString &sortBy, bool invertOrder);

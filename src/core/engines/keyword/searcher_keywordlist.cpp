@@ -1,10 +1,11 @@
-// Runs the two word lists, the keyword list builder and the ranked read of `keywordlist`.
+// Runs the two word lists, the keyword list builder and the ranking of its rows.
 #include "engines/keyword/searcher_keywordlist.h"
 
 #include "db/database.h"
 #include "engines/database_errors.h"
 #include "engines/keyword/create_keyword_list.h"
 #include "engines/keyword/keyword_corpora.h"
+#include "engines/keyword/keyword_sort.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
 
@@ -94,51 +95,18 @@ void SearcherKeywordList::search(Database &db, RunContext &ctx)
     ctx.progress.report(50);
 
     const CreateKeywordList builder(m_params, *tarList, *refList);
-    if (!builder.start(db, ctx))
+    std::vector<KeywordListRow> rows = builder.rows();
+    ctx.progress.report(75);
+    if (ctx.cancelled() || !builder.write(db, rows, ctx))
         return;
-    builder.copyCounts(m_result);
-    read(db, ctx);
-    m_hasResult = !ctx.cancelled();
-}
-
-void SearcherKeywordList::read(Database &db, RunContext &ctx)
-{
-    const QString order = keyword_order_by(m_params.sort_by, m_params.invert_order);
-    // The outer ORDER BY repeats the window's, so SQLite sorts once.
-    const QString sql = QStringLiteral(
-                            "SELECT type, pos, headword, RANK () OVER (ORDER BY %1) AS rank, freq_tar, freq_ref, "
-                            "range_tar, range_ref, likelihood, effect FROM keywordlist AS W0 ORDER BY %1")
-                            .arg(order);
-    m_result.rows.clear();
-    auto stmt = db.prepare(sql.toStdString());
-    if (!stmt) {
-        ctx.warn(DatabaseErrors::kQuery, stmt.errorText());
-        return;
-    }
-    const auto real = [&](int column) { return stmt->isNull(column) ? std::nan("") : stmt->columnDouble(column); };
-    const auto text = [&](int column) { return stmt->isNull(column) ? QString() : stmt->columnText(column); };
-    while (stmt->step()) {
-        KeywordListRow row;
-        row.type = text(0);
-        row.pos = text(1);
-        row.headword = text(2);
-        row.rank = stmt->columnInt(3);
-        row.freq_tar = stmt->columnInt(4);
-        row.freq_ref = stmt->columnInt(5);
-        row.range_tar = stmt->columnInt(6);
-        row.range_ref = stmt->columnInt(7);
-        row.likelihood = real(8);
-        row.effect = real(9);
-        m_result.rows.push_back(std::move(row));
-    }
-    if (stmt->hasError()) {
-        ctx.warn(DatabaseErrors::kQuery, stmt->error().text);
-        m_result.rows.clear();
-    }
+    // The rows in memory are the stored table's; they are ranked here instead of read back.
+    rank_keyword_rows(rows, m_params.sort_by, m_params.invert_order);
+    m_result.rows = std::move(rows);
     m_result.hit_type_count = qint64(m_result.rows.size());
-    m_result.hit_token_count = 0;
     for (const KeywordListRow &row : m_result.rows)
         m_result.hit_token_count += row.freq_tar;
+    builder.copyCounts(m_result);
+    m_hasResult = true;
 }
 
 QVariant SearcherKeywordList::takeResult()

@@ -23,7 +23,7 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating keyword l
 // is written to either); then the word list engine makes the list of each corpus on a connection of its
 // own (a raw-file corpus is counted under the same search text, context, metadata conditions and minima,
 // which replaces its cached word list; a word-list corpus' stored list is read); then CreateKeywordList
-// writes `keywordlist` and `keywordlist_info` and the rows are read back in the sort order with their
+// writes `keywordlist` and `keywordlist_info`, and the rows are put in the sort order with their
 // competition ranks. A word list that fails passes on its warning and leaves the two keyword tables empty
 // without info row, and the run ends without a result; so does a failed write. Nothing is cached.
 class SearcherKeywordList final : public SearchEngine {
@@ -41,8 +41,6 @@ public:
     KeywordListResult &result() { return m_result; }
 
 private:
-    void read(Database &db, RunContext &ctx);
-
     KeywordListParams m_params;
     ContextParams m_context;
     SQLParams m_sql;
