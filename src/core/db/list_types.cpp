@@ -38,6 +38,11 @@ QStringList create_list_types(const QString &indexerType, bool wordAndKeyword)
             add("headword+[pos]");
     }
 
+    return order_list_types(types);
+}
+
+QStringList order_list_types(const QStringList &types)
+{
     static const QStringList kOrder{QStringLiteral("type"),
                                     QStringLiteral("type+pos"),
                                     QStringLiteral("type+[pos]"),

@@ -62,10 +62,7 @@ void strRevFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_null(ctx);
         return;
     }
-    QList<uint> codePoints = argText(argv[0]).toUcs4();
-    std::reverse(codePoints.begin(), codePoints.end());
-    const QByteArray utf8 =
-        QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()), codePoints.size()).toUtf8();
+    const QByteArray utf8 = reverse_code_points(argText(argv[0])).toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
@@ -87,6 +84,13 @@ int register_lower_function(sqlite3 *db)
 {
     return sqlite3_create_function_v2(db, "LOWER", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                       lowerFunction, nullptr, nullptr, nullptr);
+}
+
+QString reverse_code_points(const QString &text)
+{
+    QList<uint> codePoints = text.toUcs4();
+    std::reverse(codePoints.begin(), codePoints.end());
+    return QString::fromUcs4(reinterpret_cast<const char32_t *>(codePoints.constData()), codePoints.size());
 }
 
 Status register_sql_functions(Database &db, bool case_sensitive)

@@ -3,6 +3,8 @@
 
 #include "result.h"
 
+#include <QString>
+
 class Database;
 struct sqlite3;
 
@@ -23,3 +25,7 @@ int register_lower_function(sqlite3 *db);
 // Registering again replaces both functions (e.g. to switch the case mode). Runs on the
 // connection's thread; a failure leaves the connection usable without the functions.
 Status register_sql_functions(Database &db, bool case_sensitive);
+
+// The text with its characters (code points) in reverse order, as STR_REV gives it: characters outside
+// the BMP stay whole.
+QString reverse_code_points(const QString &text);

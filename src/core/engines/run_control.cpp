@@ -13,16 +13,18 @@ void RunControl::cancel()
         sqlite3_interrupt(m_db);
 }
 
-void RunControl::attach(Database &db)
+sqlite3 *RunControl::attach(Database &db)
 {
     std::lock_guard lock(m_mutex);
+    sqlite3 *previous = m_db;
     m_db = db.handle();
     if (m_cancel.load() && m_db)
         sqlite3_interrupt(m_db);
+    return previous;
 }
 
-void RunControl::detach()
+void RunControl::detach(sqlite3 *previous)
 {
     std::lock_guard lock(m_mutex);
-    m_db = nullptr;
+    m_db = previous;
 }

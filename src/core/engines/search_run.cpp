@@ -75,6 +75,8 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
     timer.start();
     if (control && !ctx.progress.cancel)
         ctx.progress.cancel = control->flag();
+    if (control)
+        ctx.control = control;
     ctx.progress.report(-1);
     {
         auto db = Database::open(engine.corpusPath(), OpenMode::ReadWrite);

@@ -19,6 +19,7 @@ struct RunContext {
     std::function<void(const QString &)> onWarning;      // text for a warning box
     std::function<void(const QString &, double)> onTime; // the run's own timing: label, seconds
     std::function<void()> onResult;                      // a finished (not cancelled) run's result is ready
+    RunControl *control = nullptr;                       // the run's control (run_search sets it), for nested runs
 
     bool cancelled() const { return progress.cancelled(); }
     void status(const QString &text) const { progress.status(text); }
@@ -81,6 +82,7 @@ enum class RunOutcome { Finished, Cancelled };
 Status prepare_search_connection(Database &db, bool searchWithCase);
 
 // The whole run on the calling thread: progress -1, own connection (ReadWrite) attached to the control
-// while open, search, onResult unless cancelled, progress 100 and time. Returns Cancelled when the control was cancelled, in which
-// case the engine's result must not be shown as a finished result.
+// while open (the control also goes into ctx.control, so that runs nested in the engine attach theirs),
+// search, onResult unless cancelled, progress 100 and time. Returns Cancelled when the control was
+// cancelled, in which case the engine's result must not be shown as a finished result.
 RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control = nullptr);

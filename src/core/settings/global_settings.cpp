@@ -55,6 +55,16 @@ const FiltersSettings::FieldTable &FiltersSettings::fields()
                                   S(radioButtonHideFilterWords), S(lineEditFilterWordsPath), S(filterWords)};
     return table;
 }
+bool FiltersSettings::shows(const QString &form) const
+{
+    if (!groupBoxUseFilterWords)
+        return true;
+    if (radioButtonUseFilterWords)
+        return filterWords.contains(form);
+    if (radioButtonHideFilterWords)
+        return !filterWords.contains(form);
+    return true;
+}
 const FontsSettings::FieldTable &FontsSettings::fields()
 {
     static const FieldTable table{S(comboBoxFontType), S(comboBoxFontSize), S(checkBoxFontBold),

@@ -63,6 +63,10 @@ struct FiltersSettings : SettingsRecord<FiltersSettings> {
     QString lineEditFilterWordsPath;         // loaded filter file, for display
     TextSet filterWords;                     // the filter words
     static const FieldTable &fields();
+
+    // Whether a result row with this word form stays on a page: with the filter on, "use" keeps only the
+    // forms in the set and "hide" drops them (exact, case-sensitive membership); otherwise every row stays.
+    bool shows(const QString &form) const;
 };
 
 // Platform font defaults: "Lucida Grande" at 14 on macOS, "Segoe UI" at 9 elsewhere.

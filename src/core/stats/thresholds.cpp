@@ -85,6 +85,31 @@ void apply_likelihood_threshold(CandidateTable &table, const QString &label)
     table.keepRows(keep);
 }
 
+namespace {
+
+// Row indexes ordered by the column, largest first, NaN last, stable.
+std::vector<size_t> descendingOrder(const CandidateTable &table, const QString &column)
+{
+    const auto &values = table.column(column);
+    std::vector<size_t> order(table.rowCount());
+    std::iota(order.begin(), order.end(), size_t(0));
+    auto value = [&](size_t row) { return row < values.size() ? values[row] : std::nan(""); };
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        const double x = value(a), y = value(b);
+        if (std::isnan(x) || std::isnan(y))
+            return !std::isnan(x) && std::isnan(y);
+        return x > y;
+    });
+    return order;
+}
+
+} // namespace
+
+void sort_rows_descending(CandidateTable &table, const QString &column)
+{
+    table.selectRows(descendingOrder(table, column));
+}
+
 void apply_effect_threshold(CandidateTable &table, const QString &label, const QString &effectColumn)
 {
     if (label.contains(kAllValues))
@@ -94,16 +119,7 @@ void apply_effect_threshold(CandidateTable &table, const QString &label, const Q
     if (!match.hasMatch())
         return;
     const size_t k = match.captured().toULongLong();
-    const auto &effect = table.column(effectColumn);
-    std::vector<size_t> order(table.rowCount());
-    std::iota(order.begin(), order.end(), size_t(0));
-    auto value = [&](size_t row) { return row < effect.size() ? effect[row] : std::nan(""); };
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-        const double x = value(a), y = value(b);
-        if (std::isnan(x) || std::isnan(y))
-            return !std::isnan(x) && std::isnan(y);
-        return x > y;
-    });
+    std::vector<size_t> order = descendingOrder(table, effectColumn);
     if (order.size() > k)
         order.resize(k);
     table.selectRows(order);

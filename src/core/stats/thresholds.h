@@ -23,8 +23,12 @@ bool likelihood_cutoff(const QString &label, size_t rowCount, double *cutoff);
 // "All values" keeps every row.
 void apply_likelihood_threshold(CandidateTable &table, const QString &label);
 
-// "All values" keeps every row; "top K" sorts the rows by the effect column, largest first
-// (NaN last, equal values in their earlier order), and keeps the first K.
+// Sorts the rows by a numeric column, largest first: NaN (and a missing column) last, equal values in
+// their earlier order.
+void sort_rows_descending(CandidateTable &table, const QString &column);
+
+// "All values" keeps every row; "top K" sorts the rows by the effect column as sort_rows_descending
+// does and keeps the first K.
 void apply_effect_threshold(CandidateTable &table, const QString &label,
                             const QString &effectColumn = QStringLiteral("effect"));
 

@@ -170,6 +170,17 @@ void SearchController::arrangeInRows()
 
 void SearchController::clear_search() { comboBoxSearchTerm->setEditText(QString()); }
 
+void SearchController::setSearchControlsEnabled(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{checkBoxWords, checkBoxCase, checkBoxRegex, comboBoxSearchTerm,
+                                                       checkBoxAdvSearch})
+        w->setEnabled(enabled);
+    if (enabled) {
+        toggleRegex();
+        toggleAdvancedSearch(false);
+    }
+}
+
 void SearchController::toggleRegex() { checkBoxWords->setEnabled(!checkBoxRegex->isChecked()); }
 
 void SearchController::toggleAdvancedSearch(bool show)

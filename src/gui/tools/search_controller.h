@@ -64,6 +64,9 @@ public:
     // With Adv Search and the advanced list search on, the search box is disabled (the term list
     // replaces it). show: open the advanced search dialog (when the tool has one).
     void toggleAdvancedSearch(bool show);
+    // Words, Case, Regex, the search box and Adv Search together (a word-list corpus is not searched);
+    // enabling them lets the Regex and Adv Search rules decide again about Words and the search box.
+    void setSearchControlsEnabled(bool enabled);
     // The scroll area around the bar gets the bar's preferred height plus a scroll bar and 6 pixels.
     void updateSizing();
     // Searching: Start disabled, Stop enabled; idle: the reverse.

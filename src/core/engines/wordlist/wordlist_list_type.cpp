@@ -70,6 +70,8 @@ QString wordlist_order_by(const QString &sortBy, bool invertOrder)
         expression = sortBy;
     } else if (sortBy == QLatin1String("type_end")) {
         expression = QStringLiteral("STR_REV(type)");
+    } else if (sortBy == kWordListStoredOrder) {
+        expression = QStringLiteral("rowid");
     } else {
         expression = sortBy == QLatin1String("range") ? QStringLiteral("\"range\"") : QStringLiteral("freq");
         ascending = false;

@@ -31,9 +31,13 @@ QString count_features(const QString &delimitedValues);
 QString feature_summary(const QStringList &order, const QHash<QString, qint64> &counts);
 inline const QString kFeatureDelimiter = QStringLiteral("<DELIM>");
 
+// The sort key that reads a list in the order its rows were written (query string by query string), for
+// engines that build on a word list rather than show it (the keyword list joins rows in stored order).
+inline const QString kWordListStoredOrder = QStringLiteral("stored");
+
 // The sort condition of the list's reading: ORDER BY text for sort_by ("type", "type_end", "pos",
-// "headword", "freq", "range"); an unknown key sorts by frequency.
-// Text keys sort ascending, counts descending; invert reverses the direction.
+// "headword", "freq", "range", kWordListStoredOrder); an unknown key sorts by frequency.
+// Text keys and the stored order ascend, counts descend; invert reverses the direction.
 QString wordlist_order_by(const QString &sortBy, bool invertOrder);
 
 // SELECT over `wordlist` that reads a list: the list type's columns, RANK () OVER the sort condition

@@ -47,13 +47,13 @@ void Wordlist::setupInterface()
 {
     TableTool::setupInterface();
     set_sort_by_options();
-    setWordlistControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
+    controller()->setSearchControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
 }
 
 void Wordlist::set_format_and_list_types()
 {
     TableTool::set_format_and_list_types();
-    setWordlistControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
+    controller()->setSearchControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
 }
 
 void Wordlist::set_sort_by_options()
@@ -65,19 +65,6 @@ void Wordlist::set_sort_by_options()
     comboBoxWordSortBy->addItems(wordlist_sort_by_options(prefs.comboBoxListType));
     // The stored entry stays chosen; one the list type does not offer leaves the box without choice.
     comboBoxWordSortBy->setCurrentIndex(comboBoxWordSortBy->findText(chosen));
-}
-
-void Wordlist::setWordlistControlsEnabled(bool enabled)
-{
-    SearchController *c = controller();
-    for (QWidget *w : std::initializer_list<QWidget *>{c->checkBoxWords, c->checkBoxCase, c->checkBoxRegex,
-                                                       c->comboBoxSearchTerm, c->checkBoxAdvSearch})
-        w->setEnabled(enabled);
-    if (enabled) {
-        // The Regex and Adv Search rules decide again about Words and the search box.
-        c->toggleRegex();
-        c->toggleAdvancedSearch(false);
-    }
 }
 
 std::unique_ptr<SearchEngine> Wordlist::createEngine(const SearchRecords &records)

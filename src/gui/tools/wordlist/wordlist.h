@@ -40,10 +40,6 @@ protected:
     void showResult(const QVariant &result) override;
 
 private:
-    // Words, Case, Regex, the search box and Adv Search together (disabled for a word-list corpus);
-    // minimums, sorting and Start stay usable.
-    void setWordlistControlsEnabled(bool enabled);
-
     WordlistViewer *m_viewer;
     QString m_searchListType; // list type of the latest search, lower case
 };

@@ -113,16 +113,8 @@ void WordlistViewer::fillRow(int tableRow, const QVariantList &values)
 
 bool WordlistViewer::rowShown(const QVariantList &values) const
 {
-    const FiltersSettings &filters = settings_store().global.filters;
     // Rows without word forms in their type column (no type part, or its summaries) are never filtered.
-    if (!filters.groupBoxUseFilterWords || !m_typeHoldsForms)
-        return true;
-    const bool listed = filters.filterWords.contains(values.value(kType).toString());
-    if (filters.radioButtonUseFilterWords)
-        return listed;
-    if (filters.radioButtonHideFilterWords)
-        return !listed;
-    return true;
+    return !m_typeHoldsForms || settings_store().global.filters.shows(values.value(kType).toString());
 }
 
 void WordlistViewer::updateHeaderCounts(int rowCount)
