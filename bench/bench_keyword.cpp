@@ -4,7 +4,7 @@
 #include "synthetic_wordlist_corpus.h"
 
 #include "db/database.h"
-#include "engines/keyword/searcher_keywordlist.h"
+#include "engines/keyword/keyword_engine.h"
 #include "engines/wordlist/wordlist_engine.h"
 
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 
 #include "db/database.h"
 #include "engines/keyword/keyword_corpora.h"
+#include "engines/keyword/keyword_engine.h"
 #include "engines/keyword/keyword_sort.h"
-#include "engines/keyword/searcher_keywordlist.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "stats/measures.h"
 #include "stats/thresholds.h"

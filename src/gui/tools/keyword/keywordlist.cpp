@@ -3,8 +3,8 @@
 
 #include "db/database.h"
 #include "engines/keyword/keyword_corpora.h"
+#include "engines/keyword/keyword_engine.h"
 #include "engines/keyword/keyword_sort.h"
-#include "engines/keyword/searcher_keywordlist.h"
 #include "settings/settings_store.h"
 #include "tools/keyword/keywordlist_settings_viewer.h"
 #include "tools/keyword/keywordlist_viewer.h"

@@ -1,10 +1,10 @@
 // Runs the two word lists, the keyword list builder and the ranking of its rows.
-#include "engines/keyword/searcher_keywordlist.h"
+#include "engines/keyword/keyword_engine.h"
 
 #include "db/database.h"
 #include "engines/database_errors.h"
-#include "engines/keyword/create_keyword_list.h"
 #include "engines/keyword/keyword_corpora.h"
+#include "engines/keyword/keyword_list_builder.h"
 #include "engines/keyword/keyword_sort.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
@@ -21,15 +21,36 @@ QString corpusWarning(const QString &path, const QString &problem)
     return DatabaseErrors::warning(DatabaseErrors::kSelect, path + QStringLiteral(": ") + problem);
 }
 
-} // namespace
+// One keyword search (see run_keywordlist). Created per search with copies of the parameter records.
+class KeywordListSearch final : public SearchEngine {
+public:
+    KeywordListSearch(const KeywordListParams &params, const ContextParams &context, const SQLParams &sql)
+        : m_params(params), m_context(context), m_sql(sql)
+    {
+    }
 
-SearcherKeywordList::SearcherKeywordList(const KeywordListParams &params, const ContextParams &context,
-                                         const SQLParams &sql)
-    : m_params(params), m_context(context), m_sql(sql)
-{
-}
+    QString corpusPath() const override { return m_params.corpus_path; }
+    bool searchWithCase() const override { return m_params.search_with_case; }
+    QString timeLabel() const override { return KeywordTexts::kTimeLabel; }
+    void search(Database &db, RunContext &ctx) override;
+    // The KeywordListResult of a run that wrote its tables; an invalid QVariant otherwise.
+    QVariant takeResult() override
+    {
+        return m_hasResult ? QVariant::fromValue(m_result) : QVariant(); // copies: Qt 6.4 has no fromValue(T &&)
+    }
 
-void SearcherKeywordList::search(Database &db, RunContext &ctx)
+    bool hasResult() const { return m_hasResult; }
+    KeywordListResult &result() { return m_result; }
+
+private:
+    KeywordListParams m_params;
+    ContextParams m_context;
+    SQLParams m_sql;
+    KeywordListResult m_result;
+    bool m_hasResult = false;
+};
+
+void KeywordListSearch::search(Database &db, RunContext &ctx)
 {
     ctx.status(KeywordTexts::kStatus);
     if (auto listType = WordListListType::parse(m_params.list_type); !listType) {
@@ -94,7 +115,7 @@ void SearcherKeywordList::search(Database &db, RunContext &ctx)
     }
     ctx.progress.report(50);
 
-    const CreateKeywordList builder(m_params, *tarList, *refList);
+    const KeywordListBuilder builder(m_params, *tarList, *refList);
     std::vector<KeywordListRow> rows = builder.rows();
     ctx.progress.report(75);
     if (ctx.cancelled() || !builder.write(db, rows, ctx))
@@ -109,10 +130,7 @@ void SearcherKeywordList::search(Database &db, RunContext &ctx)
     m_hasResult = true;
 }
 
-QVariant SearcherKeywordList::takeResult()
-{
-    return m_hasResult ? QVariant::fromValue(m_result) : QVariant(); // copies: Qt 6.4 has no fromValue(T &&)
-}
+} // namespace
 
 const QStringList &KeywordListResult::columns()
 {
@@ -145,7 +163,7 @@ QVariant KeywordListResult::value(size_t row, const QString &column) const
 std::optional<KeywordListResult> run_keywordlist(const KeywordListParams &params, const ContextParams &context,
                                                  const SQLParams &sql, RunContext &ctx, RunControl *control)
 {
-    SearcherKeywordList engine(params, context, sql);
+    KeywordListSearch engine(params, context, sql);
     if (run_search(engine, ctx, control) == RunOutcome::Cancelled || !engine.hasResult())
         return std::nullopt;
     return std::move(engine.result());
@@ -154,5 +172,5 @@ std::optional<KeywordListResult> run_keywordlist(const KeywordListParams &params
 std::unique_ptr<SearchEngine> make_keywordlist_search(const KeywordListParams &params, const ContextParams &context,
                                                       const SQLParams &sql)
 {
-    return std::make_unique<SearcherKeywordList>(params, context, sql);
+    return std::make_unique<KeywordListSearch>(params, context, sql);
 }
