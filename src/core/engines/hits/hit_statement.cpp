@@ -57,26 +57,23 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
         return out;
     }
 
-    // A hit of positions is its searched tokens; otherwise it is the run of all n tokens, gaps included.
+    // A hit of positions gives its searched tokens; the hit itself is the run of all n tokens, gaps included.
     const bool positions = shape.columns == HitColumns::Positions;
-    // The aliases R<i> that the statement holds: every component that is not "+", R0 always and, for the
-    // document check of a run, its last token.
-    std::vector<bool> present(size_t(std::max(n, 1)), false);
+    // Every component has its alias R<i>: a searched one with its lexicon row, a gap "+" without. A gap is one
+    // token, so its row must hold one (type_id -1 marks the empty first row of a document, the other rows
+    // without a token and the filler rows).
     QStringList select;
     QStringList from;
+    QStringList gapTests;
     for (int i = 0; i < n; ++i) {
-        if (isGap(components.at(i)))
+        if (isGap(components.at(i))) {
+            from << QStringLiteral("corpus AS R%1").arg(i);
+            gapTests << QStringLiteral("R%1.type_id != -1").arg(i);
             continue;
+        }
         if (positions)
             select << QStringLiteral("R%1.doc_token_id AS R%1").arg(i);
         from << QStringLiteral("lexicon AS LEX%1").arg(i) << QStringLiteral("corpus AS R%1").arg(i);
-        present[size_t(i)] = true;
-    }
-    for (int i : {0, n - 1}) {
-        if (i >= 0 && !present[size_t(i)] && (i == 0 || !positions)) {
-            from << QStringLiteral("corpus AS R%1").arg(i);
-            present[size_t(i)] = true;
-        }
     }
     int anchor = 0;
     if (!inDocument) {
@@ -85,19 +82,15 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
         if (anchor >= n)
             anchor = 0;
     }
-    int last = n - 1;
-    if (positions) {
-        while (last > 0 && isGap(components.at(last)))
-            --last;
-    }
 
     QStringList where = terms.terms;
+    where << gapTests;
     for (int i = 0; i < n; ++i) {
-        if (i != anchor && present[size_t(i)])
+        if (i != anchor)
             where << QStringLiteral("R%1.id = R%2.id + %3").arg(i).arg(anchor).arg(i - anchor);
     }
-    if (last > 0)
-        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(last);
+    if (n > 1)
+        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(n - 1);
     if (!inDocument)
         where << QStringLiteral("R0.doc_id >= 0");
     where << conditions.meta.where_terms;

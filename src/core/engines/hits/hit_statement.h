@@ -63,8 +63,9 @@ struct HitStatement {
 };
 
 // The hits of one query string (terms: the query language's WHERE terms over LEX<i>/R<i>). A hit is a run of
-// hit_size tokens in one document: every later token is tied to the first by id and its last token lies in
-// R0's document (with Positions the hit is its searched tokens, and the last of those lies there). Without a
+// hit_size tokens in one document: every later token is tied to the first by id, its last token lies in R0's
+// document, and a gap "+" is exactly one token (never a row without one, such as a document's empty first
+// row); with Positions the statement gives the positions of its searched tokens. Without a
 // document, filler rows are left out (R0.doc_id >= 0) and every token is tied to the first searched
 // component, from which the database reaches the others through the id index; inside a document every token
 // is tied to R0, which the document's id range reaches. Then the metadata and context conditions, and for a
