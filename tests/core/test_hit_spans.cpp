@@ -1,8 +1,10 @@
-// Hits as every tool counts them: a hit is a span of positions inside one document, a gap "+" one token of it.
+// Hits as every tool counts them: a hit is a span of positions inside one document, a gap "+" one token of it,
+// and one span is one KWIC line, one plot mark, one File View hit and one word-list count.
 #include "corpus_fixture.h"
 #include "engines/file/file_engine.h"
 #include "engines/plot/plot_engine.h"
 #include "engines/plot/plot_values.h"
+#include "engines/wordlist/wordlist_engine.h"
 #include "kwic_fixture.h"
 
 #include <gtest/gtest.h>
@@ -100,5 +102,50 @@ TEST_F(HitSpansTest, GapsAreTokensOfTheHitsDocument)
         EXPECT_EQ(sorted(found.kwic), c.spans);
         EXPECT_EQ(sorted(found.plot), c.spans);
         EXPECT_EQ(sorted(found.file), c.file);
+    }
+}
+
+// One span is one hit, whichever alternatives or optional gaps find it, in KWIC, Plot, File View and the word
+// list's restriction. d0 "now the lord of the land and the lord", d1 "now lord lard the end of it".
+TEST_F(HitSpansTest, OneSpanIsOneHitInEveryTool)
+{
+    const QString db =
+        corpus({{"a.txt", "now the lord of the land and the lord"}, {"b.txt", "now lord lard the end of it"}});
+    const struct {
+        const char *query;
+        Spans spans;                     // the distinct spans, sorted
+        QList<QPair<QString, int>> list; // the word list restricted by the query: form and frequency
+    } cases[] = {
+        {"lord||lo*d", {"0:3+1", "0:9+1", "1:2+1"}, {{"lord", 3}}},
+        {"lord||LORD", {"0:3+1", "0:9+1", "1:2+1"}, {{"lord", 3}}},
+        {"l?rd||lo*d", {"0:3+1", "0:9+1", "1:2+1", "1:3+1"}, {{"lord", 3}, {"lard", 1}}},
+        {"the||the", {"0:2+1", "0:5+1", "0:8+1", "1:4+1"}, {{"the", 4}}},
+        {"the * * of", {"0:2+3", "1:4+3"}, {}},
+        {"the * lord||the lord", {"0:2+2", "0:8+2"}, {}},
+        {"+ now", {}, {}},
+        {"now||+ now", {"0:1+1", "1:1+1"}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.query);
+        const Found found = find(db, c.query, 2);
+        EXPECT_EQ(sorted(found.kwic), c.spans);
+        EXPECT_EQ(sorted(found.plot), c.spans);
+        EXPECT_EQ(found.file.size(), c.spans.size());
+        if (c.list.isEmpty())
+            continue;
+        WordListParams w;
+        w.corpus_path = db;
+        w.search_query = c.query;
+        w.list_type = QStringLiteral("type");
+        RunContext ctx;
+        QStringList warnings;
+        ctx.onWarning = [&](const QString &text) { warnings << text; };
+        const WordListResult list = run_wordlist(w, {}, {}, ctx);
+        EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString();
+        QList<QPair<QString, int>> rows;
+        for (const WordListRow &row : list.rows)
+            rows << qMakePair(row.values[0], int(row.freq));
+        EXPECT_EQ(rows, c.list);
+        EXPECT_EQ(list.token_count, qint64(c.spans.size()));
     }
 }

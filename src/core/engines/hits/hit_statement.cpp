@@ -2,6 +2,7 @@
 #include "engines/hits/hit_statement.h"
 
 #include "db/database.h"
+#include "engines/hits/hit_spans.h"
 #include "progress.h"
 
 #include <sqlite3.h>
@@ -102,10 +103,13 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
 
     if (positions) {
         out.positions = int(select.size());
+        select << QStringLiteral("R0.doc_token_id"); // where the span starts, after the positions
     } else {
         select = QStringList{QStringLiteral("R0.rowid, R0.id, R0.doc_id, R0.doc_token_id")};
     }
-    out.sql = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+    // A metadata table with several matching rows for one document would give each of its hits once per row.
+    const QString distinct = conditions.meta.from_items.isEmpty() ? QString() : QStringLiteral("DISTINCT ");
+    out.sql = QStringLiteral("SELECT ") + distinct + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
               + from.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (shape.results_set > 0)
         out.sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(shape.results_set);
@@ -176,7 +180,7 @@ Result<std::vector<Hit>> read_hits(Database &db, const HitStatement &statement, 
     return hits;
 }
 
-Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement)
+Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement, HitSpans *spans)
 {
     auto stmt = db.prepare(statement.sql.toStdString());
     if (!stmt)
@@ -184,6 +188,8 @@ Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement
     bind_values(*stmt, 1, statement.binds);
     QList<QList<qint64>> hits;
     while (stmt->step()) {
+        if (spans && !spans->insert(stmt->columnInt(statement.positions), statement.hit_size))
+            continue;
         QList<qint64> hit;
         for (int c = 0; c < statement.positions; ++c)
             hit << stmt->columnInt(c);
