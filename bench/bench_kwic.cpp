@@ -318,8 +318,11 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         }
         ctx.report("kwic.synthetic_10m.build_s", seconds(timer), "s");
     }
-    const QList<QPair<QString, QString>> searches{
-        {"frequent", "the"}, {"mid", "middling"}, {"rare", "rarity"}, {"wildcard", "th*"}, {"phrase", "of the"}};
+    // "the||th*": two alternatives whose hits overlap (every "the" is also a "th*"), each span one line.
+    const QList<QPair<QString, QString>> searches{{"frequent", "the"},  {"mid", "middling"},
+                                                  {"rare", "rarity"},   {"wildcard", "th*"},
+                                                  {"phrase", "of the"}, {"alternatives", "the||th*"}};
+    QHash<QString, double> freshOf;
     for (const auto &[name, query] : searches) {
         const KwicParams p = benchParams(path, query);
         auto db = Database::open(path, OpenMode::ReadWrite);
@@ -394,5 +397,9 @@ LEXORIA_BENCH(kwic_synthetic_10m)
         ctx.report(prefix + "cached_shown_over_fresh", cachedShown / fresh, "x");
         ctx.report(prefix + "cached_over_fresh", cached / fresh, "x");
         ctx.report(prefix + "cached_over_table_scan", cached / scan, "x");
+        freshOf[name] = fresh;
     }
+    // The overlapping alternatives against their two searches made one after the other.
+    ctx.report("kwic.synthetic_10m.alternatives.fresh_over_singles",
+               freshOf["alternatives"] / (freshOf["frequent"] + freshOf["wildcard"]), "x");
 }

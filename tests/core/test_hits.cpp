@@ -144,8 +144,8 @@ TEST_F(HitsTest, LargeListsAreHandedOutOnceEach)
     }
 }
 
-// Inside a document a hit is its searched tokens: a trailing gap need not lie in the document, a leading one
-// must; over the corpus a hit is the run of all its tokens inside one document.
+// A hit is the run of all its tokens inside one document, a gap one token of it; inside a document the
+// statement gives its searched tokens.
 TEST_F(HitsTest, DocumentStatementsFindTheSearchedTokens)
 {
     const QString path = corpus({{"a.txt", "a b a c a"}, {"b.txt", "b a d"}});
@@ -167,7 +167,7 @@ TEST_F(HitsTest, DocumentStatementsFindTheSearchedTokens)
     EXPECT_EQ(inDocument("a", 0, 50, 55), (Hits{{1}, {3}, {5}}));
     EXPECT_EQ(inDocument("a b", 0, 50, 55), (Hits{{1, 2}}));
     EXPECT_EQ(inDocument("+ b", 0, 50, 55), (Hits{{2}}));
-    EXPECT_EQ(inDocument("a +", 0, 50, 55), (Hits{{1}, {3}, {5}}));
+    EXPECT_EQ(inDocument("a +", 0, 50, 55), (Hits{{1}, {3}})); // a@5 is the document's last token
     EXPECT_EQ(inDocument("a * a", 0, 50, 55), (Hits{{1, 3}, {3, 5}}));
     EXPECT_EQ(inDocument("b a", 1, 56, 59), (Hits{{1, 2}}));
 

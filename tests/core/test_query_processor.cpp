@@ -128,7 +128,8 @@ TEST(QueryProcessor, AlternativesGapsAndLengths)
         {"walk * *", {"walk * *"}, {"walk *"}, {3}},
         {"a * b", {"a * b"}, {"a b", "a + b"}, {3}},
         {"a * b * c", {"a * b * c"}, {"a b c", "a b + c", "a + b c", "a + b + c"}, {5}},
-        {"a * * b", {"a * * b"}, {"a b", "a + b", "a + b", "a + + b"}, {4}},
+        {"a * * b", {"a * * b"}, {"a b", "a + b", "a + + b"}, {4}}, // a + b once
+        {"cat||dog||cat||a  b||a b", {"cat", "dog", "cat", "a  b", "a b"}, {"cat", "dog", "a  b"}, {1, 1, 1, 2, 2}},
         {"a||b c", {"a", "b c"}, {"a", "b c"}, {1, 2}},
         {"a||  ||b", {"a", "b"}, {"a", "b"}, {1, 1}}, // empty alternatives are dropped
         {"", {}, {}, {}},

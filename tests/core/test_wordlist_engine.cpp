@@ -238,14 +238,15 @@ TEST_F(WordListEngine, MinimumFrequencyAndRange)
     EXPECT_EQ(forms, QStringList({"cat", "run", "the"}));
 }
 
-TEST_F(WordListEngine, SearchRestrictsAndAlternativesListAFormTwice)
+// Two alternatives that match one form restrict the list to it once: a token is counted once, however many
+// alternatives match it, on the lexicon's counts and on the corpus table's alike.
+TEST_F(WordListEngine, SearchRestrictsAndOverlappingAlternativesCountATokenOnce)
 {
     const ListRun two = runList(path, listParams("type", false, "the||th*"));
     EXPECT_TRUE(two.warnings.isEmpty());
-    ASSERT_EQ(two.result.rows.size(), 2u);
+    ASSERT_EQ(two.result.rows.size(), 1u);
     EXPECT_EQ(two.result.rows[0].values[0], "the");
-    EXPECT_EQ(two.result.rows[1].values[0], "the");
-    EXPECT_EQ(two.result.token_count, 6);
+    EXPECT_EQ(two.result.token_count, 3);
 
     // Through the corpus table (a metadata condition keeps the statement off the lexicon): same counts.
     WordListParams viaCorpus = listParams("type+pos", true, "run");
@@ -256,6 +257,8 @@ TEST_F(WordListEngine, SearchRestrictsAndAlternativesListAFormTwice)
     ASSERT_EQ(corpusCounts.result.rows.size(), 2u);
     EXPECT_EQ(corpusCounts.result.rows[0].values, QStringList({"run", "VB"}));
     EXPECT_EQ(corpusCounts.result.rows[0].freq, 2);
+    viaCorpus.search_query = "run||r*";
+    EXPECT_EQ(runList(path, viaCorpus, {}, everyDocument).result.token_count, 3);
 }
 
 // A search for words in a row cannot restrict a list of single forms: the word list's own message, no

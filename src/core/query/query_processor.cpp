@@ -227,9 +227,20 @@ Result<QStringList> QueryProcessor::get_query_strings() const
                 return Error{ErrorCode::Failed, problem};
         }
     }
-    QStringList queryStrings;
+    QStringList expanded;
     for (const QString &orString : orStrings)
-        starSplit(orString, queryStrings);
+        starSplit(orString, expanded);
+    // A string that comes again (cat||cat, or a * * b, whose two gaps give a + b twice) finds the same hits
+    // again: it is searched once, where it first comes.
+    QStringList queryStrings;
+    QSet<QStringList> seen;
+    for (const QString &queryString : expanded) {
+        const QStringList components = get_query_components(queryString);
+        if (!seen.contains(components)) {
+            seen.insert(components);
+            queryStrings << queryString;
+        }
+    }
     return queryStrings;
 }
 

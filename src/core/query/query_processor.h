@@ -56,7 +56,8 @@ public:
     // empty alternatives are dropped.
     QStringList get_query_or_strings() const;
     // Every alternative with its optional gaps " * " expanded, depth first, the form without the
-    // gap before the form with a one-token gap "+"; one trailing " *" is dropped.
+    // gap before the form with a one-token gap "+"; one trailing " *" is dropped; a string whose
+    // components equal an earlier one's is left out.
     // Fails, with a message about what was typed, when the expansion would exceed kMaxQueryStrings or
     // when a part would give a pattern that cannot be used (an invalid regular expression in Regex
     // mode, a "[" without its "]" among wildcards), so that no statement runs with it.

@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "engines/file/temp_doc.h"
+#include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 
 namespace {
@@ -120,10 +121,11 @@ QList<FileHit> FileSearch::findHits(Database &db, RunContext &ctx, qint64 idFrom
         ctx.warn(FileTexts::warning(FileTexts::kHitQuery, statements.errorText()));
         return hits;
     }
+    HitSpans spans; // one span is one hit, however many query strings find it
     for (const HitStatement &statement : *statements) {
         if (ctx.cancelled())
             break;
-        auto found = read_hit_positions(db, statement);
+        auto found = read_hit_positions(db, statement, &spans);
         if (!found) {
             ctx.warn(FileTexts::warning(FileTexts::kHitQuery, found.errorText()));
             continue;

@@ -2,6 +2,7 @@
 #include "engines/hits/hit_statement.h"
 
 #include "db/database.h"
+#include "engines/hits/hit_spans.h"
 #include "progress.h"
 
 #include <sqlite3.h>
@@ -57,26 +58,23 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
         return out;
     }
 
-    // A hit of positions is its searched tokens; otherwise it is the run of all n tokens, gaps included.
+    // A hit of positions gives its searched tokens; the hit itself is the run of all n tokens, gaps included.
     const bool positions = shape.columns == HitColumns::Positions;
-    // The aliases R<i> that the statement holds: every component that is not "+", R0 always and, for the
-    // document check of a run, its last token.
-    std::vector<bool> present(size_t(std::max(n, 1)), false);
+    // Every component has its alias R<i>: a searched one with its lexicon row, a gap "+" without. A gap is one
+    // token, so its row must hold one (type_id -1 marks the empty first row of a document, the other rows
+    // without a token and the filler rows).
     QStringList select;
     QStringList from;
+    QStringList gapTests;
     for (int i = 0; i < n; ++i) {
-        if (isGap(components.at(i)))
+        if (isGap(components.at(i))) {
+            from << QStringLiteral("corpus AS R%1").arg(i);
+            gapTests << QStringLiteral("R%1.type_id != -1").arg(i);
             continue;
+        }
         if (positions)
             select << QStringLiteral("R%1.doc_token_id AS R%1").arg(i);
         from << QStringLiteral("lexicon AS LEX%1").arg(i) << QStringLiteral("corpus AS R%1").arg(i);
-        present[size_t(i)] = true;
-    }
-    for (int i : {0, n - 1}) {
-        if (i >= 0 && !present[size_t(i)] && (i == 0 || !positions)) {
-            from << QStringLiteral("corpus AS R%1").arg(i);
-            present[size_t(i)] = true;
-        }
     }
     int anchor = 0;
     if (!inDocument) {
@@ -85,19 +83,15 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
         if (anchor >= n)
             anchor = 0;
     }
-    int last = n - 1;
-    if (positions) {
-        while (last > 0 && isGap(components.at(last)))
-            --last;
-    }
 
     QStringList where = terms.terms;
+    where << gapTests;
     for (int i = 0; i < n; ++i) {
-        if (i != anchor && present[size_t(i)])
+        if (i != anchor)
             where << QStringLiteral("R%1.id = R%2.id + %3").arg(i).arg(anchor).arg(i - anchor);
     }
-    if (last > 0)
-        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(last);
+    if (n > 1)
+        where << QStringLiteral("R%1.doc_id = R0.doc_id").arg(n - 1);
     if (!inDocument)
         where << QStringLiteral("R0.doc_id >= 0");
     where << conditions.meta.where_terms;
@@ -109,10 +103,13 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
 
     if (positions) {
         out.positions = int(select.size());
+        select << QStringLiteral("R0.doc_token_id"); // where the span starts, after the positions
     } else {
         select = QStringList{QStringLiteral("R0.rowid, R0.id, R0.doc_id, R0.doc_token_id")};
     }
-    out.sql = QStringLiteral("SELECT ") + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+    // A metadata table with several matching rows for one document would give each of its hits once per row.
+    const QString distinct = conditions.meta.from_items.isEmpty() ? QString() : QStringLiteral("DISTINCT ");
+    out.sql = QStringLiteral("SELECT ") + distinct + select.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
               + from.join(QLatin1Char(',')) + QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (shape.results_set > 0)
         out.sql += QStringLiteral(" ORDER BY random() LIMIT %1").arg(shape.results_set);
@@ -183,7 +180,7 @@ Result<std::vector<Hit>> read_hits(Database &db, const HitStatement &statement, 
     return hits;
 }
 
-Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement)
+Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement, HitSpans *spans)
 {
     auto stmt = db.prepare(statement.sql.toStdString());
     if (!stmt)
@@ -191,6 +188,8 @@ Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement
     bind_values(*stmt, 1, statement.binds);
     QList<QList<qint64>> hits;
     while (stmt->step()) {
+        if (spans && !spans->insert(stmt->columnInt(statement.positions), statement.hit_size))
+            continue;
         QList<qint64> hit;
         for (int c = 0; c < statement.positions; ++c)
             hit << stmt->columnInt(c);

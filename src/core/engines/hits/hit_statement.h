@@ -13,6 +13,7 @@
 #include <vector>
 
 class Database;
+class HitSpans;
 struct Progress;
 
 // The metadata conditions (with use_sql) and the context condition (with use_context) of a search; empty
@@ -34,7 +35,8 @@ enum class HitColumns {
     // table: the index on type_id holds it, so the statement reads no corpus rows (filler rows are then
     // among the hits; ContextWindowReader leaves them out). Full otherwise.
     RowidWhereCovered,
-    // R<i>.doc_token_id of every component i that is not "+", in component order: the hit's searched tokens.
+    // R<i>.doc_token_id of every component i that is not "+", in component order: the hit's searched tokens;
+    // then R0.doc_token_id, where the hit starts.
     Positions,
 };
 
@@ -59,12 +61,13 @@ struct HitStatement {
     QVariantList binds;      // the query's values, the metadata values, the context values, the document's
     int hit_size = 0;        // the query string's components, "+" included
     bool rowid_only = false; // returns R0.rowid alone
-    int positions = 0;       // with HitColumns::Positions: the number of selected positions
+    int positions = 0;       // with HitColumns::Positions: the number of selected positions (R0's follows)
 };
 
 // The hits of one query string (terms: the query language's WHERE terms over LEX<i>/R<i>). A hit is a run of
-// hit_size tokens in one document: every later token is tied to the first by id and its last token lies in
-// R0's document (with Positions the hit is its searched tokens, and the last of those lies there). Without a
+// hit_size tokens in one document: every later token is tied to the first by id, its last token lies in R0's
+// document, and a gap "+" is exactly one token (never a row without one, such as a document's empty first
+// row); with Positions the statement gives the positions of its searched tokens. Without a
 // document, filler rows are left out (R0.doc_id >= 0) and every token is tied to the first searched
 // component, from which the database reaches the others through the id index; inside a document every token
 // is tied to R0, which the document's id range reaches. Then the metadata and context conditions, and for a
@@ -93,5 +96,7 @@ struct Hit {
 // every few thousand hits.
 Result<std::vector<Hit>> read_hits(Database &db, const HitStatement &statement, const Progress *progress = nullptr);
 
-// Runs a Positions statement; per hit its positions, in statement order.
-Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement);
+// Runs a Positions statement; per hit its positions, in statement order. With `spans` (the spans found by the
+// search's earlier statements, inside one document) a hit whose span was found before is left out, and the
+// others are recorded.
+Result<QList<QList<qint64>>> read_hit_positions(Database &db, const HitStatement &statement, HitSpans *spans = nullptr);

@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "engines/database_errors.h"
+#include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 #include "engines/kwic/kwic_line_builder.h"
 #include "engines/kwic/kwic_sort.h"
@@ -23,8 +24,9 @@ KwicSortPlan planFor(const KwicParams &p)
                               p.span_size);
 }
 
-// Runs the hit statements in order and renders their lines; a failing statement gives the query warning and
-// ends the collection with the lines before it. Returns false when that happened (or the run was cancelled).
+// Runs the hit statements in order and renders their lines, one line per span however many statements find it;
+// a failing statement gives the query warning and ends the collection with the lines before it. Returns false
+// when that happened (or the run was cancelled).
 bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &statements, const QString &listType,
                   KwicLines &lines)
 {
@@ -33,6 +35,9 @@ bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &stat
         ctx.warn(DatabaseErrors::kQuery, builder.errorText());
         return false;
     }
+    std::optional<HitSpans> spans; // only one statement: each of its hits is its own span
+    if (statements.size() > 1)
+        spans.emplace();
     for (const HitStatement &statement : statements) {
         if (ctx.cancelled())
             return false;
@@ -41,6 +46,8 @@ bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &stat
             ctx.warn(DatabaseErrors::kQuery, hits.errorText());
             return false;
         }
+        if (spans)
+            spans->keep_new(*hits, statement.hit_size);
         if (Status st = (*builder)->append_lines(*hits, statement, lines, &ctx.progress); !st) {
             ctx.warn(DatabaseErrors::kQuery, st.errorText());
             return false;

@@ -4,6 +4,7 @@
 
 #include "db/database.h"
 #include "engines/database_errors.h"
+#include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 #include "engines/plot/plot_values.h"
 #include "stats/thresholds.h"
@@ -170,6 +171,8 @@ private:
     };
     // Runs the grouped statements and stores their rows; false when a statement failed.
     bool fill(Database &db, RunContext &ctx, bool overlay);
+    // The hits of the search: per query string a row per document, each span in the first row that finds it;
+    // false when a statement failed, which adds nothing.
     bool readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grouped);
     void read(Database &db, RunContext &ctx);
 
@@ -246,6 +249,7 @@ bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grou
         return false;
     }
     bool complete = true;
+    std::map<qint64, HitSpans> spansOfDocument; // the spans drawn in each document, by position
     for (const HitStatement &hits : *statements) {
         if (ctx.cancelled())
             return false;
@@ -275,7 +279,13 @@ bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grou
             complete = false;
             continue;
         }
-        grouped << rows;
+        // One mark per span: a span that an earlier query string found is drawn and counted there.
+        for (Grouped &row : rows) {
+            HitSpans &spans = spansOfDocument[row.doc_id];
+            row.ranges.removeIf([&](const PlotRange &r) { return !spans.insert(r.start, int(r.end - r.start)); });
+            if (!row.ranges.isEmpty())
+                grouped << row;
+        }
     }
     return complete;
 }

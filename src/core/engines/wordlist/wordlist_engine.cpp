@@ -57,6 +57,35 @@ void readList(Database &db, const WordListListType &listType, const QString &sor
     result.type_count = qint64(result.rows.size());
 }
 
+// The forms a search text restricts the list to. A token is counted once however many alternatives match it:
+// the alternatives' value tests over LEX0 are joined by OR into one condition (the join to the corpus row
+// aside), with their bind values in order. Every form when the text is empty or an alternative is "+".
+struct FormRestriction {
+    bool every_form = true;
+    QString condition; // over LEX0
+    QStringList bind_values;
+};
+
+// The restriction of one-word query strings (the word list refuses longer ones before).
+FormRestriction formRestriction(const QStringList &queryStrings, const QueryProcessor &processor)
+{
+    FormRestriction out;
+    QStringList tests;
+    for (const QString &queryString : queryStrings) {
+        if (QueryProcessor::get_query_components(queryString) == QStringList{QStringLiteral("+")})
+            return FormRestriction();
+        SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
+        terms.terms.removeAll(kJoin0);
+        tests << (terms.terms.size() > 1 ? "(" + terms.terms.join(" AND ") + ")" : terms.terms.join(QString()));
+        out.bind_values << terms.bind_values;
+    }
+    if (tests.isEmpty())
+        return FormRestriction();
+    out.every_form = false;
+    out.condition = "(" + tests.join(" OR ") + ")";
+    return out;
+}
+
 // The word-form column of a list part: `type` with Case on, `type_lc` without.
 QString corpusColumn(const QString &part, bool searchWithCase)
 {
@@ -210,12 +239,12 @@ private:
         return having.isEmpty() ? QString() : " HAVING " + having.join(" AND ");
     }
 
-    // One INSERT ... SELECT over `corpus` for a query string (empty: every token).
-    Status insertFromCorpus(Database &db, const QString &queryString, const QueryProcessor &processor,
-                            const MetaSql &meta, const SqlCondition *contextTerm);
-    // The lexicon's counts for a one-word query string (empty: every form). False when the lexicon
-    // cannot give the same rows cheaply (the caller then counts `corpus`).
-    Result<bool> insertFromLexicon(Database &db, const QString &queryString, const QueryProcessor &processor);
+    // One INSERT ... SELECT over `corpus` for the restriction.
+    Status insertFromCorpus(Database &db, const FormRestriction &forms, const MetaSql &meta,
+                            const SqlCondition *contextTerm);
+    // The lexicon's counts for the restriction. False when the lexicon cannot give the same rows cheaply
+    // (the caller then counts `corpus`).
+    Result<bool> insertFromLexicon(Database &db, const FormRestriction &forms);
     Status insertEntries(Database &db, const std::vector<WordListEntry> &entries);
 
     WordListParams m_params;
@@ -261,53 +290,32 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
         }
         contextTerm = *condition;
     }
-    QStringList queryStrings = *strings;
-    if (queryStrings.isEmpty())
-        queryStrings << QString(); // the empty search: every word form
-    const bool lexiconCanServe = !contextTerm && meta.from_items.isEmpty();
-
-    for (const QString &queryString : queryStrings) {
-        if (ctx.cancelled())
+    const FormRestriction forms = formRestriction(*strings, processor);
+    if (!contextTerm && meta.from_items.isEmpty()) {
+        auto served = insertFromLexicon(db, forms);
+        if (!served) {
+            ctx.warn(queryWarning(served.errorText()));
             return;
-        bool done = false;
-        if (lexiconCanServe) {
-            auto served = insertFromLexicon(db, queryString, processor);
-            if (!served) {
-                ctx.warn(queryWarning(served.errorText()));
-                break;
-            }
-            done = *served;
         }
-        if (!done) {
-            if (Status st = insertFromCorpus(db, queryString, processor, meta, contextTerm ? &*contextTerm : nullptr);
-                !st) {
-                ctx.warn(queryWarning(st.errorText()));
-                break;
-            }
-        }
+        if (*served || ctx.cancelled())
+            return;
     }
+    if (Status st = insertFromCorpus(db, forms, meta, contextTerm ? &*contextTerm : nullptr); !st)
+        ctx.warn(queryWarning(st.errorText()));
 }
 
-Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString, const QueryProcessor &processor,
-                                        const MetaSql &meta, const SqlCondition *contextTerm)
+Status WordListSearch::insertFromCorpus(Database &db, const FormRestriction &forms, const MetaSql &meta,
+                                        const SqlCondition *contextTerm)
 {
     QStringList from;
     QStringList where;
-    QStringList binds;
-    if (!queryString.isEmpty()) {
-        const QStringList components = QueryProcessor::get_query_components(queryString);
-        for (qsizetype i = 0; i < components.size(); ++i)
-            if (components[i] != QLatin1String("+"))
-                from << QStringLiteral("lexicon AS LEX%1").arg(i);
-        const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
-        where << terms.terms;
-        binds << terms.bind_values;
-    }
-    if (where.isEmpty()) {
-        // The empty search and "+" (any one token) test no lexicon column. Filler rows and empty-type rows
-        // are no tokens; metadata and context terms alone keep the empty-type rows of the matching
-        // documents, so this test stays whatever else is added.
+    if (forms.every_form) {
+        // Filler rows and empty-type rows are no tokens; metadata and context terms alone keep the empty-type
+        // rows of the matching documents, so this test stays whatever else is added.
         where << QStringLiteral("R0.type_id != -1");
+    } else {
+        from << QStringLiteral("lexicon AS LEX0");
+        where << forms.condition << kJoin0;
     }
     from << QStringLiteral("corpus AS R0") << meta.from_items;
     where << meta.where_terms;
@@ -335,18 +343,17 @@ Status WordListSearch::insertFromCorpus(Database &db, const QString &queryString
     auto stmt = db.prepare(sql.toStdString());
     if (!stmt)
         return stmt.status();
-    int next = bind_values(*stmt, 1, binds);
+    int next = bind_values(*stmt, 1, forms.bind_values);
     next = bind_values(*stmt, next, meta.bind_values);
     if (contextTerm)
         bind_values(*stmt, next, contextTerm->bind_values);
     return stmt->exec();
 }
 
-Result<bool> WordListSearch::insertFromLexicon(Database &db, const QString &queryString,
-                                               const QueryProcessor &processor)
+Result<bool> WordListSearch::insertFromLexicon(Database &db, const FormRestriction &forms)
 {
     std::vector<qint64> typeIds;
-    const bool everyForm = queryString.isEmpty();
+    const bool everyForm = forms.every_form;
     if (everyForm && m_listType.name == QLatin1String("type") && !m_params.search_with_case) {
         // Every row of one lower-cased form carries that form's range_lc: one grouped statement.
         QString sql = QStringLiteral(
@@ -360,21 +367,10 @@ Result<bool> WordListSearch::insertFromLexicon(Database &db, const QString &quer
         return true;
     }
     if (!everyForm) {
-        const QStringList components = QueryProcessor::get_query_components(queryString);
-        if (components.size() != 1 || components.front() == QLatin1String("+"))
-            return false;
-        SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, "LEX", "R");
-        terms.terms.removeAll(kJoin0);
-        for (const QString &term : terms.terms)
-            if (term.contains(QLatin1String("R0.")))
-                return false;
-        QString sql = QStringLiteral("SELECT LEX0.type_id FROM lexicon AS LEX0");
-        if (!terms.terms.isEmpty())
-            sql += " WHERE " + terms.terms.join(" AND ");
-        auto stmt = db.prepare(sql.toStdString());
+        auto stmt = db.prepare(("SELECT LEX0.type_id FROM lexicon AS LEX0 WHERE " + forms.condition).toStdString());
         if (!stmt)
             return stmt.error();
-        bind_values(*stmt, 1, terms.bind_values);
+        bind_values(*stmt, 1, forms.bind_values);
         while (stmt->step())
             typeIds.push_back(stmt->columnInt(0));
         if (stmt->hasError())

@@ -28,8 +28,9 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list
 // Runs on the calling thread with a connection of its own (opened read-write: it writes the two
 // result tables). Failures are reported through ctx as warnings and the run finishes with what it
 // has. A build that is cut short writes no info row and so is never reused. Restrictions by search
-// text, context and metadata apply; the lexicon's stored counts are used instead of counting
-// `corpus` wherever they give the same rows.
+// text (one word per alternative; a token that several alternatives match counts once), context and
+// metadata apply; the lexicon's stored counts are used instead of counting `corpus` wherever they give
+// the same rows.
 WordListResult run_wordlist(const WordListParams &params, const ContextParams &context, const SQLParams &sql,
                             RunContext &ctx, RunControl *control = nullptr);
 
