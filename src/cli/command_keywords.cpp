@@ -1,7 +1,7 @@
 // lexoria-cli keywords: prints the keyword list of a target corpus against a reference corpus as TSV or JSON.
 #include "cli_command.h"
+#include "command_run.h"
 
-#include "db/database.h"
 #include "engines/keyword/keyword_corpora.h"
 #include "engines/keyword/keyword_engine.h"
 #include "engines/keyword/keyword_sort.h"
@@ -10,258 +10,198 @@
 #include "stats/thresholds.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cmath>
 
 namespace {
 
-const char *kHelp =
-    "usage: lexoria-cli keywords TARGET.db REFERENCE.db [--list-type T] [--measure M] [--effect E]\n"
-    "                            [--threshold T] [--effect-threshold T] [--negative] [--min-freq N]\n"
-    "                            [--min-range N] [--query Q] [--sort KEY] [--invert] [--precision N]\n"
-    "                            [--format tsv|json]\n"
-    "\n"
-    "Compares the word list of the corpus TARGET.db with that of REFERENCE.db as the Keyword tool does\n"
-    "and prints the forms unusually frequent in the target (positive keywords), or with --negative those\n"
-    "unusually rare there, with their rank, frequencies, ranges, keyness and effect size. The list is\n"
-    "written to TARGET.db as keywordlist and keywordlist_info; both word lists are cached in their corpora.\n"
-    "\n"
-    "  --list-type T         a list type both corpora offer (type, type+pos, type+[pos], ...; default: the\n"
-    "                        first of them)\n"
-    "  --measure M           keyness measure as the Keyword tool names it (default \"Log-Likelihood (4-term)\"):\n"
-    "%1\n"
-    "  --effect E            effect-size measure (default \"Dice\"):\n"
-    "%2\n"
-    "  --threshold T         significance threshold (default \"p<0.05 (3.84 with Bonferroni)\"):\n"
-    "%3\n"
-    "  --effect-threshold T  effect-size threshold (default \"All values\"):\n"
-    "%4\n"
-    "  --negative            list negative keywords instead of positive ones\n"
-    "  --min-freq N          leave out forms seen fewer than N times in a corpus (default 1)\n"
-    "  --min-range N         leave out forms found in fewer than N files of a corpus (default 1)\n"
-    "  --query Q             compare only the forms a search text matches (in both corpora)\n"
-    "  --sort KEY            the order of the rows (default likelihood):\n"
-    "%5\n"
-    "  --invert              reverse the sort direction\n"
-    "  --precision N         decimals of keyness and effect size, 0 to 7 (default 3)\n"
-    "  --format F            tsv (default: a header line, then one line per row; tabs, line breaks and\n"
-    "                        backslashes in a field escaped as \\t, \\n and \\\\) or json (an object with the\n"
-    "                        counts and the rows; an infinite or undefined value is null)\n"
-    "\n"
-    "Exit status: 0 printed (also an empty list), 1 the list could not be made (the reason on stderr),\n"
-    "2 usage error.\n";
-
-// The names a value may take, quoted and wrapped under the option's description.
+// The names a value may take, wrapped under the option's description.
 QString names(const QStringList &labels, bool quoted = true)
 {
+    const QString indent(24, QLatin1Char(' '));
     QString text;
-    QString line = QStringLiteral("                        ");
+    QString line = indent;
     for (qsizetype i = 0; i < labels.size(); ++i) {
         const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
                              + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
-        if (line.size() + name.size() + 1 > 100) {
+        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
             text += line + QLatin1Char('\n');
-            line = QStringLiteral("                        ");
+            line = indent;
         }
-        line += (line.trimmed().isEmpty() ? QString() : QStringLiteral(" ")) + name;
+        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
     }
-    return text + line;
+    return text + line + QLatin1Char('\n');
 }
 
 QString help()
 {
-    return QString::fromLatin1(kHelp).arg(names(keyword_likelihood_labels()), names(effect_size_labels()),
-                                          names(likelihood_threshold_labels()), names(effect_threshold_labels()),
-                                          names(keyword_sort_keys(), false));
+    return QStringLiteral(
+               "usage: lexoria-cli keywords TARGET.db REFERENCE.db [--list-type T] [--measure M] [--effect E]\n"
+               "                            [--threshold T] [--effect-threshold T] [--negative] [--min-freq N]\n"
+               "                            [--min-range N] [--query Q] [--sort KEY] [--invert] [--precision N]\n"
+               "                            [--format tsv|json]\n"
+               "\n"
+               "Compares the word list of the corpus TARGET.db with that of REFERENCE.db as the Keyword tool\n"
+               "does and prints the forms unusually frequent in the target (positive keywords), or with\n"
+               "--negative those unusually rare there, with their rank, frequencies, ranges, keyness and effect\n"
+               "size. The list is written to TARGET.db as keywordlist and keywordlist_info; the word list of\n"
+               "each corpus built from texts is cached in it.\n"
+               "\n"
+               "  --list-type T         a list type both corpora offer (type, type+pos, type+[pos], ...;\n"
+               "                        default: the first of them)\n"
+               "  --measure M           keyness measure (default \"Log-Likelihood (4-term)\"):\n")
+           + names(keyword_likelihood_labels())
+           + QStringLiteral("  --effect E            effect-size measure (default \"Dice\"):\n")
+           + names(effect_size_labels())
+           + QStringLiteral(
+               "  --threshold T         significance threshold (default \"p<0.05 (3.84 with Bonferroni)\"):\n")
+           + names(likelihood_threshold_labels())
+           + QStringLiteral("  --effect-threshold T  effect-size threshold (default \"All values\"):\n")
+           + names(effect_threshold_labels())
+           + QStringLiteral(
+               "  --negative            list negative keywords instead of positive ones\n"
+               "  --min-freq N          leave out forms seen fewer than N times in a corpus, 1 to 9999\n"
+               "  --min-range N         leave out forms found in fewer than N files of a corpus, 1 to 99999\n"
+               "  --query Q             compare only the forms a search text matches (in both corpora)\n"
+               "  --sort KEY            the order of the rows (default likelihood):\n")
+           + names(keyword_sort_keys(), false)
+           + QStringLiteral(
+               "  --invert              reverse the sort direction\n"
+               "  --precision N         decimals of keyness and effect size, 0 to 7 (default 3)\n"
+               "\n"
+               "JSON: an object with the counts of both corpora and the rows; an infinite or undefined keyness\n"
+               "or effect size is null.\n")
+           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+           + QStringLiteral(
+               "Exit status: 0 printed (\"No hits found!\" on stderr for an empty list), 1 the list "
+               "could not be made\n(the reason on stderr), 2 usage error.\n");
 }
 
-QString tsvField(QString text)
+// A keyness or effect-size value: its text with the precision's decimals; null in JSON unless finite.
+cli::Cell measureCell(double value, int precision)
 {
-    text.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
-    text.replace(QLatin1Char('\t'), QLatin1String("\\t"));
-    text.replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    text.replace(QLatin1Char('\r'), QLatin1String("\\r"));
-    return text;
-}
-
-struct Options {
-    QString target;
-    QString reference;
-    KeywordListParams params;
-    QString format = QStringLiteral("tsv");
-};
-
-// Parses the arguments; returns an error text for a usage error.
-QString parseOptions(const QStringList &args, Options &o)
-{
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString &a = args[i];
-        auto value = [&](QString &out) {
-            if (i + 1 >= args.size())
-                return false;
-            out = args[++i];
-            return true;
-        };
-        auto number = [&](int &out, int lowest, int highest) {
-            QString text;
-            bool ok = false;
-            if (value(text))
-                out = text.toInt(&ok);
-            return ok && out >= lowest && out <= highest;
-        };
-        auto label = [&](QString &out, const QStringList &labels) { return value(out) && labels.contains(out); };
-        if (a == "--negative") {
-            o.params.show_negative_keywords = true;
-        } else if (a == "--invert") {
-            o.params.invert_order = true;
-        } else if (a == "--list-type") {
-            if (!value(o.params.list_type))
-                return "--list-type needs a value";
-            o.params.list_type = o.params.list_type.toLower();
-        } else if (a == "--measure") {
-            if (!label(o.params.keyword_measure, keyword_likelihood_labels()))
-                return "--measure needs one of the keyness measures listed below";
-        } else if (a == "--effect") {
-            if (!label(o.params.effect_size_measure, effect_size_labels()))
-                return "--effect needs one of the effect-size measures listed below";
-        } else if (a == "--threshold") {
-            if (!label(o.params.keyness_measure_threshold, likelihood_threshold_labels()))
-                return "--threshold needs one of the significance thresholds listed below";
-        } else if (a == "--effect-threshold") {
-            if (!label(o.params.effect_size_measure_threshold, effect_threshold_labels()))
-                return "--effect-threshold needs one of the effect-size thresholds listed below";
-        } else if (a == "--min-freq") {
-            if (!number(o.params.min_freq, 1, 9999))
-                return "--min-freq needs a whole number from 1 to 9999";
-        } else if (a == "--min-range") {
-            if (!number(o.params.min_range, 1, 99999))
-                return "--min-range needs a whole number from 1 to 99999";
-        } else if (a == "--precision") {
-            if (!number(o.params.float_precision, 0, 7))
-                return "--precision needs a whole number from 0 to 7";
-        } else if (a == "--sort") {
-            if (!label(o.params.sort_by, keyword_sort_keys()))
-                return "--sort needs one of " + keyword_sort_keys().join(", ");
-        } else if (a == "--query") {
-            if (!value(o.params.search_query))
-                return "--query needs a value";
-            o.params.search_query = o.params.search_query.trimmed();
-        } else if (a == "--format") {
-            if (!value(o.format) || (o.format != "tsv" && o.format != "json"))
-                return "--format needs tsv or json";
-        } else if (a.startsWith(QLatin1Char('-')) || !o.reference.isEmpty()) {
-            return "unexpected argument " + a;
-        } else {
-            (o.target.isEmpty() ? o.target : o.reference) = a;
-        }
-    }
-    return o.reference.isEmpty() ? QStringLiteral("expected a target and a reference database path") : QString();
-}
-
-// The result's columns: the list type's form columns, then rank, the counts, likelihood and effect.
-QStringList shownColumns(const QString &listType)
-{
-    const auto parsed = WordListListType::parse(listType);
-    QStringList columns = parsed ? parsed->columns : QStringList();
-    const QStringList all = KeywordListResult::columns();
-    return columns + all.mid(all.indexOf(QStringLiteral("rank")));
-}
-
-QString cellText(const QVariant &value, int precision)
-{
-    if (value.typeId() == QMetaType::Double)
-        return QString::number(value.toDouble(), 'f', precision);
-    return value.toString();
-}
-
-QString printTsv(const KeywordListResult &r, const QStringList &columns, int precision)
-{
-    QString text = columns.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        QStringList cells;
-        for (const QString &column : columns)
-            cells << tsvField(cellText(r.value(i, column), precision));
-        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    }
-    return text;
-}
-
-QString printJson(const KeywordListResult &r, const QStringList &columns)
-{
-    QJsonArray rows;
-    for (size_t i = 0; i < r.rows.size(); ++i) {
-        QJsonObject row;
-        for (const QString &column : columns) {
-            const QVariant value = r.value(i, column);
-            const bool finite = value.typeId() != QMetaType::Double || std::isfinite(value.toDouble());
-            row.insert(column, finite ? QJsonValue::fromVariant(value) : QJsonValue());
-        }
-        rows.append(row);
-    }
-    QJsonObject root{{"columns", QJsonArray::fromStringList(columns)},
-                     {"hit_type_count", r.hit_type_count},
-                     {"hit_token_count", r.hit_token_count},
-                     {"tar_type_count", r.tar_type_count},
-                     {"tar_token_count", r.tar_token_count},
-                     {"tar_file_count", r.tar_file_count},
-                     {"ref_type_count", r.ref_type_count},
-                     {"ref_token_count", r.ref_token_count},
-                     {"ref_file_count", r.ref_file_count},
-                     {"rows", rows}};
-    return QString::fromUtf8(QJsonDocument(root).toJson(QJsonDocument::Indented));
+    return {std::isfinite(value) ? QJsonValue(value) : QJsonValue(), QString::number(value, 'f', precision)};
 }
 
 int run(const QStringList &args)
 {
-    if (args.contains(QLatin1String("--help")) || args.contains(QLatin1String("-h"))) {
-        cli::out(help());
-        return cli::kExitOk;
+    cli::CommandRun run("keywords", help());
+    const auto option = [](const char *name, const char *valueName, const QString &defaultValue = {}) {
+        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName), defaultValue);
+    };
+    const KeywordListParams defaults;
+    const QCommandLineOption listType = option("list-type", "T");
+    const QCommandLineOption measure = option("measure", "M", defaults.keyword_measure);
+    const QCommandLineOption effect = option("effect", "E", defaults.effect_size_measure);
+    const QCommandLineOption threshold = option("threshold", "T", defaults.keyness_measure_threshold);
+    const QCommandLineOption effectThreshold = option("effect-threshold", "T", defaults.effect_size_measure_threshold);
+    const QCommandLineOption negative(QStringLiteral("negative"));
+    const QCommandLineOption minFreq = option("min-freq", "N", QStringLiteral("1"));
+    const QCommandLineOption minRange = option("min-range", "N", QStringLiteral("1"));
+    const QCommandLineOption query = option("query", "Q");
+    const QCommandLineOption sort = option("sort", "KEY", defaults.sort_by);
+    const QCommandLineOption invert(QStringLiteral("invert"));
+    const QCommandLineOption precision = option("precision", "N", QStringLiteral("3"));
+    run.addOptions({listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, query, sort,
+                    invert, precision});
+    run.addFormatOption();
+    if (const auto exit = run.parse(args))
+        return *exit;
+    const QCommandLineParser &parser = run.parser();
+
+    if (parser.positionalArguments().size() != 2)
+        return run.usageError(QStringLiteral("expected a target and a reference database path"));
+    KeywordListParams p;
+    p.corpus_path = parser.positionalArguments().at(0);
+    p.ref_corpus_path = parser.positionalArguments().at(1);
+    p.list_type = parser.value(listType).toLower();
+    p.show_negative_keywords = parser.isSet(negative);
+    p.invert_order = parser.isSet(invert);
+    p.search_query = parser.value(query).trimmed();
+    // The names as the Keyword tool shows them.
+    const struct {
+        const QCommandLineOption &option;
+        QString &value;
+        QStringList names;
+    } labelled[] = {
+        {measure, p.keyword_measure, keyword_likelihood_labels()},
+        {effect, p.effect_size_measure, effect_size_labels()},
+        {threshold, p.keyness_measure_threshold, likelihood_threshold_labels()},
+        {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
+        {sort, p.sort_by, keyword_sort_keys()},
+    };
+    for (const auto &l : labelled) {
+        l.value = parser.value(l.option);
+        if (!l.names.contains(l.value))
+            return run.usageError(QStringLiteral("--%1 needs one of the names listed below").arg(l.option.names()[0]));
     }
-    Options o;
-    if (const QString problem = parseOptions(args, o); !problem.isEmpty()) {
-        cli::err("lexoria-cli keywords: " + problem + "\n\n" + help());
-        return cli::kExitUsage;
+    const struct {
+        const QCommandLineOption &option;
+        int &value;
+        int lowest, highest;
+    } numbers[] = {
+        {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}, {precision, p.float_precision, 0, 7}};
+    for (const auto &n : numbers) {
+        bool ok = false;
+        n.value = parser.value(n.option).toInt(&ok);
+        if (!ok || n.value < n.lowest || n.value > n.highest)
+            return run.usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
+                                      .arg(n.option.names()[0])
+                                      .arg(n.lowest)
+                                      .arg(n.highest));
     }
-    // The list types both corpora offer; the engine checks both files again before it writes.
+
+    // Both corpora and the list types they have in common.
     KeywordCorpus corpora[2];
     for (int i = 0; i < 2; ++i) {
-        const QString &path = i == 0 ? o.target : o.reference;
-        auto db = Database::open(path, OpenMode::ReadOnly);
-        auto corpus = db ? read_keyword_corpus(*db) : Result<KeywordCorpus>(db.error());
-        if (!corpus) {
-            cli::err(QStringLiteral("lexoria-cli keywords: %1 is not a corpus database: %2\n")
-                         .arg(path, corpus.errorText()));
-            return cli::kExitFailure;
-        }
+        const QString &path = i == 0 ? p.corpus_path : p.ref_corpus_path;
+        if (const auto corpus = cli::open_corpus(path, cli::CorpusNeed::AnyCorpus); !corpus)
+            return run.failure(corpus.errorText());
+        auto corpus = read_keyword_corpus(path);
+        if (!corpus)
+            return run.failure(QStringLiteral("%1 is not a corpus database: %2").arg(path, corpus.errorText()));
         corpora[i] = *corpus;
     }
     const QStringList listTypes = keyword_list_types(corpora[0], corpora[1]);
-    if (listTypes.isEmpty()) {
-        cli::err("lexoria-cli keywords: " + kNotComparableMessage + "\n");
-        return cli::kExitFailure;
-    }
-    if (o.params.list_type.isEmpty()) {
-        o.params.list_type = listTypes.first();
-    } else if (!listTypes.contains(o.params.list_type)) {
-        cli::err(QStringLiteral("lexoria-cli keywords: both corpora offer only the list types %1\n")
-                     .arg(listTypes.join(QStringLiteral(", "))));
-        return cli::kExitFailure;
-    }
+    if (p.list_type.isEmpty())
+        p.list_type = listTypes.value(0);
+    if (const QString guard = keyword_guard_message(false, p.corpus_path, p.ref_corpus_path, p.list_type);
+        !guard.isEmpty())
+        return run.failure(guard);
+    if (!listTypes.contains(p.list_type))
+        return run.failure(QStringLiteral("both corpora offer only the list types ") + listTypes.join(", "));
 
-    QStringList warnings;
-    RunContext ctx;
-    ctx.onWarning = [&](const QString &w) { warnings << w; };
-    o.params.corpus_path = o.target;
-    o.params.ref_corpus_path = o.reference;
-    const std::optional<KeywordListResult> result = run_keywordlist(o.params, {}, {}, ctx);
-    if (!warnings.isEmpty() || !result) {
-        cli::err("lexoria-cli keywords: " + warnings.join("\n") + "\n");
-        return cli::kExitFailure;
+    const std::optional<KeywordListResult> result = run_keywordlist(p, {}, {}, run.context());
+    if (!result)
+        return run.finish();
+    const auto shown = WordListListType::parse(p.list_type);
+    QStringList columns = shown ? shown->columns : QStringList();
+    const QStringList all = KeywordListResult::columns();
+    columns += all.mid(all.indexOf(QStringLiteral("rank")));
+    cli::RowWriter writer(run.format(), columns, QStringLiteral("rows"),
+                          {{QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
+                           {QStringLiteral("hit_type_count"), result->hit_type_count},
+                           {QStringLiteral("hit_token_count"), result->hit_token_count},
+                           {QStringLiteral("tar_type_count"), result->tar_type_count},
+                           {QStringLiteral("tar_token_count"), result->tar_token_count},
+                           {QStringLiteral("tar_file_count"), result->tar_file_count},
+                           {QStringLiteral("ref_type_count"), result->ref_type_count},
+                           {QStringLiteral("ref_token_count"), result->ref_token_count},
+                           {QStringLiteral("ref_file_count"), result->ref_file_count}});
+    for (size_t i = 0; i < result->rows.size(); ++i) {
+        const KeywordListRow &row = result->rows[i];
+        QList<cli::Cell> cells;
+        for (const QString &column : columns) {
+            if (column == QLatin1String("likelihood"))
+                cells << measureCell(row.likelihood, p.float_precision);
+            else if (column == QLatin1String("effect"))
+                cells << measureCell(row.effect, p.float_precision);
+            else
+                cells << cli::Cell(result->value(i, column));
+        }
+        writer.write(cells);
     }
-    const QStringList columns = shownColumns(o.params.list_type);
-    cli::out(o.format == "json" ? printJson(*result, columns) : printTsv(*result, columns, o.params.float_precision));
-    return cli::kExitOk;
+    writer.finish();
+    return run.finish(!result->rows.empty());
 }
 
 const cli::CommandRegistration kRegistration({"keywords",

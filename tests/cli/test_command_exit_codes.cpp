@@ -61,6 +61,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString kwicHeader = "doc_id\tfile_name\tposition\tleft\thit\tright\n";
     const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
     const QString wordHeader = "type\trank\tfreq\trange\n";
+    const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -70,9 +71,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", db}, 0, "", wordHeader + "the\t1\t2\t1\n"},
         {{"wordlist", wordList}, 0, "", wordHeader + "cat\t1\t2\t1\n"},
         {{"export", db, zip, "corpus_info"}, 0, "", zip + "\n"},
+        {{"keywords", db, db, "--threshold", "All values", "--sort", "freq_tar"},
+         0,
+         "",
+         keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
+        {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -80,12 +86,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", "--help"}, 0, "", "usage: lexoria-cli plot "},
         {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
+        {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
         {{"plot", missing, "cat"}, 1, "lexoria-cli plot: no database file: " + missing + "\n", ""},
         {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
+        {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -93,6 +101,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", notADb, "cat"}, 1, "lexoria-cli plot: " + notADb + " is not a corpus database: ", ""},
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
+        {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
@@ -104,6 +113,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
         {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},
         {{"wordlist"}, 2, "lexoria-cli wordlist: expected a database path\n\nusage: lexoria-cli wordlist ", ""},
+        {{"keywords", db},
+         2,
+         "lexoria-cli keywords: expected a target and a reference database path\n\nusage: lexoria-cli keywords ",
+         ""},
         {{"export", db, zip},
          2,
          "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
@@ -111,6 +124,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", db, "cat", "--format", "xml"}, 2, "lexoria-cli kwic: --format must be tsv or json\n\n", ""},
         {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
+        {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -127,6 +141,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
+        // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
+        // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
+        // warning.)
+        {{"keywords", db, db, "--query", "cat sat"}, 1, "lexoria-cli keywords: ", ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
