@@ -2,6 +2,7 @@
 #include "cli_command.h"
 #include "command_run.h"
 
+#include "db/database.h"
 #include "engines/keyword/keyword_corpora.h"
 #include "engines/keyword/keyword_engine.h"
 #include "engines/keyword/keyword_sort.h"
@@ -156,7 +157,10 @@ int run(const QStringList &args)
         const QString &path = i == 0 ? p.corpus_path : p.ref_corpus_path;
         if (const auto corpus = cli::open_corpus(path, cli::CorpusNeed::AnyCorpus); !corpus)
             return run.failure(corpus.errorText());
-        auto corpus = read_keyword_corpus(path);
+        auto db = Database::open(path, OpenMode::ReadOnly);
+        if (!db)
+            return run.failure(QStringLiteral("%1 is not a corpus database: %2").arg(path, db.errorText()));
+        auto corpus = read_keyword_corpus(*db);
         if (!corpus)
             return run.failure(QStringLiteral("%1 is not a corpus database: %2").arg(path, corpus.errorText()));
         corpora[i] = *corpus;

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -43,7 +44,12 @@ public:
                 if (nextFile.isEmpty()) {
                     dialog->reject();
                 } else {
-                    dialog->selectFile(nextFile);
+                    // selectFile() leaves the name field alone while it has the focus, so the path is typed.
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    if (name)
+                        name->setText(nextFile);
+                    else
+                        dialog->selectFile(nextFile);
                     static_cast<QDialog *>(dialog)->accept();
                 }
             }
