@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "engines/database_errors.h"
 #include "engines/keyword/keyword_corpora.h"
-#include "engines/keyword/keyword_list_builder.h"
+#include "engines/keyword/create_keyword_list.h"
 #include "engines/keyword/keyword_sort.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
@@ -22,9 +22,9 @@ QString corpusWarning(const QString &path, const QString &problem)
 }
 
 // One keyword search (see run_keywordlist). Created per search with copies of the parameter records.
-class KeywordListSearch final : public SearchEngine {
+class SearcherKeywordList final : public SearchEngine {
 public:
-    KeywordListSearch(const KeywordListParams &params, const ContextParams &context, const SQLParams &sql)
+    SearcherKeywordList(const KeywordListParams &params, const ContextParams &context, const SQLParams &sql)
         : m_params(params), m_context(context), m_sql(sql)
     {
     }
@@ -50,7 +50,7 @@ private:
     bool m_hasResult = false;
 };
 
-void KeywordListSearch::search(Database &db, RunContext &ctx)
+void SearcherKeywordList::search(Database &db, RunContext &ctx)
 {
     ctx.status(KeywordTexts::kStatus);
     if (auto listType = WordListListType::parse(m_params.list_type); !listType) {
@@ -115,7 +115,7 @@ void KeywordListSearch::search(Database &db, RunContext &ctx)
     }
     ctx.progress.report(50);
 
-    const KeywordListBuilder builder(m_params, *tarList, *refList);
+    const CreateKeywordList builder(m_params, *tarList, *refList);
     std::vector<KeywordListRow> rows = builder.rows();
     ctx.progress.report(75);
     if (ctx.cancelled() || !builder.write(db, rows, ctx))
@@ -163,7 +163,7 @@ QVariant KeywordListResult::value(size_t row, const QString &column) const
 std::optional<KeywordListResult> run_keywordlist(const KeywordListParams &params, const ContextParams &context,
                                                  const SQLParams &sql, RunContext &ctx, RunControl *control)
 {
-    KeywordListSearch engine(params, context, sql);
+    SearcherKeywordList engine(params, context, sql);
     if (run_search(engine, ctx, control) == RunOutcome::Cancelled || !engine.hasResult())
         return std::nullopt;
     return std::move(engine.result());
@@ -172,5 +172,5 @@ std::optional<KeywordListResult> run_keywordlist(const KeywordListParams &params
 std::unique_ptr<SearchEngine> make_keywordlist_search(const KeywordListParams &params, const ContextParams &context,
                                                       const SQLParams &sql)
 {
-    return std::make_unique<KeywordListSearch>(params, context, sql);
+    return std::make_unique<SearcherKeywordList>(params, context, sql);
 }

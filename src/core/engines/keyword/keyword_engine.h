@@ -21,7 +21,7 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating keyword l
 // The run: both corpora are checked first (a missing file or one that is no corpus warns, and nothing
 // is written to either); then the word list engine makes the list of each corpus on a connection of its
 // own (a raw-file corpus is counted under the same search text, context, metadata conditions and minima,
-// which replaces its cached word list; a word-list corpus' stored list is read); then KeywordListBuilder
+// which replaces its cached word list; a word-list corpus' stored list is read); then CreateKeywordList
 // writes `keywordlist` and `keywordlist_info`, and the rows are put in the sort order with their
 // competition ranks. A word list that fails passes on its warning and leaves the two keyword tables empty
 // without info row, and the run ends without a result; so does a failed write. Nothing is cached.

@@ -14,9 +14,9 @@ struct WordListResult;
 // Built for one run on the run's thread from the two word lists the word list engine returned (rows in
 // stored order, whole-corpus counts), which it only reads and must outlive it. Nothing is cached: every
 // write() replaces both tables.
-class KeywordListBuilder {
+class CreateKeywordList {
 public:
-    KeywordListBuilder(const KeywordListParams &params, const WordListResult &target, const WordListResult &reference);
+    CreateKeywordList(const KeywordListParams &params, const WordListResult &target, const WordListResult &reference);
 
     // The rows of `keywordlist` in stored order (likelihood, largest first; rank 0): the join on the list
     // type's key, the sign filter (positive or negative keywords), both measures, both thresholds and the

@@ -1,5 +1,5 @@
 // Joins two word lists, computes the keyness and effect-size measures and writes the keyword list tables.
-#include "engines/keyword/keyword_list_builder.h"
+#include "engines/keyword/create_keyword_list.h"
 
 #include "db/database.h"
 #include "engines/database_errors.h"
@@ -65,19 +65,19 @@ const std::vector<double> &valuesOr(const CandidateTable &table, const QString &
 
 CacheRule keywordTables() { return {QStringLiteral("keywordlist"), QStringLiteral("keywordlist_info"), false, {}}; }
 
-const QString kKeywordListBuilderTable = QStringLiteral(
+const QString kCreateKeywordListTable = QStringLiteral(
     "CREATE TABLE keywordlist (type TEXT, pos TEXT, headword TEXT, freq_tar INTEGER, freq_ref INTEGER, "
     "range_tar INTEGER, range_ref INTEGER, likelihood FLOAT, effect FLOAT)");
 
 } // namespace
 
-KeywordListBuilder::KeywordListBuilder(const KeywordListParams &params, const WordListResult &target,
-                                       const WordListResult &reference)
+CreateKeywordList::CreateKeywordList(const KeywordListParams &params, const WordListResult &target,
+                                     const WordListResult &reference)
     : m_params(params), m_target(target), m_reference(reference)
 {
 }
 
-std::vector<KeywordListRow> KeywordListBuilder::rows() const
+std::vector<KeywordListRow> CreateKeywordList::rows() const
 {
     const auto listType = WordListListType::parse(m_params.list_type);
     const QStringList keyParts = listType ? listType->keys : QStringList{QStringLiteral("type")};
@@ -172,7 +172,7 @@ std::vector<KeywordListRow> KeywordListBuilder::rows() const
     return out;
 }
 
-void KeywordListBuilder::copyCounts(KeywordListResult &result) const
+void CreateKeywordList::copyCounts(KeywordListResult &result) const
 {
     result.tar_type_count = m_target.corpus_type_count;
     result.tar_token_count = m_target.corpus_token_count;
@@ -182,7 +182,7 @@ void KeywordListBuilder::copyCounts(KeywordListResult &result) const
     result.ref_file_count = m_reference.corpus_file_count;
 }
 
-bool KeywordListBuilder::write(Database &target, const std::vector<KeywordListRow> &rows, RunContext &ctx) const
+bool CreateKeywordList::write(Database &target, const std::vector<KeywordListRow> &rows, RunContext &ctx) const
 {
     CacheRule info = keywordTables();
     info.fields = {
@@ -208,7 +208,7 @@ bool KeywordListBuilder::write(Database &target, const std::vector<KeywordListRo
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
         return false;
     }
-    if (Status st = recreate_result_table(target, info, kKeywordListBuilderTable); !st) {
+    if (Status st = recreate_result_table(target, info, kCreateKeywordListTable); !st) {
         ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
         return false;
     }
@@ -254,5 +254,5 @@ bool KeywordListBuilder::write(Database &target, const std::vector<KeywordListRo
 
 Status clear_keyword_tables(Database &target)
 {
-    return recreate_result_table(target, keywordTables(), kKeywordListBuilderTable);
+    return recreate_result_table(target, keywordTables(), kCreateKeywordListTable);
 }
