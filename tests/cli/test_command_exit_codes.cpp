@@ -62,6 +62,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
+    const QString clusterHeader = "cluster\trank\tfreq\trange\n";
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -75,10 +76,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
+        {{"clusters", db, "the", "--sort", "type"}, 0, "", clusterHeader + "the cat\t1\t1\t1\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
         {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
+        {{"clusters", db, "zebra"}, 0, "No hits found!\n", clusterHeader},
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -87,6 +90,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
+        {{"clusters", "--help"}, 0, "", "usage: lexoria-cli clusters "},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -94,6 +98,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
+        {{"clusters", missing, "cat"}, 1, "lexoria-cli clusters: no database file: " + missing + "\n", ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -102,16 +107,25 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
+        {{"clusters", notADb, "cat"}, 1, "lexoria-cli clusters: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
         {{"plot", wordList, "cat"}, 1, "lexoria-cli plot: " + wordList + " is not a raw-files corpus database\n", ""},
+        {{"clusters", wordList, "cat"},
+         1,
+         "lexoria-cli clusters: " + wordList + " is not a raw-files corpus database\n",
+         ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
         {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},
+        {{"clusters", db},
+         2,
+         "lexoria-cli clusters: expected a database path and a query\n\nusage: lexoria-cli clusters ",
+         ""},
         {{"wordlist"}, 2, "lexoria-cli wordlist: expected a database path\n\nusage: lexoria-cli wordlist ", ""},
         {{"keywords", db},
          2,
@@ -125,6 +139,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
         {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
+        {{"clusters", db, "cat", "--format", "xml"}, 2, "lexoria-cli clusters: --format must be tsv or json\n\n", ""},
+        {{"clusters", db, "cat", "--size", "26"},
+         2,
+         "lexoria-cli clusters: --size needs a whole number from 1 to 25\n\n",
+         ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -133,13 +152,19 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", missing, "  "}, 1, "lexoria-cli kwic: no database file: ", ""},
         {{"kwic", db, "  "}, 1, "lexoria-cli kwic: No search term has been entered.\n", ""},
         {{"plot", db, "  "}, 1, "lexoria-cli plot: No search term has been entered.\n", ""},
+        {{"clusters", db, "  "}, 1, "lexoria-cli clusters: No search term has been entered.\n", ""},
         {{"kwic", db, "the cat sat", "--context", "2"},
          1,
          "lexoria-cli kwic: The number of search terms exceeds the span size setting.\n",
          ""},
+        {{"clusters", db, "the cat sat"},
+         1,
+         "lexoria-cli clusters: The number of search terms exceeds the cluster size setting.\n",
+         ""},
         // A query the database refuses: the engine's warning, the rows it has, and a failure.
         {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
+        {{"clusters", db, "cat(", "--regex"}, 1, "lexoria-cli clusters: ", clusterHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
