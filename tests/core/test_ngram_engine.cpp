@@ -84,6 +84,24 @@ QString buildCorpus(const QString &dir, const QList<QPair<QString, QString>> &fi
     return report ? report->db_path : QString();
 }
 
+// The rows of a query, each as its columns joined by "|".
+QStringList tableRows(Database &db, const char *sql)
+{
+    QStringList out;
+    auto stmt = db.prepare(sql);
+    if (!stmt) {
+        ADD_FAILURE() << stmt.errorText().toStdString();
+        return out;
+    }
+    while (stmt->step()) {
+        QStringList cells;
+        for (int c = 0; c < stmt->columnCount(); ++c)
+            cells << stmt->columnValue(c).toString();
+        out << cells.join('|');
+    }
+    return out;
+}
+
 class NgramEngine : public ::testing::Test {
 protected:
     void SetUp() override
@@ -229,6 +247,14 @@ TEST_F(NgramEngine, StoredTablesHoldTheRowsTheResultShows)
     EXPECT_EQ(
         d->scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND tbl_name = 'ngram_3'")->toLongLong(), 3);
     EXPECT_EQ(d->scalar("SELECT S1_type || '/' || S1_type_lc FROM ngram_3 WHERE rowid = 1")->toString(), "cat/cat");
+    // Row for row what the self-join of the corpus gives: three tokens of one document, each a real token.
+    EXPECT_EQ(sorted(tableRows(*d, "SELECT * FROM ngram_3")),
+              sorted(tableRows(
+                  *d,
+                  "SELECT S0.type, S0.type_lc, S0.doc_id, S0.type_id, S1.type, S1.type_lc, S1.doc_id, S1.type_id, "
+                  "S2.type, S2.type_lc, S2.doc_id, S2.type_id FROM corpus AS S0, corpus AS S1, corpus AS S2 "
+                  "WHERE S1.id = S0.id + 1 AND S1.doc_id = S0.doc_id AND S2.id = S0.id + 2 AND "
+                  "S2.doc_id = S0.doc_id AND S0.type != '' AND S1.type != '' AND S2.type != ''")));
     EXPECT_EQ(d->columnNames("ngram_3_info"), QStringList({"only_true_ngrams", "ngram_size", "list_type"}));
     EXPECT_EQ(d->columnNames("ngram_3_stats"),
               QStringList({"freq", "range", "S0_type", "S0_type_id", "S1_type", "S1_type_id", "S1_types", "S1_entropy",

@@ -6,6 +6,7 @@
 #include "progress.h"
 
 #include <QElapsedTimer>
+#include <optional>
 #include <sqlite3.h>
 
 namespace {
@@ -15,32 +16,22 @@ constexpr int kRowsPerInsert = 64;
 
 QString baseTable(int n) { return QStringLiteral("ngram_%1").arg(n); }
 
-// Writes a row of ngram_<n> per occurrence and passes the occurrence on. The texts are bound without a copy
-// from the lexicon, which outlives the writer.
+// Writes a row of ngram_<n> per occurrence and passes the occurrence on. Occurrences that follow one another share
+// all but one token, so a run of them is written by one INSERT that binds each token once (its texts and type id)
+// and the document once, every row naming the tokens it is made of. The texts are bound without a copy from the
+// lexicon, which outlives the writer.
 class BaseRowWriter final : public NgramSink {
 public:
     BaseRowWriter(Database &db, const NgramLexicon &lexicon, int n, int textColumns, NgramSink &next)
         : m_db(db), m_lexicon(lexicon), m_n(n), m_texts(textColumns), m_next(next)
     {
+        const int perToken = m_texts + 1;
+        const int limit = sqlite3_limit(m_db.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1);
+        m_rowsPerInsert = std::max(1, std::min(kRowsPerInsert, (limit - 1) / perToken - (n - 1)));
+        m_statements.resize(size_t(m_rowsPerInsert) + 1);
     }
 
-    Status prepare()
-    {
-        const int columns = m_n * (m_texts + 2);
-        m_rowsPerInsert = std::max(
-            1, std::min(kRowsPerInsert, sqlite3_limit(m_db.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) / columns));
-        auto many = m_db.prepare(insertSql(m_rowsPerInsert, columns).toStdString());
-        if (!many)
-            return many.status();
-        auto one = m_db.prepare(insertSql(1, columns).toStdString());
-        if (!one)
-            return one.status();
-        m_many = std::move(*many);
-        m_one = std::move(*one);
-        return {};
-    }
-
-    void occurrence(const qint32 *typeIds, qint32 doc) override
+    void occurrence(const qint32 *typeIds, qint32 doc, bool follows) override
     {
         if (!m_failed.isOk())
             return;
@@ -52,92 +43,85 @@ public:
                 return;
             }
         }
-        bind(m_many.handle(), m_pending * m_n * (m_texts + 2), typeIds, doc);
-        if (++m_pending == m_rowsPerInsert) {
-            step(m_many.handle());
-            m_pending = 0;
+        if (m_pending > 0 && (!follows || doc != m_doc))
+            flush();
+        if (m_pending == 0) {
+            m_tokens.assign(typeIds, typeIds + m_n);
+            m_doc = doc;
+        } else {
+            m_tokens.push_back(typeIds[m_n - 1]);
         }
-        m_next.occurrence(typeIds, doc);
+        if (++m_pending == m_rowsPerInsert)
+            flush();
+        m_next.occurrence(typeIds, doc, follows);
     }
 
     void restart() override
     {
         m_pending = 0;
-        m_rows = 0;
-        sqlite3_reset(m_many.handle());
         m_next.restart();
     }
 
-    // Writes the rows still waiting, one by one; the first failure of the writing.
+    // Writes the rows still waiting; the first failure of the writing.
     Status finish()
     {
-        sqlite3_stmt *one = m_one.handle();
-        const int columns = m_n * (m_texts + 2);
-        for (int r = 0; r < m_pending && m_failed.isOk(); ++r) {
-            for (int c = 0; c < columns; ++c) {
-                const size_t at = size_t(r * columns + c);
-                if (m_kinds[size_t(c)] == SQLITE_TEXT)
-                    sqlite3_bind_text(one, c + 1, m_pendingTexts[at].data(), int(m_pendingTexts[at].size()),
-                                      SQLITE_STATIC);
-                else
-                    sqlite3_bind_int64(one, c + 1, m_pendingInts[at]);
-            }
-            step(one);
-        }
-        m_pending = 0;
+        flush();
         return m_failed;
     }
 
-    qint64 rows() const { return m_rows; }
-
 private:
-    QString insertSql(int rows, int columns) const
+    // The INSERT of `rows` rows made of rows + n - 1 tokens: ?1 the document, then per token its texts and type id.
+    Statement *statement(int rows)
     {
-        QString marks = QStringLiteral("(?");
-        for (int c = 1; c < columns; ++c)
-            marks += QStringLiteral(",?");
-        marks += QLatin1Char(')');
-        QStringList all;
-        for (int r = 0; r < rows; ++r)
-            all << marks;
-        return QStringLiteral("INSERT INTO %1 VALUES %2").arg(baseTable(m_n), all.join(QLatin1Char(',')));
-    }
-
-    // Binds one row from place `first` (0-based) of `stmt`, and keeps its values for a remainder.
-    void bind(sqlite3_stmt *stmt, int first, const qint32 *typeIds, qint32 doc)
-    {
-        const int columns = m_n * (m_texts + 2);
-        if (m_kinds.empty()) {
+        std::optional<Statement> &stmt = m_statements[size_t(rows)];
+        if (stmt)
+            return &*stmt;
+        const int perToken = m_texts + 1;
+        QStringList values;
+        for (int r = 0; r < rows; ++r) {
+            QStringList cells;
             for (int x = 0; x < m_n; ++x) {
+                const int first = 2 + (r + x) * perToken;
                 for (int t = 0; t < m_texts; ++t)
-                    m_kinds.push_back(SQLITE_TEXT);
-                m_kinds.push_back(SQLITE_INTEGER);
-                m_kinds.push_back(SQLITE_INTEGER);
+                    cells << QStringLiteral("?%1").arg(first + t);
+                cells << QStringLiteral("?1") << QStringLiteral("?%1").arg(first + m_texts);
             }
-            m_pendingTexts.resize(size_t(m_rowsPerInsert * columns));
-            m_pendingInts.resize(size_t(m_rowsPerInsert * columns));
+            values << QLatin1Char('(') + cells.join(QLatin1Char(',')) + QLatin1Char(')');
         }
-        int at = first;
-        for (int x = 0; x < m_n; ++x) {
-            for (int t = 0; t < m_texts; ++t) {
-                const QByteArrayView text = m_lexicon.text(typeIds[x], t);
-                m_pendingTexts[size_t(at)] = text;
-                sqlite3_bind_text(stmt, ++at, text.data(), int(text.size()), SQLITE_STATIC);
-            }
-            m_pendingInts[size_t(at)] = doc;
-            sqlite3_bind_int64(stmt, ++at, doc);
-            m_pendingInts[size_t(at)] = typeIds[x];
-            sqlite3_bind_int64(stmt, ++at, typeIds[x]);
+        auto prepared = m_db.prepare(QStringLiteral("INSERT INTO %1 VALUES %2")
+                                         .arg(baseTable(m_n), values.join(QLatin1Char(',')))
+                                         .toStdString());
+        if (!prepared) {
+            m_failed = prepared.status();
+            return nullptr;
         }
+        stmt = std::move(*prepared);
+        return &*stmt;
     }
 
-    void step(sqlite3_stmt *stmt)
+    void flush()
     {
-        const int rc = sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-        if (rc != SQLITE_DONE && m_failed.isOk())
+        const int rows = m_pending;
+        m_pending = 0;
+        if (rows == 0 || !m_failed.isOk())
+            return;
+        Statement *stmt = statement(rows);
+        if (!stmt)
+            return;
+        sqlite3_stmt *h = stmt->handle();
+        sqlite3_bind_int64(h, 1, m_doc);
+        int at = 2;
+        for (qint32 typeId : m_tokens) {
+            for (int t = 0; t < m_texts; ++t) {
+                const QByteArrayView text = m_lexicon.text(typeId, t);
+                sqlite3_bind_text(h, at++, text.data(), int(text.size()), SQLITE_STATIC);
+            }
+            sqlite3_bind_int64(h, at++, typeId);
+        }
+        const int rc = sqlite3_step(h);
+        sqlite3_reset(h);
+        if (rc != SQLITE_DONE)
             m_failed = Error{ErrorCode::Failed, m_db.lastErrorText()};
-        m_rows += stmt == m_many.handle() ? m_rowsPerInsert : 1;
     }
 
     Database &m_db;
@@ -145,14 +129,11 @@ private:
     int m_n;
     int m_texts;
     NgramSink &m_next;
-    Statement m_many;
-    Statement m_one;
     int m_rowsPerInsert = 1;
-    int m_pending = 0; // rows bound to m_many and not yet written
-    qint64 m_rows = 0;
-    std::vector<int> m_kinds;                   // SQLite type of each column of a row
-    std::vector<QByteArrayView> m_pendingTexts; // the bound values of the waiting rows, by place
-    std::vector<qint64> m_pendingInts;
+    std::vector<std::optional<Statement>> m_statements; // by row count, prepared when first needed
+    int m_pending = 0;                                  // rows waiting
+    std::vector<qint32> m_tokens;                       // their tokens' type ids, in order
+    qint32 m_doc = 0;                                   // their document
     Status m_failed;
 };
 
@@ -172,7 +153,7 @@ CacheRule CreateNGramList::rule() const
 bool CreateNGramList::check_for_matching_ngram_list(Database &db) const { return cache_matches(db, rule()); }
 
 Status CreateNGramList::start(Database &db, const NgramLexicon &lexicon, NgramSink &sink, const Progress *progress,
-                              NgramTimes *times)
+                              NgramTimes *times, const std::function<void()> &rowsWritten)
 {
     const int n = m_params.ngram_size;
     const QStringList textColumns = NgramLexicon::base_columns(m_params.list_type);
@@ -198,8 +179,6 @@ Status CreateNGramList::start(Database &db, const NgramLexicon &lexicon, NgramSi
             !st)
             return st;
         BaseRowWriter writer(db, lexicon, n, int(textColumns.size()), sink);
-        if (Status st = writer.prepare(); !st)
-            return st;
         bool outOfOrder = false;
         const Status read =
             read_corpus_ngrams(db, n, m_params.only_true_ngrams, order, writer, progress, 50, &outOfOrder);
@@ -217,6 +196,8 @@ Status CreateNGramList::start(Database &db, const NgramLexicon &lexicon, NgramSi
     }
     if (times)
         times->occurrences = double(timer.nsecsElapsed()) / 1e9;
+    if (rowsWritten)
+        rowsWritten();
 
     // SQLite sorts index keys in runs as large as its page cache; runs that fit the processor's caches sort faster.
     timer.restart();

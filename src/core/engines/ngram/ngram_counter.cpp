@@ -64,7 +64,7 @@ void NgramCounter::restart()
     m_occurrences = 0;
 }
 
-void NgramCounter::occurrence(const qint32 *typeIds, qint32 doc)
+void NgramCounter::occurrence(const qint32 *typeIds, qint32 doc, bool)
 {
     if (m_restriction && !m_restriction->keeps(typeIds))
         return;
@@ -193,7 +193,7 @@ void NgramDistinct::restart()
     m_occurrences = 0;
 }
 
-void NgramDistinct::occurrence(const qint32 *typeIds, qint32)
+void NgramDistinct::occurrence(const qint32 *typeIds, qint32, bool)
 {
     for (int x = 0; x < m_n; ++x) {
         m_key[size_t(x)] = m_lexicon.form(typeIds[x]);

@@ -41,7 +41,7 @@ public:
     // `open`: the open restricted, ascending inner positions; `restriction` may be null (every n-gram).
     NgramCounter(const NgramLexicon &lexicon, int n, const std::vector<int> &open, const NgramRestriction *restriction);
 
-    void occurrence(const qint32 *typeIds, qint32 doc) override;
+    void occurrence(const qint32 *typeIds, qint32 doc, bool follows) override;
     void restart() override;
     // The occurrences kept so far, and their distinct groups.
     qint64 occurrences() const { return m_occurrences; }
@@ -78,7 +78,7 @@ private:
 class NgramDistinct final : public NgramSink {
 public:
     NgramDistinct(const NgramLexicon &lexicon, int n);
-    void occurrence(const qint32 *typeIds, qint32 doc) override;
+    void occurrence(const qint32 *typeIds, qint32 doc, bool follows) override;
     void restart() override;
     qint64 distinct() const { return m_table.size(); }
     qint64 occurrences() const { return m_occurrences; }
@@ -95,10 +95,10 @@ private:
 class NgramSinks final : public NgramSink {
 public:
     explicit NgramSinks(std::vector<NgramSink *> sinks) : m_sinks(std::move(sinks)) {}
-    void occurrence(const qint32 *typeIds, qint32 doc) override
+    void occurrence(const qint32 *typeIds, qint32 doc, bool follows) override
     {
         for (NgramSink *sink : m_sinks)
-            sink->occurrence(typeIds, doc);
+            sink->occurrence(typeIds, doc, follows);
     }
     void restart() override
     {

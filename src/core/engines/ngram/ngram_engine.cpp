@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "engines/database_errors.h"
 #include "engines/ngram/create_ngram_list.h"
+#include "engines/ngram/ngram_count_behind.h"
 #include "engines/ngram/ngram_counter.h"
 #include "engines/ngram/ngram_lexicon.h"
 #include "engines/ngram/ngram_sort.h"
@@ -115,9 +116,10 @@ public:
 
 private:
     CacheRule statsRule() const;
-    // The statistics of every open-slot choice after the first from ngram_<n>, then the table and its info row.
-    // The first choice's counter (when given) has counted already; `distinct` (when given) counts the n-grams.
-    bool countStoredAndWrite(Database &db, RunContext &ctx, NgramCounter *first, NgramDistinct *distinct);
+    // Writes the statistics table and its info row: the rows of the first open-slot choice when `firstCounted`
+    // (the rebuild counted them), those of every other choice counted from ngram_<n>; `distinct` (when given)
+    // counts the corpus's n-grams on the first read.
+    bool countStoredAndWrite(Database &db, RunContext &ctx, bool firstCounted, NgramDistinct *distinct);
     // Corpus counts the rebuild did not make.
     bool countCorpus(Database &db, RunContext &ctx);
     // The first counter's groups are the distinct n-grams, and its occurrences all of them.
@@ -204,9 +206,11 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
 
     CreateNGramList builder(m_base);
     QElapsedTimer timer;
+    std::vector<quint32> order; // the display order, when the rebuild ranked the rows already
     if (!builder.check_for_matching_ngram_list(db)) {
         ctx.status(QString());
-        // The occurrences are counted for the first open-slot choice while the base table is written.
+        // While the base table is written, the first open-slot choice is counted on a thread of its own, which
+        // then makes its rows (and ranks them when they are all the rows) while the slot indexes are made.
         std::unique_ptr<NgramCounter> first;
         if (!m_choices.empty())
             first = std::make_unique<NgramCounter>(*m_lexicon, n, m_choices.front(), &*m_restriction);
@@ -219,25 +223,33 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
         if (distinct)
             sinks.push_back(distinct.get());
         NgramSinks both(sinks);
+        const auto rowsOfFirst = [&]() -> Status {
+            m_result.corpus_type_count = distinct ? distinct->distinct() : first->groups();
+            m_result.corpus_token_count = distinct ? distinct->occurrences() : first->occurrences();
+            distinct.reset();
+            if (!first)
+                return {};
+            SqliteRound round(m_search.float_precision);
+            first->takeRows(m_result, m_search.min_freq, m_search.min_range, [&round](double v) { return round(v); });
+            if (m_choices.size() == 1)
+                order = ngram_rank_order(m_result, m_search.sort_by, m_search.invert_order);
+            return {};
+        };
+        NgramCountBehind behind(n, both);
         Transaction rebuild(db, Transaction::Kind::Immediate);
         if (Status st = rebuild.begin(); !st) {
             fail(ctx, st.errorText());
             return;
         }
-        if (Status st = builder.start(db, *m_lexicon, both, &ctx.progress, m_times); !st) {
-            fail(ctx, st.errorText());
+        const Status built =
+            builder.start(db, *m_lexicon, behind, &ctx.progress, m_times, [&] { behind.then(rowsOfFirst); });
+        const Status counted = behind.wait();
+        if (!built.isOk() || !counted.isOk()) {
+            fail(ctx, !built.isOk() ? built.errorText() : counted.errorText());
             return;
         }
-        if (distinct) {
-            m_result.corpus_type_count = distinct->distinct();
-            m_result.corpus_token_count = distinct->occurrences();
-            distinct.reset();
-        } else {
-            m_result.corpus_type_count = first->groups();
-            m_result.corpus_token_count = first->occurrences();
-        }
         m_countsKnown = true;
-        if (!countStoredAndWrite(db, ctx, first.get(), nullptr))
+        if (!countStoredAndWrite(db, ctx, first != nullptr, nullptr))
             return;
         if (Status st = rebuild.commit(); !st) {
             fail(ctx, st.errorText());
@@ -248,7 +260,7 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
         if (cache_matches(db, statsRule())) {
             ctx.status(NgramTexts::kUsingStatsCache);
             timer.start();
-            if (Status st = read_ngram_stats(db, m_result); !st) {
+            if (Status st = read_ngram_stats(db, *m_lexicon, m_result); !st) {
                 fail(ctx, st.errorText());
                 return;
             }
@@ -264,7 +276,7 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
             std::unique_ptr<NgramDistinct> distinct;
             if (!countsEveryNgram() || m_choices.empty())
                 distinct = std::make_unique<NgramDistinct>(*m_lexicon, n);
-            if (!countStoredAndWrite(db, ctx, nullptr, distinct.get()))
+            if (!countStoredAndWrite(db, ctx, false, distinct.get()))
                 return;
             if (Status st = rebuild.commit(); !st) {
                 fail(ctx, st.errorText());
@@ -281,12 +293,14 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
     for (const NgramRow &row : m_result.rows)
         m_result.search_token_count += row.freq;
     m_result.search_type_count = qint64(m_result.rows.size());
-    rank_ngram_rows(m_result, m_search.sort_by, m_search.invert_order);
+    if (order.size() != m_result.rows.size())
+        order = ngram_rank_order(m_result, m_search.sort_by, m_search.invert_order);
+    put_ngram_rows_in_order(m_result, order);
     if (m_times)
         m_times->read = double(timer.nsecsElapsed()) / 1e9;
 }
 
-bool SearcherNgram::countStoredAndWrite(Database &db, RunContext &ctx, NgramCounter *first, NgramDistinct *distinct)
+bool SearcherNgram::countStoredAndWrite(Database &db, RunContext &ctx, bool firstCounted, NgramDistinct *distinct)
 {
     QElapsedTimer timer;
     timer.start();
@@ -297,15 +311,13 @@ bool SearcherNgram::countStoredAndWrite(Database &db, RunContext &ctx, NgramCoun
         fail(ctx, st.errorText());
         return false;
     }
-    SqliteRound round(db, m_search.float_precision);
+    SqliteRound round(m_search.float_precision);
     const auto rounded = [&round](double value) { return round(value); };
     for (size_t c = 0; c < m_choices.size(); ++c) {
-        std::unique_ptr<NgramCounter> own;
-        NgramCounter *counter = c == 0 ? first : nullptr;
-        if (!counter) {
-            own = std::make_unique<NgramCounter>(*m_lexicon, n, m_choices[c], &*m_restriction);
-            counter = own.get();
-            std::vector<NgramSink *> sinks{counter};
+        const size_t from = c == 0 && firstCounted ? 0 : m_result.rows.size();
+        if (c > 0 || !firstCounted) {
+            NgramCounter counter(*m_lexicon, n, m_choices[c], &*m_restriction);
+            std::vector<NgramSink *> sinks{&counter};
             if (distinct && c == 0)
                 sinks.push_back(distinct);
             NgramSinks both(sinks);
@@ -313,18 +325,13 @@ bool SearcherNgram::countStoredAndWrite(Database &db, RunContext &ctx, NgramCoun
                 fail(ctx, st.errorText());
                 return false;
             }
+            if (c == 0) {
+                m_result.corpus_type_count = distinct ? distinct->distinct() : counter.groups();
+                m_result.corpus_token_count = distinct ? distinct->occurrences() : counter.occurrences();
+                m_countsKnown = true;
+            }
+            counter.takeRows(m_result, m_search.min_freq, m_search.min_range, rounded);
         }
-        if (c == 0 && !m_countsKnown && distinct) {
-            m_result.corpus_type_count = distinct->distinct();
-            m_result.corpus_token_count = distinct->occurrences();
-            m_countsKnown = true;
-        } else if (c == 0 && !m_countsKnown) {
-            m_result.corpus_type_count = counter->groups();
-            m_result.corpus_token_count = counter->occurrences();
-            m_countsKnown = true;
-        }
-        const size_t from = m_result.rows.size();
-        counter->takeRows(m_result, m_search.min_freq, m_search.min_range, rounded);
         if (Status st = write_ngram_stats(db, m_result, from); !st) {
             fail(ctx, st.errorText());
             return false;

@@ -4,8 +4,6 @@
 #include "db/database.h"
 #include "db/read_beside.h"
 
-#include <unordered_map>
-
 namespace {
 
 // Far more type ids than a corpus of any size holds: a lexicon that claims more is not read.
@@ -90,6 +88,9 @@ Result<NgramLexicon> NgramLexicon::load(Database &db, const QString &listType, b
     }
     if (rc != SQLITE_DONE)
         return Error{ErrorCode::Failed, db.lastErrorText()};
+    lexicon.m_formNumbers.reserve(lexicon.m_formTexts.size());
+    for (size_t f = 0; f < lexicon.m_formTexts.size(); ++f)
+        lexicon.m_formNumbers.emplace(lexicon.m_formTexts[f], qint32(f));
 
     lexicon.m_ends.reserve(texts.size() * size_t(lexicon.m_columns));
     for (const std::vector<std::string> &row : texts) {

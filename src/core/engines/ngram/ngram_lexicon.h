@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class Database;
@@ -28,8 +30,14 @@ public:
     qint32 type_id_count() const { return qint32(m_form.size()); }
     // The number of the type's slot value, or -1 for a type id the lexicon lacks.
     qint32 form(qint32 typeId) const { return typeId >= 0 && typeId < type_id_count() ? m_form[size_t(typeId)] : -1; }
-    // The slot values by number: UTF-8, and their count.
+    // The slot values by number, UTF-8.
     const std::vector<std::string> &form_texts() const { return m_formTexts; }
+    // The number of a slot value, or -1 when no type has it.
+    qint32 form_of(std::string_view text) const
+    {
+        const auto it = m_formNumbers.find(text);
+        return it == m_formNumbers.end() ? -1 : it->second;
+    }
     // The text of base column `column` (in base_columns order) of a known type id, UTF-8.
     QByteArrayView text(qint32 typeId, int column) const
     {
@@ -42,6 +50,7 @@ private:
     int m_columns = 0;
     std::vector<qint32> m_form;
     std::vector<std::string> m_formTexts;
-    std::string m_pool;          // the base columns' texts, type id by type id
-    std::vector<quint32> m_ends; // where each text ends in m_pool
+    std::unordered_map<std::string_view, qint32> m_formNumbers; // views into m_formTexts
+    std::string m_pool;                                         // the base columns' texts, type id by type id
+    std::vector<quint32> m_ends;                                // where each text ends in m_pool
 };

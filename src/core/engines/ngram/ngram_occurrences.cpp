@@ -80,7 +80,7 @@ Status read_corpus_ngrams(Database &db, int n, bool onlyTrue, CorpusOrder order,
             run = 1;
         window.push(qint32(typeId));
         if (run >= n)
-            sink.occurrence(window.ids(), qint32(doc));
+            sink.occurrence(window.ids(), qint32(doc), run > n);
         prevId = id;
         prevDoc = doc;
         prevBlank = !onlyTrue || onlyBlanks(column_bytes(h, 3));
@@ -112,7 +112,7 @@ Status read_stored_ngrams(Database &db, int n, NgramSink &sink, const Progress *
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
         for (int x = 0; x < n; ++x)
             typeIds[size_t(x)] = qint32(sqlite3_column_int64(h, x + 1));
-        sink.occurrence(typeIds.data(), qint32(sqlite3_column_int64(h, 0)));
+        sink.occurrence(typeIds.data(), qint32(sqlite3_column_int64(h, 0)), false);
         if (++read % kCheckEvery == 0 && cancelled(progress))
             return cancelled_error();
     }

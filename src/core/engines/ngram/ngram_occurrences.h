@@ -13,8 +13,9 @@ struct Progress;
 class NgramSink {
 public:
     virtual ~NgramSink() = default;
-    // One occurrence: the type ids of its n slots, and its document.
-    virtual void occurrence(const qint32 *typeIds, qint32 doc) = 0;
+    // One occurrence: the type ids of its n slots, and its document; `follows` when it starts one token after the
+    // occurrence before it (so that the two share n - 1 tokens).
+    virtual void occurrence(const qint32 *typeIds, qint32 doc, bool follows) = 0;
     // Forgets every occurrence so far: the read starts again from the first.
     virtual void restart() = 0;
 };

@@ -50,7 +50,7 @@ std::vector<qint32> formOrder(const QStringList &forms, bool backwards)
 
 } // namespace
 
-void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert)
+std::vector<quint32> ngram_rank_order(NgramResult &result, const QString &sortBy, bool invert)
 {
     std::vector<NgramRow> &rows = result.rows;
     const int n = result.ngram_size;
@@ -102,12 +102,31 @@ void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert)
         const qint64 va = byRange ? a.range : a.freq, vb = byRange ? b.range : b.freq;
         return va == vb ? 0 : va < vb ? -1 : 1;
     };
-    std::stable_sort(rows.begin(), rows.end(), [&](const NgramRow &a, const NgramRow &b) {
-        const int c = compare(a, b);
+    std::vector<quint32> order(rows.size());
+    std::iota(order.begin(), order.end(), quint32(0));
+    std::stable_sort(order.begin(), order.end(), [&](quint32 a, quint32 b) {
+        const int c = compare(rows[a], rows[b]);
         return ascending ? c < 0 : c > 0;
     });
-    for (size_t i = 0; i < rows.size(); ++i)
-        rows[i].rank = i > 0 && compare(rows[i - 1], rows[i]) == 0 ? rows[i - 1].rank : qint64(i) + 1;
+    for (size_t i = 0; i < order.size(); ++i) {
+        NgramRow &row = rows[order[i]];
+        row.rank = i > 0 && compare(rows[order[i - 1]], row) == 0 ? rows[order[i - 1]].rank : qint64(i) + 1;
+    }
+    return order;
+}
+
+void put_ngram_rows_in_order(NgramResult &result, const std::vector<quint32> &order)
+{
+    std::vector<NgramRow> rows;
+    rows.reserve(order.size());
+    for (quint32 i : order)
+        rows.push_back(result.rows[i]);
+    result.rows = std::move(rows);
+}
+
+void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert)
+{
+    put_ngram_rows_in_order(result, ngram_rank_order(result, sortBy, invert));
 }
 
 QString NgramResult::slotText(size_t row, int slot) const

@@ -3,7 +3,9 @@
 
 #include "db/database.h"
 #include "db/read_beside.h"
+#include "engines/ngram/ngram_lexicon.h"
 
+#include <charconv>
 #include <cstring>
 #include <deque>
 #include <optional>
@@ -125,7 +127,7 @@ Status write_ngram_stats(Database &db, const NgramResult &result, size_t from)
     return {};
 }
 
-Status read_ngram_stats(Database &db, NgramResult &result)
+Status read_ngram_stats(Database &db, const NgramLexicon &lexicon, NgramResult &result)
 {
     const int n = result.ngram_size;
     const QString table = QStringLiteral("ngram_%1_stats").arg(n);
@@ -136,16 +138,28 @@ Status read_ngram_stats(Database &db, NgramResult &result)
     if (!stmt)
         return stmt.status();
     sqlite3_stmt *h = stmt->handle();
-    std::unordered_map<std::string, qint32> formNumbers;
+    for (const std::string &text : lexicon.form_texts())
+        result.forms << QString::fromUtf8(text.data(), qsizetype(text.size()));
+    std::unordered_map<std::string, qint32> others; // texts the lexicon lacks
     auto formOf = [&](int column) -> qint32 {
         if (sqlite3_column_type(h, column) == SQLITE_NULL)
             return -1;
         const QByteArrayView text = column_bytes(h, column);
-        const auto [it, added] =
-            formNumbers.try_emplace(std::string(text.data(), size_t(text.size())), qint32(result.forms.size()));
+        const std::string_view view(text.data(), size_t(text.size()));
+        if (const qint32 form = lexicon.form_of(view); form >= 0)
+            return form;
+        const auto [it, added] = others.try_emplace(std::string(view), qint32(result.forms.size()));
         if (added)
             result.forms << QString::fromUtf8(text.data(), text.size());
         return it->second;
+    };
+    auto typeIdOf = [&](int column) -> qint32 {
+        if (sqlite3_column_type(h, column) == SQLITE_NULL)
+            return -1;
+        const QByteArrayView text = column_bytes(h, column);
+        qint32 value = -1;
+        std::from_chars(text.data(), text.data() + text.size(), value);
+        return value;
     };
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
@@ -161,10 +175,7 @@ Status read_ngram_stats(Database &db, NgramResult &result)
         int column = 3;
         for (int x = 0; x < n; ++x) {
             result.cells.push_back(formOf(column++));
-            result.type_ids.push_back(sqlite3_column_type(h, column) == SQLITE_NULL
-                                          ? -1
-                                          : qint32(QByteArray(column_bytes(h, column).toByteArray()).toLongLong()));
-            ++column;
+            result.type_ids.push_back(typeIdOf(column++));
             if (!openSlots || !isInner(x, n))
                 continue;
             NgramResult::Inner &inner = result.open_slots[size_t(row.open) + size_t(x - 1)];
@@ -185,16 +196,20 @@ Status read_ngram_stats(Database &db, NgramResult &result)
 }
 
 struct SqliteRound::Impl {
+    std::optional<Database> db;
     std::optional<Statement> round;
     int decimals = 0;
     std::unordered_map<quint64, double> known;
 };
 
-SqliteRound::SqliteRound(Database &db, int decimals) : d(std::make_unique<Impl>())
+SqliteRound::SqliteRound(int decimals) : d(std::make_unique<Impl>())
 {
     d->decimals = decimals;
-    if (auto stmt = db.prepare("SELECT ROUND(?1, ?2)"))
-        d->round = std::move(*stmt);
+    if (auto db = Database::open(QStringLiteral(":memory:"), OpenMode::Create)) {
+        d->db.emplace(std::move(*db));
+        if (auto stmt = d->db->prepare("SELECT ROUND(?1, ?2)"))
+            d->round = std::move(*stmt);
+    }
 }
 
 SqliteRound::~SqliteRound() = default;

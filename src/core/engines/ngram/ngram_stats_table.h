@@ -8,6 +8,7 @@
 #include <memory>
 
 class Database;
+class NgramLexicon;
 
 // "CREATE TABLE ngram_<n>_stats (freq INTEGER, range INTEGER, S0_type TEXT, S0_type_id TEXT, ...)": with open slots
 // each inner slot also has S<x>_types TEXT, S<x>_entropy FLOAT and S<x>_ttratio FLOAT after its two columns.
@@ -17,14 +18,16 @@ QString ngram_stats_table_sql(int n, bool openSlots);
 // type id and a fixed slot's three open-slot values are NULL.
 Status write_ngram_stats(Database &db, const NgramResult &result, size_t from);
 
-// Reads ngram_<n>_stats into `result` (its size set): rows in row id order, each slot text once in forms.
-Status read_ngram_stats(Database &db, NgramResult &result);
+// Reads ngram_<n>_stats into `result` (its size set): rows in row id order; the forms are the lexicon's, and a slot
+// text the lexicon lacks is added to them.
+Status read_ngram_stats(Database &db, const NgramLexicon &lexicon, NgramResult &result);
 
 // Rounds as SQLite's ROUND(x, decimals) does (halves away from zero, in its own decimal conversion), which the
-// stored entropy and ratio are: by asking the connection, once for each distinct value.
+// stored entropy and ratio are: by asking an in-memory connection of its own, once for each distinct value. Used
+// on one thread at a time.
 class SqliteRound {
 public:
-    SqliteRound(Database &db, int decimals);
+    explicit SqliteRound(int decimals);
     ~SqliteRound();
     double operator()(double value);
 
