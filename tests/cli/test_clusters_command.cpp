@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+
 TEST(ClustersCommand, PositionsOptionsAndBothFormats)
 {
     QTemporaryDir dir;

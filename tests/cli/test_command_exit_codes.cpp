@@ -63,6 +63,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QString clusterHeader = "cluster\trank\tfreq\trange\n";
+    const QString ngramHeader = "ngram\trank\tfreq\trange\n";
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -77,11 +78,13 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
         {{"clusters", db, "the", "--sort", "type"}, 0, "", clusterHeader + "the cat\t1\t1\t1\n"},
+        {{"ngrams", db, "--size", "2", "--sort", "type"}, 0, "", ngramHeader + "cat sat\t1\t1\t1\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
         {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
         {{"clusters", db, "zebra"}, 0, "No hits found!\n", clusterHeader},
+        {{"ngrams", db, "--size", "2", "--query", "zebra"}, 0, "No hits found!\n", ngramHeader},
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -91,6 +94,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         {{"clusters", "--help"}, 0, "", "usage: lexoria-cli clusters "},
+        {{"ngrams", "--help"}, 0, "", "usage: lexoria-cli ngrams "},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -99,6 +103,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
         {{"clusters", missing, "cat"}, 1, "lexoria-cli clusters: no database file: " + missing + "\n", ""},
+        {{"ngrams", missing, "--size", "2"}, 1, "lexoria-cli ngrams: no database file: " + missing + "\n", ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -108,6 +113,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
         {{"clusters", notADb, "cat"}, 1, "lexoria-cli clusters: " + notADb + " is not a corpus database: ", ""},
+        {{"ngrams", notADb, "--size", "2"}, 1, "lexoria-cli ngrams: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
@@ -116,6 +122,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"clusters", wordList, "cat"},
          1,
          "lexoria-cli clusters: " + wordList + " is not a raw-files corpus database\n",
+         ""},
+        {{"ngrams", wordList, "--size", "2"},
+         1,
+         "lexoria-cli ngrams: " + wordList + " is not a raw-files corpus database\n",
          ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
@@ -126,6 +136,8 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli clusters: expected a database path and a query\n\nusage: lexoria-cli clusters ",
          ""},
+        {{"ngrams"}, 2, "lexoria-cli ngrams: expected a database path\n\nusage: lexoria-cli ngrams ", ""},
+        {{"ngrams", db}, 2, "lexoria-cli ngrams: --size is required\n\nusage: lexoria-cli ngrams ", ""},
         {{"wordlist"}, 2, "lexoria-cli wordlist: expected a database path\n\nusage: lexoria-cli wordlist ", ""},
         {{"keywords", db},
          2,
@@ -140,6 +152,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
         {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
         {{"clusters", db, "cat", "--format", "xml"}, 2, "lexoria-cli clusters: --format must be tsv or json\n\n", ""},
+        {{"ngrams", db, "--size", "2", "--format", "xml"},
+         2,
+         "lexoria-cli ngrams: --format must be tsv or json\n\n",
+         ""},
+        {{"ngrams", db, "--size", "3", "--open-slots", "2"},
+         2,
+         "lexoria-cli ngrams: --open-slots must be at most the size less 2\n\n",
+         ""},
         {{"clusters", db, "cat", "--size", "26"},
          2,
          "lexoria-cli clusters: --size needs a whole number from 1 to 25\n\n",
@@ -161,10 +181,15 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          1,
          "lexoria-cli clusters: The number of search terms exceeds the cluster size setting.\n",
          ""},
+        {{"ngrams", db, "--size", "2", "--query", "the cat sat"},
+         1,
+         "lexoria-cli ngrams: The number of search terms exceeds the ngram size setting.\n",
+         ""},
         // A query the database refuses: the engine's warning, the rows it has, and a failure.
         {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
         {{"clusters", db, "cat(", "--regex"}, 1, "lexoria-cli clusters: ", clusterHeader},
+        {{"ngrams", db, "--size", "2", "--query", "cat(", "--regex"}, 1, "lexoria-cli ngrams: ", ngramHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a

@@ -10,6 +10,8 @@
 #include <map>
 #include <set>
 
+inline void PrintTo(const QString &text, std::ostream *os) { *os << text.toStdString(); }
+
 namespace {
 
 struct ClusterRun {

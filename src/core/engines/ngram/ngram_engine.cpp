@@ -109,7 +109,10 @@ public:
     QString corpusPath() const override { return m_base.corpus_path; }
     bool searchWithCase() const override { return m_search.search_with_case; }
     QString timeLabel() const override { return NgramTexts::kTimeLabel; }
-    QVariant takeResult() override { return QVariant::fromValue(m_result); } // copies: Qt 6.4 has no fromValue(T &&)
+    QVariant takeResult() override
+    {
+        return QVariant::fromValue(NgramResultPtr(std::make_shared<const NgramResult>(std::move(m_result))));
+    }
     NgramResult &result() { return m_result; }
 
     void search(Database &db, RunContext &ctx) override;

@@ -32,5 +32,5 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating ngram lis
 NgramResult run_ngram(const NgramParams &base, const NgramSearchParams &search, RunContext &ctx,
                       RunControl *control = nullptr, NgramTimes *times = nullptr);
 
-// The same run as an engine for a search worker; its result record is an NgramResult in a QVariant.
+// The same run as an engine for a search worker; its result record is an NgramResultPtr in a QVariant.
 std::unique_ptr<SearchEngine> make_ngram_search(const NgramParams &base, const NgramSearchParams &search);

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 // The record of the base table (the n-gram occurrences): what decides whether it can be reused.
@@ -79,7 +80,9 @@ struct NgramResult {
     // empty), S<x>_type_id as text, S<x>_entropy and S<x>_ttratio as reals (invalid where empty or unknown).
     QVariant value(size_t row, const QString &column) const;
 };
-Q_DECLARE_METATYPE(NgramResult)
+// The result as a worker hands it to the tool, shared rather than copied (millions of rows).
+using NgramResultPtr = std::shared_ptr<const NgramResult>;
+Q_DECLARE_METATYPE(NgramResultPtr)
 
 // How long the steps of a run took, in seconds (0 for a step the run did not take), for the benchmark.
 struct NgramTimes {
