@@ -167,7 +167,7 @@ int run(const QStringList &args)
                            {QStringLiteral("search_token_count"), result.search_token_count}});
     for (size_t i = 0; i < result.rows.size(); ++i) {
         const NgramRow &row = result.rows[i];
-        QList<cli::Cell> cells{result.text(i), row.rank, row.freq, row.range};
+        QList<cli::Cell> cells{result.text(i), qint64(row.rank), row.freq, qint64(row.range)};
         for (qsizetype c = 4; c < columns.size(); ++c) {
             const QVariant value = result.value(i, columns[c]);
             cells << (columns[c].endsWith(QLatin1String("_types")) ? cli::Cell(value) : realCell(value));

@@ -289,6 +289,7 @@ TEST_F(NgramEngine, StoredTablesHoldTheRowsTheResultShows)
     // The type ids of each group's first occurrence: "The" is type 0, "the" type 4.
     EXPECT_EQ(sorted(stored), QStringList({"1|2|2|the|NULL|cat(2)|0.5|sat|0", "2|1|1|the|NULL|mat(1)|1|the|4",
                                            "3|1|1|the|NULL|cat(1)|1|ran|0"}));
+    EXPECT_EQ(d->scalar("SELECT typeof(S0_type_id) FROM ngram_3_stats LIMIT 1")->toString(), "text");
     // The same rows come back from the cache.
     const NgramRun again = s.run();
     EXPECT_TRUE(again.statuses.contains(NgramTexts::kUsingStatsCache));

@@ -103,10 +103,10 @@ private Q_SLOTS:
     void initTestCase()
     {
         gui_test::useResourceFolder(m_resources);
-        m_corpus = kwic_fixture::buildCorpus(
-            m_resources.path(), "ngrams",
-            {{"f1.txt", "in front of the house. in spite of the rain. in front of the car."},
-             {"f2.txt", "in front of us."}});
+        m_corpus =
+            kwic_fixture::buildCorpus(m_resources.path(), "ngrams",
+                                      {{"f1.txt", "in front of the house. in spite of the rain. in front of the car."},
+                                       {"f2.txt", "in front of us."}});
         QVERIFY(!m_corpus.isEmpty());
     }
 
@@ -278,8 +278,9 @@ private Q_SLOTS:
         tool.controller()->checkBoxRegex->click();
         QVERIFY(search(tool));
         QCOMPARE(tool.warnings.size(), 2);
-        QVERIFY(tool.warnings[1].startsWith("Error creating the database entries. Check that your search query is "
-                                            "valid. The error is shown below:\n"));
+        QVERIFY(
+            tool.warnings[1].startsWith("Error creating the database entries. Check that your search query is "
+                                        "valid. The error is shown below:\n"));
         tool.controller()->checkBoxRegex->click();
         tool.controller()->comboBoxSearchTerm->setEditText(QStringLiteral("zebra"));
         QVERIFY(search(tool));

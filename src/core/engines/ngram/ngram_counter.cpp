@@ -135,9 +135,9 @@ void NgramCounter::takeRows(NgramResult &result, qint64 minFreq, qint64 minRange
         if (qint64(c.freq) < minFreq || qint64(c.range) < minRange)
             continue;
         NgramRow row;
-        row.rowid = qint64(result.rows.size()) + 1;
+        row.rowid = qint32(result.rows.size()) + 1;
         row.freq = c.freq;
-        row.range = c.range;
+        row.range = qint32(c.range);
         m_groups.key(g, key.data());
         const size_t cellsAt = result.cells.size();
         row.cells = qint32(cellsAt / size_t(n));

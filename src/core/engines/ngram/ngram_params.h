@@ -37,12 +37,13 @@ struct NgramOpenSlot {
     double ttratio = 0; // S<x>_ttratio, rounded
 };
 
-// One row of `ngram_<n>_stats`. Its slots' texts and type ids are in NgramResult::cells.
+// One row of `ngram_<n>_stats`. Its slots' texts and type ids are in NgramResult::cells. Kept small: a result can
+// hold tens of millions of rows.
 struct NgramRow {
-    qint64 rowid = 0;
-    qint64 rank = 0; // competition rank under the sort condition (1, 2, 2, 4)
     qint64 freq = 0;
-    qint64 range = 0;
+    qint32 range = 0;
+    qint32 rank = 0;  // competition rank under the sort condition (1, 2, 2, 4)
+    qint32 rowid = 0; // of the statistics row
     qint32 cells = 0; // where the row's n cells start in NgramResult::cells, in rows of n
     qint32 open = -1; // where the row's n-2 inner slots start in NgramResult::open_slots; -1 without open slots
 };

@@ -110,18 +110,33 @@ std::vector<quint32> ngram_rank_order(NgramResult &result, const QString &sortBy
     });
     for (size_t i = 0; i < order.size(); ++i) {
         NgramRow &row = rows[order[i]];
-        row.rank = i > 0 && compare(rows[order[i - 1]], row) == 0 ? rows[order[i - 1]].rank : qint64(i) + 1;
+        row.rank = i > 0 && compare(rows[order[i - 1]], row) == 0 ? rows[order[i - 1]].rank : qint32(i + 1);
     }
     return order;
 }
 
 void put_ngram_rows_in_order(NgramResult &result, const std::vector<quint32> &order)
 {
-    std::vector<NgramRow> rows;
-    rows.reserve(order.size());
-    for (quint32 i : order)
-        rows.push_back(result.rows[i]);
-    result.rows = std::move(rows);
+    // Row i goes to the place of i in the order, cycle by cycle, without a second array of rows.
+    std::vector<NgramRow> &rows = result.rows;
+    std::vector<bool> placed(rows.size(), false);
+    for (size_t start = 0; start < rows.size(); ++start) {
+        if (placed[start])
+            continue;
+        // Place k takes the row at order[k]: follow k -> order[k] until the cycle closes.
+        NgramRow first = rows[start];
+        size_t k = start;
+        while (true) {
+            placed[k] = true;
+            const size_t from = order[k];
+            if (from == start) {
+                rows[k] = first;
+                break;
+            }
+            rows[k] = rows[from];
+            k = from;
+        }
+    }
 }
 
 void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert)

@@ -72,7 +72,7 @@ Status write_ngram_stats(Database &db, const NgramResult &result, size_t from)
     forms.reserve(size_t(result.forms.size()));
     for (const QString &form : result.forms)
         forms.push_back(form.toUtf8());
-    // Texts made for the rows of one statement, alive (and in place) until it has run.
+    // Open slots' texts made for the rows of one statement, alive (and in place) until it has run.
     std::deque<QByteArray> made;
     auto bindRow = [&](sqlite3_stmt *stmt, int first, const NgramRow &row) {
         int at = first;
@@ -87,8 +87,9 @@ Status write_ngram_stats(Database &db, const NgramResult &result, size_t from)
             } else {
                 const QByteArray &text = forms[size_t(form)];
                 sqlite3_bind_text(stmt, ++at, text.constData(), int(text.size()), SQLITE_STATIC);
-                made.push_back(QByteArray::number(result.type_ids[cells + size_t(x)]));
-                sqlite3_bind_text(stmt, ++at, made.back().constData(), int(made.back().size()), SQLITE_STATIC);
+                // The column's TEXT affinity stores the number as its text, as the type id column of ngram_<n>
+                // gives it.
+                sqlite3_bind_int64(stmt, ++at, result.type_ids[cells + size_t(x)]);
             }
             if (!openSlots || !isInner(x, n))
                 continue;
@@ -164,9 +165,9 @@ Status read_ngram_stats(Database &db, const NgramLexicon &lexicon, NgramResult &
     int rc;
     while ((rc = sqlite3_step(h)) == SQLITE_ROW) {
         NgramRow row;
-        row.rowid = sqlite3_column_int64(h, 0);
+        row.rowid = qint32(sqlite3_column_int64(h, 0));
         row.freq = sqlite3_column_int64(h, 1);
-        row.range = sqlite3_column_int64(h, 2);
+        row.range = qint32(sqlite3_column_int64(h, 2));
         row.cells = qint32(result.cells.size() / size_t(n));
         if (openSlots) {
             row.open = qint32(result.open_slots.size());

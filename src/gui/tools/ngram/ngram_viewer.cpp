@@ -87,9 +87,9 @@ void NgramViewer::fillLine(int tableRow, int line)
     const int precision = m_display.float_precision;
     // NormFreq = freq · scaler / the n-gram occurrences of this size; NormRange = range / corpus files.
     putCell(tableRow, kNormFreq,
-            format_normalized(normalized_frequency(double(row.freq), m_display.norm_freq_scaler,
-                                                   double(r.corpus_token_count)),
-                              precision),
+            format_normalized(
+                normalized_frequency(double(row.freq), m_display.norm_freq_scaler, double(r.corpus_token_count)),
+                precision),
             true);
     putCell(tableRow, kNormRange,
             format_normalized(normalized_range(double(row.range), double(r.corpus_file_count)), precision), true);
