@@ -126,7 +126,9 @@ LEXORIA_BENCH(ngram)
         ctx.report(name + "bare_self_join_s", bare, "s");
         ctx.report(name + "bare_self_join_peak_mib", peakMiB(), "MiB");
 
-        dropNgramTables(path, n);
+        // The tables of the other size go too, so that a 100M-token run needs room for one size at a time.
+        for (int size : {2, 3})
+            dropNgramTables(path, size);
         NgramParams base;
         base.corpus_path = path;
         base.ngram_size = n;

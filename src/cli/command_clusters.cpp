@@ -72,20 +72,9 @@ int run(const QStringList &args)
     ClusterParams p;
     if (const QString error = search.apply(parser, p); !error.isEmpty())
         return run.usageError(error);
-    const struct {
-        const QCommandLineOption &option;
-        int &value;
-        int lowest, highest;
-    } numbers[] = {{size, p.size, 1, 25}, {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}};
-    for (const auto &n : numbers) {
-        bool ok = false;
-        n.value = parser.value(n.option).toInt(&ok);
-        if (!ok || n.value < n.lowest || n.value > n.highest)
-            return run.usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
-                                      .arg(n.option.names()[0])
-                                      .arg(n.lowest)
-                                      .arg(n.highest));
-    }
+    if (const auto exit =
+            run.readNumbers({{size, p.size, 1, 25}, {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}}))
+        return *exit;
     const QString where = parser.value(position);
     if (where == QLatin1String("both"))
         p.position = ClusterPositions::kLeftRight;

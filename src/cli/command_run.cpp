@@ -82,6 +82,20 @@ int CommandRun::usageError(const QString &text) const
     return kExitUsage;
 }
 
+std::optional<int> CommandRun::readNumbers(std::initializer_list<Number> numbers) const
+{
+    for (const Number &n : numbers) {
+        bool ok = false;
+        n.value = m_parser.value(n.option).toInt(&ok);
+        if (!ok || n.value < n.lowest || n.value > n.highest)
+            return usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
+                                  .arg(n.option.names().constFirst())
+                                  .arg(n.lowest)
+                                  .arg(n.highest));
+    }
+    return std::nullopt;
+}
+
 int CommandRun::failure(const QString &text) const
 {
     err(QStringLiteral("lexoria-cli %1: %2\n").arg(m_name, text));

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 namespace cli {
@@ -58,6 +59,16 @@ public:
 
     // The message, a blank line and the help; returns the usage exit code.
     int usageError(const QString &text) const;
+    // An option whose value must be a whole number from `lowest` to `highest`, and where it goes.
+    struct Number {
+        const QCommandLineOption &option;
+        int &value;
+        int lowest;
+        int highest;
+    };
+    // Reads each option's value into its place after parse(); the usage exit code for the first that is no such
+    // number ("--size needs a whole number from 1 to 25"), nullopt when all are.
+    std::optional<int> readNumbers(std::initializer_list<Number> numbers) const;
     // The message; returns the failure exit code.
     int failure(const QString &text) const;
 

@@ -4,7 +4,6 @@
 #include "kwic_fixture.h"
 #include "wordlist_test_corpus.h"
 
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -277,17 +276,8 @@ std::multiset<QString> expectedClusters(const std::vector<TestDocument> &docs, c
 
 TEST(ClusterEngineRandom, EveryPositionSizeAndListTypeEqualsAnIndependentCount)
 {
-    QRandomGenerator rng(5);
-    const QStringList words = {"the", "The", "cat", "Cat", "sat", "on", "mat", "a", "dog", "then", "there"};
-    const QStringList tags = {"DT", "NN", "VB"};
-    std::vector<TestDocument> docs(5);
-    for (TestDocument &doc : docs) {
-        const int n = 1 + int(rng.bounded(60));
-        for (int i = 0; i < n; ++i) {
-            const QString &w = words[int(rng.bounded(qint64(words.size())))];
-            doc.push_back({w, tags[int(rng.bounded(qint64(tags.size())))], w.toLower().left(2)});
-        }
-    }
+    const std::vector<TestDocument> docs = random_tagged_documents(
+        5, 5, 60, {"the", "The", "cat", "Cat", "sat", "on", "mat", "a", "dog", "then", "there"});
     QTemporaryDir dir;
     const QString path = dir.filePath("r.db");
     ASSERT_EQ(write_test_corpus(path, docs), QString());

@@ -1,4 +1,4 @@
-// N-gram engine: sizes, borders, open openForms, whitespace filter, minimums, case, the search per slot, sorting, the
+// N-gram engine: sizes, borders, open slots, whitespace filter, minimums, case, the search per slot, sorting, the
 // two caches, the stored tables, warnings, random corpora and the King James text against independent counts.
 #include "db/database.h"
 #include "engines/ngram/ngram_counter.h"
@@ -8,7 +8,6 @@
 #include "wordlist_test_corpus.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
@@ -165,6 +164,22 @@ TEST_F(NgramEngine, SizesBordersAndCase)
     EXPECT_EQ(the.result.corpus_token_count, 17);
     EXPECT_EQ(the.result.search_type_count, 2);
     EXPECT_EQ(the.result.search_token_count, 4);
+}
+
+TEST(NgramEngineSizes, TheLargestSizeTakesAWholeDocument)
+{
+    QTemporaryDir dir;
+    QStringList words;
+    for (int i = 0; i < 25; ++i)
+        words << QStringLiteral("w%1").arg(QChar('a' + i));
+    const QString db = buildCorpus(dir.path(), {{"a.txt", words.join(' ')}, {"b.txt", words.mid(1).join(' ')}});
+    ASSERT_FALSE(db.isEmpty());
+    const NgramRun whole = ngrams(db, 25).run();
+    EXPECT_EQ(rowTexts(whole.result), QStringList({words.join(' ') + " 1 1"}));
+    EXPECT_EQ(whole.result.corpus_token_count, 1);
+    EXPECT_EQ(whole.result.text(0).count(' '), 24);
+    // One open slot in size 24: each of the 22 inner positions open in turn, two n-grams each.
+    EXPECT_EQ(ngrams(db, 24, QString(), 1).run().result.rows.size(), 2u * 22u);
 }
 
 TEST_F(NgramEngine, WhitespaceFilterKeepsBlanksAlone)
@@ -325,7 +340,7 @@ TEST(NgramEngineOpenSlots, FormsCountsEntropyAndRatio)
     EXPECT_EQ(lone.result.openSlot(0, 1)->entropy, 0.0);
     EXPECT_EQ(lone.result.openSlot(0, 1)->ttratio, 1.0);
 
-    // Size 4, one open slot: slot 1 open, then slot 2 open, side by side; two open openForms: one grouping.
+    // Size 4, one open slot: slot 1 open, then slot 2 open, side by side; two open slots: one grouping.
     const NgramRun four = ngrams(db, 4, "in front", 1).run();
     EXPECT_EQ(sorted(rowTexts(four.result)), QStringList({"in + of it 12 1", "in front + it 12 1"}));
     const NgramRun two = ngrams(db, 4, "in", 2).run();
@@ -404,7 +419,7 @@ TEST(NgramSortOptions, EntriesAndKeys)
 namespace {
 
 // An independent count of the n-grams of documents: every run of n tokens whose first token is one of `firstIs`
-// (every run when empty), grouped for each choice of k open inner openForms by the fixed openForms' values, each open slot's
+// (every run when empty), grouped for each choice of k open inner slots by the fixed slots' values, each open slot's
 // forms with their counts in order of first occurrence.
 std::multiset<QString> expectedNgrams(const std::vector<TestDocument> &docs, int n, int k, const QString &listType,
                                       bool withCase, const QStringList &firstIs)
@@ -491,17 +506,8 @@ std::multiset<QString> resultNgrams(const NgramResult &r)
 
 TEST(NgramEngineRandom, EverySizeListTypeCaseAndOpenSlotEqualsAnIndependentCount)
 {
-    QRandomGenerator rng(3);
-    const QStringList words = {"the", "The", "cat", "Cat", "sat", "on", "mat", "a", "dog"};
-    const QStringList tags = {"DT", "NN", "VB"};
-    std::vector<TestDocument> docs(6);
-    for (TestDocument &doc : docs) {
-        const int size = 1 + int(rng.bounded(50));
-        for (int i = 0; i < size; ++i) {
-            const QString &w = words[int(rng.bounded(qint64(words.size())))];
-            doc.push_back({w, tags[int(rng.bounded(qint64(tags.size())))], w.toLower().left(2)});
-        }
-    }
+    const std::vector<TestDocument> docs =
+        random_tagged_documents(3, 6, 50, {"the", "The", "cat", "Cat", "sat", "on", "mat", "a", "dog"});
     QTemporaryDir dir;
     const QString path = dir.filePath("r.db");
     ASSERT_EQ(write_test_corpus(path, docs), QString());

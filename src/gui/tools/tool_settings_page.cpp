@@ -5,6 +5,7 @@
 #include "shell/settings_io.h"
 #include "widgets/caption_label.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -45,6 +46,14 @@ QFormLayout *ToolSettingsPage::addGroup(const QString &title)
     auto *rows = new QFormLayout(group);
     m_form->addRow(group);
     return rows;
+}
+
+QCheckBox *ToolSettingsPage::addCheckBox(QFormLayout *group, const QString &text, const QString &name)
+{
+    auto *box = new QCheckBox(text, this);
+    box->setObjectName(name);
+    group->addRow(box);
+    return box;
 }
 
 QComboBox *ToolSettingsPage::addListTypeRow(const QString &label, QFormLayout *target)

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QFormLayout;
@@ -51,6 +52,8 @@ public:
     void setTitle(const QString &title);
     // Adds a group box titled `title` as a row of form() and returns the form inside it.
     QFormLayout *addGroup(const QString &title);
+    // Adds a check box showing `text`, named after the setting it edits, as a row of `group`.
+    QCheckBox *addCheckBox(QFormLayout *group, const QString &text, const QString &name);
     // Adds the "Display Type" row to `target` (form() when null; no row label when `label` is empty):
     // the box `comboBoxListType`, filled from `comboBoxListTypes` at every setupInterface and showing
     // each list type in its display form.

@@ -23,7 +23,7 @@ QString queryWarning(const QString &databaseMessage)
     return ClusterTexts::kQueryError + QStringLiteral("\n\n") + databaseMessage;
 }
 
-// The ORDER BY of a sort key over the texts S0 ... S(size-1).
+// The ORDER BY of a sort key over the columns S0 ... S(size-1).
 QString orderBy(const QString &sortBy, bool invert, int size)
 {
     const bool byText = sortBy == QLatin1String("type") || sortBy == QLatin1String("type_end");
@@ -247,14 +247,14 @@ void SearcherCluster::read(Database &db, RunContext &ctx)
     m_result.file_count = files->toLongLong();
 
     const int size = m_params.size;
-    QStringList texts;
+    QStringList columns;
     for (int s = 0; s < size; ++s)
-        texts << QStringLiteral("S%1").arg(s);
+        columns << QStringLiteral("S%1").arg(s);
     const QString order = orderBy(m_params.sort_by, m_params.invert_order, size);
     // The outer ORDER BY repeats the window's, so SQLite sorts once.
     auto stmt = db.prepare(QStringLiteral("SELECT RANK () OVER (ORDER BY %1) AS rank, freq, \"range\", %2 FROM "
                                           "clusters ORDER BY %1")
-                               .arg(order, texts.join(QStringLiteral(", ")))
+                               .arg(order, columns.join(QStringLiteral(", ")))
                                .toStdString());
     if (!stmt) {
         ctx.warn(DatabaseErrors::kSelect, stmt.errorText());

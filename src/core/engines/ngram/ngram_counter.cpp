@@ -104,24 +104,41 @@ void NgramCounter::takeRows(NgramResult &result, qint64 minFreq, qint64 minRange
     m_groups.dropIndex();
     m_openForms.dropIndex();
 
-    // The open restricted' entries of each group, in the order first met: a counting sort by group.
+    // The open slots' entries of each group, in the order first met: a counting sort by group.
     const quint32 groups = m_groups.size();
-    std::vector<quint32> firstEntry(size_t(groups) + 1, 0);
+    std::vector<quint32> firstEntry;
     std::vector<quint32> entries(m_openCounts.size());
     qint32 entry[3];
-    for (quint32 e = 0; e < m_openForms.size(); ++e) {
-        m_openForms.key(e, entry);
-        ++firstEntry[size_t(entry[0]) + 1];
-    }
-    for (size_t g = 0; g < groups; ++g)
-        firstEntry[g + 1] += firstEntry[g];
-    {
+    if (!m_open.empty()) {
+        firstEntry.assign(size_t(groups) + 1, 0);
+        for (quint32 e = 0; e < m_openForms.size(); ++e) {
+            m_openForms.key(e, entry);
+            ++firstEntry[size_t(entry[0]) + 1];
+        }
+        for (size_t g = 0; g < groups; ++g)
+            firstEntry[g + 1] += firstEntry[g];
         std::vector<quint32> next(firstEntry.begin(), firstEntry.end() - 1);
         for (quint32 e = 0; e < m_openForms.size(); ++e) {
             m_openForms.key(e, entry);
             entries[next[size_t(entry[0])]++] = e;
         }
     }
+
+    // Room for the rows kept, at once: growing vectors of tens of millions of rows would hold two copies a while.
+    size_t kept = 0;
+    for (const Group &c : m_counts)
+        kept += qint64(c.freq) >= minFreq && qint64(c.range) >= minRange;
+    result.rows.reserve(result.rows.size() + kept);
+    result.cells.reserve(result.cells.size() + kept * size_t(n));
+    // Every group a row of its own, all slots fixed, the first rows of the result: the groups' type ids are the
+    // rows' as they stand.
+    const bool takeIds = m_open.empty() && result.rows.empty() && kept == groups;
+    if (takeIds)
+        result.type_ids = std::move(m_firstIds);
+    else
+        result.type_ids.reserve(result.type_ids.size() + kept * size_t(n));
+    if (!m_open.empty())
+        result.open_slots.reserve(result.open_slots.size() + kept * size_t(n - 2));
 
     const std::vector<std::string> &texts = m_lexicon.form_texts();
     // The lexicon's forms are the result's when it has none yet (a fresh run).
@@ -142,10 +159,12 @@ void NgramCounter::takeRows(NgramResult &result, qint64 minFreq, qint64 minRange
         const size_t cellsAt = result.cells.size();
         row.cells = qint32(cellsAt / size_t(n));
         result.cells.resize(cellsAt + size_t(n), -1);
-        result.type_ids.resize(cellsAt + size_t(n), -1);
+        if (!takeIds)
+            result.type_ids.resize(cellsAt + size_t(n), -1);
         for (size_t f = 0; f < m_fixed.size(); ++f) {
             result.cells[cellsAt + size_t(m_fixed[f])] = key[f];
-            result.type_ids[cellsAt + size_t(m_fixed[f])] = m_firstIds[size_t(g) * m_fixed.size() + f];
+            if (!takeIds)
+                result.type_ids[cellsAt + size_t(m_fixed[f])] = m_firstIds[size_t(g) * m_fixed.size() + f];
         }
         if (!m_open.empty()) {
             row.open = qint32(result.open_slots.size());

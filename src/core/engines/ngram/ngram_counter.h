@@ -1,4 +1,4 @@
-// Groups n-gram occurrences into the rows of the statistics: by the slot values of the fixed restricted, with each open
+// Groups n-gram occurrences into the rows of the statistics: by the slot values of the fixed slots, with each open
 // slot's forms, counts, entropy and type/token ratio.
 #pragma once
 
@@ -34,11 +34,11 @@ private:
 // form's count over `total`), divided by ln of the number of forms; 0 for a single form.
 double ngram_entropy(const std::vector<qint64> &counts, qint64 total);
 
-// Counts one grouping (one choice of open restricted) of the occurrences of one read. Memory grows with the distinct
-// groups and the distinct forms of their open restricted, not with the occurrences.
+// Counts one grouping (one choice of open slots) of the occurrences of one read. Memory grows with the distinct
+// groups and the distinct forms of their open slots, not with the occurrences.
 class NgramCounter final : public NgramSink {
 public:
-    // `open`: the open restricted, ascending inner positions; `restriction` may be null (every n-gram).
+    // `open`: the open slots, ascending inner positions; `restriction` may be null (every n-gram).
     NgramCounter(const NgramLexicon &lexicon, int n, const std::vector<int> &open, const NgramRestriction *restriction);
 
     void occurrence(const qint32 *typeIds, qint32 doc, bool follows) override;
@@ -65,16 +65,16 @@ private:
     std::vector<int> m_open;
     std::vector<int> m_fixed;
     const NgramRestriction *m_restriction;
-    NgramKeyTable m_groups;            // fixed restricted' forms -> group
+    NgramKeyTable m_groups;            // fixed slots' forms -> group
     std::vector<Group> m_counts;       // by group
-    std::vector<qint32> m_firstIds;    // by group: the fixed restricted' type ids of its first occurrence
+    std::vector<qint32> m_firstIds;    // by group: the fixed slots' type ids of its first occurrence
     NgramKeyTable m_openForms;         // (group, open slot, form) -> entry, numbered in the order first met
     std::vector<quint32> m_openCounts; // by entry
     std::vector<qint32> m_key;         // scratch
     qint64 m_occurrences = 0;
 };
 
-// The number of distinct n-grams of a read: distinct slot values of all n restricted together.
+// The number of distinct n-grams of a read: distinct slot values of all n slots together.
 class NgramDistinct final : public NgramSink {
 public:
     NgramDistinct(const NgramLexicon &lexicon, int n);

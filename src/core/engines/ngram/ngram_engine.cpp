@@ -178,7 +178,7 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
         return;
     }
     if (m_search.open_slots < 0 || m_search.open_slots > kMostOpenSlots) {
-        ctx.warn(QStringLiteral("The open restricted must be a whole number from 0 to %1.").arg(kMostOpenSlots));
+        ctx.warn(QStringLiteral("The open slots must be a whole number from 0 to %1.").arg(kMostOpenSlots));
         return;
     }
     const QueryProcessor processor(static_cast<const Params &>(m_search));
@@ -209,7 +209,7 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
 
     CreateNGramList builder(m_base);
     QElapsedTimer timer;
-    std::vector<quint32> order; // the display order, when the rebuild ranked the rows already
+    bool ranked = false; // the rebuild put the rows in order already
     if (!builder.check_for_matching_ngram_list(db)) {
         ctx.status(QString());
         // While the base table is written, the first open-slot choice is counted on a thread of its own, which
@@ -234,8 +234,14 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
                 return {};
             SqliteRound round(m_search.float_precision);
             first->takeRows(m_result, m_search.min_freq, m_search.min_range, [&round](double v) { return round(v); });
-            if (m_choices.size() == 1)
-                order = ngram_rank_order(m_result, m_search.sort_by, m_search.invert_order);
+            // The only choice's rows are all the rows: ranked here, they are written in display order, so that the
+            // row ids follow it.
+            if (m_choices.size() == 1) {
+                rank_ngram_rows(m_result, m_search.sort_by, m_search.invert_order);
+                for (size_t i = 0; i < m_result.rows.size(); ++i)
+                    m_result.rows[i].rowid = qint32(i + 1);
+                ranked = true;
+            }
             return {};
         };
         NgramCountBehind behind(n, both);
@@ -296,9 +302,8 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
     for (const NgramRow &row : m_result.rows)
         m_result.search_token_count += row.freq;
     m_result.search_type_count = qint64(m_result.rows.size());
-    if (order.size() != m_result.rows.size())
-        order = ngram_rank_order(m_result, m_search.sort_by, m_search.invert_order);
-    put_ngram_rows_in_order(m_result, order);
+    if (!ranked)
+        rank_ngram_rows(m_result, m_search.sort_by, m_search.invert_order);
     if (m_times)
         m_times->read = double(timer.nsecsElapsed()) / 1e9;
 }

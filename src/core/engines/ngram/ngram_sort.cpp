@@ -48,9 +48,8 @@ std::vector<qint32> formOrder(const QStringList &forms, bool backwards)
     return place;
 }
 
-} // namespace
-
-std::vector<quint32> ngram_rank_order(NgramResult &result, const QString &sortBy, bool invert)
+// Sets the ranks and returns the row numbers in display order; the rows stay where they are.
+std::vector<quint32> rankOrder(NgramResult &result, const QString &sortBy, bool invert)
 {
     std::vector<NgramRow> &rows = result.rows;
     const int n = result.ngram_size;
@@ -115,15 +114,15 @@ std::vector<quint32> ngram_rank_order(NgramResult &result, const QString &sortBy
     return order;
 }
 
-void put_ngram_rows_in_order(NgramResult &result, const std::vector<quint32> &order)
+void putInOrder(NgramResult &result, const std::vector<quint32> &order)
 {
-    // Row i goes to the place of i in the order, cycle by cycle, without a second array of rows.
+    // Place k takes the row at order[k], cycle by cycle, without a second array of rows.
     std::vector<NgramRow> &rows = result.rows;
     std::vector<bool> placed(rows.size(), false);
     for (size_t start = 0; start < rows.size(); ++start) {
         if (placed[start])
             continue;
-        // Place k takes the row at order[k]: follow k -> order[k] until the cycle closes.
+        // Follow k -> order[k] until the cycle closes.
         NgramRow first = rows[start];
         size_t k = start;
         while (true) {
@@ -139,9 +138,11 @@ void put_ngram_rows_in_order(NgramResult &result, const std::vector<quint32> &or
     }
 }
 
+} // namespace
+
 void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert)
 {
-    put_ngram_rows_in_order(result, ngram_rank_order(result, sortBy, invert));
+    putInOrder(result, rankOrder(result, sortBy, invert));
 }
 
 QString NgramResult::slotText(size_t row, int slot) const

@@ -3,7 +3,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
 
 struct NgramResult;
 
@@ -20,7 +19,3 @@ QString ngram_sort_key(const QString &option);
 // (S<x>_entropy, S<x>_ttratio) by that column descending (rows where the slot is fixed last); `invert` reverses the
 // direction. Rows with equal keys keep their row id order. A key the result has no column for sorts by freq.
 void rank_ngram_rows(NgramResult &result, const QString &sortBy, bool invert);
-// The same in two steps: the ranks are set and the order returned, the rows staying where they are (so that they
-// can still be written in row id order); then put_ngram_rows_in_order moves them.
-std::vector<quint32> ngram_rank_order(NgramResult &result, const QString &sortBy, bool invert);
-void put_ngram_rows_in_order(NgramResult &result, const std::vector<quint32> &order);

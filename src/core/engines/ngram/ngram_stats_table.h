@@ -14,7 +14,7 @@ class NgramLexicon;
 // each inner slot also has S<x>_types TEXT, S<x>_entropy FLOAT and S<x>_ttratio FLOAT after its two columns.
 QString ngram_stats_table_sql(int n, bool openSlots);
 
-// Writes rows [from, result.rows.size()) of `result`, in row id order as they were counted, to ngram_<n>_stats: an open slot's type and
+// Writes rows [from, result.rows.size()) of `result`, in their order (their row ids follow it), to ngram_<n>_stats: an open slot's type and
 // type id and a fixed slot's three open-slot values are NULL.
 Status write_ngram_stats(Database &db, const NgramResult &result, size_t from);
 
