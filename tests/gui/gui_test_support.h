@@ -4,6 +4,8 @@
 #include "settings/get_base_names.h"
 #include "shell/application_setup.h"
 #include "shell/main_window.h"
+#include "widgets/paged_table_viewer.h"
+#include "widgets/table_widget_copy_contents.h"
 
 #include <QApplication>
 #include <QDir>
@@ -77,6 +79,38 @@ QStringList acceptModalBoxes(F action)
     timer.start(10);
     action();
     return texts;
+}
+
+// The headers of the columns a results table shows, left to right.
+inline QStringList shownHeaders(const PagedTableViewer *viewer)
+{
+    QStringList out;
+    const TableWidgetCopyContents *t = viewer->table();
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (!t->isColumnHidden(c))
+            out << t->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+// The texts of one column of the page shown, found by its header.
+inline QStringList columnTexts(const PagedTableViewer *viewer, const QString &header)
+{
+    const TableWidgetCopyContents *t = viewer->table();
+    int c = 0;
+    while (c < t->columnCount() && t->horizontalHeaderItem(c)->text() != header)
+        ++c;
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return out;
+}
+
+// Presses and double-clicks a cell (the item view needs the press first), with the modifiers held.
+inline void doubleClickCell(TableWidgetCopyContents *t, int row, int column, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPoint at = t->visualRect(t->model()->index(row, column)).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, modifiers, at);
 }
 
 // Writes a fixture file, creating its folder.

@@ -28,26 +28,6 @@
 
 namespace {
 
-QStringList shownHeaders(const ClusterViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-QStringList columnTexts(const ClusterViewer *viewer, const QString &header)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    const int c = int(ClusterViewer::headers().indexOf(header));
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
-    return out;
-}
-
 // The Cluster tool with its warnings recorded instead of shown in boxes.
 class ClusterUnderTest : public Cluster {
 public:
@@ -116,14 +96,14 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         ClusterViewer *viewer = tool->viewer();
         QCOMPARE(tool->get_headers(), ClusterViewer::headers());
-        QCOMPARE(shownHeaders(viewer), ClusterViewer::headers());
-        QCOMPARE(columnTexts(viewer, "Cluster"), QStringList({"the end", "the cat", "the dog"}));
-        QCOMPARE(columnTexts(viewer, "Rank"), QStringList({"1", "2", "3"}));
-        QCOMPARE(columnTexts(viewer, "Freq"), QStringList({"5", "3", "2"}));
-        QCOMPARE(columnTexts(viewer, "Range"), QStringList({"2", "2", "2"}));
+        QCOMPARE(gui_test::shownHeaders(viewer), ClusterViewer::headers());
+        QCOMPARE(gui_test::columnTexts(viewer, "Cluster"), QStringList({"the end", "the cat", "the dog"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Rank"), QStringList({"1", "2", "3"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Freq"), QStringList({"5", "3", "2"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Range"), QStringList({"2", "2", "2"}));
         // Shares of the 10 cluster tokens and of the 3 files, at 3 decimals.
-        QCOMPARE(columnTexts(viewer, "NormFreq"), QStringList({"0.500", "0.300", "0.200"}));
-        QCOMPARE(columnTexts(viewer, "NormRange"), QStringList({"0.667", "0.667", "0.667"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "NormFreq"), QStringList({"0.500", "0.300", "0.200"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "NormRange"), QStringList({"0.667", "0.667", "0.667"}));
         QCOMPARE(viewer->labelTypes->text(), QStringLiteral("3"));
         QCOMPARE(viewer->labelTokens->text(), QStringLiteral("10"));
         QCOMPARE(viewer->table()->item(0, 0)->data(Qt::UserRole).toStringList(), QStringList({"the", "end"}));
@@ -136,15 +116,9 @@ private Q_SLOTS:
             QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("cluster_tab.png"))));
 
         // A double-click on a Freq cell does nothing; one on a cluster searches it in KWIC.
-        TableWidgetCopyContents *t = viewer->table();
-        auto doubleClick = [&](int row, int column) {
-            const QPoint at = t->visualRect(t->model()->index(row, column)).center();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at); // the item view needs the press first
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
-        };
-        doubleClick(0, 2);
+        gui_test::doubleClickCell(viewer->table(), 0, 2);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(tool));
-        doubleClick(0, 0);
+        gui_test::doubleClickCell(viewer->table(), 0, 0);
         auto *kwic = qobject_cast<Kwic *>(window->tool(QStringLiteral("KWIC")));
         QVERIFY(kwic);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(kwic));
@@ -172,12 +146,12 @@ private Q_SLOTS:
         QVERIFY(statuses.contains(QVariantList{ClusterTexts::kUsingCache}));
         QCOMPARE(settings_store().cluster.controllers.comboBoxClusterSortBy, QStringLiteral("Type"));
         QCOMPARE(pages->labelPosition->text(), QStringLiteral("1 to 10 of 25 hits"));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster").mid(0, 2), QStringList({"wa z", "wb z"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster").mid(0, 2), QStringList({"wa z", "wb z"}));
         // Invert Order applies at the next search.
         QTest::mouseClick(tool.checkBoxClusterInvert, Qt::LeftButton);
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster").first(), QStringLiteral("wa z"));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster").first(), QStringLiteral("wa z"));
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster").first(), QStringLiteral("wy z"));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster").first(), QStringLiteral("wy z"));
     }
 
     void filterWordsTestEveryTokenOfAPage()
@@ -189,12 +163,12 @@ private Q_SLOTS:
         filters.radioButtonUseFilterWords = true;
         filters.filterWords = {"cat", "absent"};
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"the cat"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"the cat"}));
         QCOMPARE(tool.viewer()->labelTypes->text(), QStringLiteral("3")); // counts of the whole result
         filters.radioButtonUseFilterWords = false;
         filters.radioButtonHideFilterWords = true;
         tool.viewer()->updateResultsWindow();
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"the end", "the dog"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"the end", "the dog"}));
     }
 
     void guardsAndNoHits()
@@ -224,18 +198,18 @@ private Q_SLOTS:
         prepare(tool, QStringLiteral("end"));
         QVERIFY(tool.radioButtonClusterOnLeft->isChecked());
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"end the"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"end the"}));
         settings_store().global.direction.radioButtonRTL = true;
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"the end"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"the end"}));
         tool.radioButtonClusterOnRight->click();
         QVERIFY(settings_store().cluster.controllers.radioButtonClusterOnRight);
         QVERIFY(!settings_store().cluster.controllers.radioButtonClusterOnLeft);
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"end the"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"end the"}));
         tool.radioButtonClusterOnLeftRight->click();
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Cluster"), QStringList({"the end", "end the"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Cluster"), QStringList({"the end", "end the"}));
     }
 
     void settingsPageEditsThePreferences()

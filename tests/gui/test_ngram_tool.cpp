@@ -29,42 +29,12 @@
 
 namespace {
 
-QStringList shownHeaders(const NgramViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-QStringList columnTexts(const NgramViewer *viewer, const QString &header)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    int c = 0;
-    while (c < t->columnCount() && t->horizontalHeaderItem(c)->text() != header)
-        ++c;
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
-    return out;
-}
-
 QStringList comboItems(const QComboBox *box)
 {
     QStringList out;
     for (int i = 0; i < box->count(); ++i)
         out << box->itemText(i);
     return out;
-}
-
-// Presses and double-clicks a cell, with the modifiers held.
-void doubleClick(TableWidgetCopyContents *t, int row, int column, Qt::KeyboardModifiers modifiers = {})
-{
-    const QPoint at = t->visualRect(t->model()->index(row, column)).center();
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, at); // the item view needs the press first
-    QTest::mouseDClick(t->viewport(), Qt::LeftButton, modifiers, at);
 }
 
 // The N-Gram tool with its warnings recorded instead of shown in boxes.
@@ -131,12 +101,12 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         NgramViewer *viewer = tool->viewer();
         QCOMPARE(tool->get_headers(), NgramViewer::headers(2, 0));
-        QCOMPARE(shownHeaders(viewer), QStringList({"Type", "Rank", "Freq", "Range"}));
+        QCOMPARE(gui_test::shownHeaders(viewer), QStringList({"Type", "Rank", "Freq", "Range"}));
         // "in front", "front of" and "of the" three times each, in the order first met, sharing rank 1.
-        QCOMPARE(columnTexts(viewer, "Type").mid(0, 4), QStringList({"in front", "front of", "of the", "the house"}));
-        QCOMPARE(columnTexts(viewer, "Rank").mid(0, 4), QStringList({"1", "1", "1", "4"}));
-        QCOMPARE(columnTexts(viewer, "Freq").mid(0, 3), QStringList({"3", "3", "3"}));
-        QCOMPARE(columnTexts(viewer, "Range").mid(0, 3), QStringList({"2", "2", "1"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Type").mid(0, 4), QStringList({"in front", "front of", "of the", "the house"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Rank").mid(0, 4), QStringList({"1", "1", "1", "4"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Freq").mid(0, 3), QStringList({"3", "3", "3"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Range").mid(0, 3), QStringList({"2", "2", "1"}));
         QCOMPARE(viewer->countLabel(0)->text(), QStringLiteral("11/11"));
         QCOMPARE(viewer->countLabel(1)->text(), QStringLiteral("17/17"));
         QCOMPARE(viewer->table()->item(0, 0)->data(Qt::UserRole).toList(), QVariantList({"in front", qint64(1)}));
@@ -148,9 +118,9 @@ private Q_SLOTS:
             QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("ngram_tab.png"))));
 
         // A double-click on a Freq cell does nothing; one on an n-gram searches it in KWIC.
-        doubleClick(viewer->table(), 0, 2);
+        gui_test::doubleClickCell(viewer->table(), 0, 2);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(tool));
-        doubleClick(viewer->table(), 0, 0);
+        gui_test::doubleClickCell(viewer->table(), 0, 0);
         auto *kwic = qobject_cast<Kwic *>(window->tool(QStringLiteral("KWIC")));
         QVERIFY(kwic);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(kwic));
@@ -189,17 +159,17 @@ private Q_SLOTS:
         prepare(tool, 3, 1, QStringLiteral("in"));
         QVERIFY(search(tool));
         NgramViewer *viewer = tool.viewer();
-        QCOMPARE(columnTexts(viewer, "Type"), QStringList({"in + of"}));
-        QCOMPARE(columnTexts(viewer, "Freq"), QStringList({"4"}));
-        QCOMPARE(columnTexts(viewer, "S1_TT"), QStringList({"0.5"}));
-        QCOMPARE(columnTexts(viewer, "S1_Ent"), QStringList({"0.811"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Type"), QStringList({"in + of"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Freq"), QStringList({"4"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "S1_TT"), QStringList({"0.5"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "S1_Ent"), QStringList({"0.811"}));
 
         tool.resize(900, 500);
         tool.show();
         QVERIFY(QTest::qWaitForWindowExposed(&tool));
         // A plain double-click searches the n-gram, "+" and all; with Shift the forms of slot 1, most frequent first.
         QSignalSpy jumps(&tool, &Tool::signalJumpToKwic);
-        doubleClick(viewer->table(), 0, 0);
+        gui_test::doubleClickCell(viewer->table(), 0, 0);
         QCOMPARE(jumps.count(), 1);
         QCOMPARE(jumps[0][0].toString(), QStringLiteral("in + of"));
         QString entry;
@@ -219,7 +189,7 @@ private Q_SLOTS:
                 dialog->grab().save(QDir(shots).filePath(QStringLiteral("open_slot_viewer.png")));
             dialog->accept();
         });
-        doubleClick(viewer->table(), 0, 0, Qt::ShiftModifier);
+        gui_test::doubleClickCell(viewer->table(), 0, 0, Qt::ShiftModifier);
         QCOMPARE(jumps.count(), 1);
         QCOMPARE(entry, QStringLiteral("in + of"));
         QCOMPARE(headers, QStringList({"S1", "S1 freq"}));
@@ -245,7 +215,7 @@ private Q_SLOTS:
         tool.comboBoxNgramSortBy->setCurrentText(QStringLiteral("Type"));
         QVERIFY(QTest::qWaitFor([&] { return !tool.isSearching() && statuses.count() > 1; }, 30000));
         QVERIFY(statuses.contains(QVariantList{NgramTexts::kUsingStatsCache}));
-        QCOMPARE(columnTexts(tool.viewer(), "Type").mid(0, 3), QStringList({"front of", "house in", "in front"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Type").mid(0, 3), QStringList({"front of", "house in", "in front"}));
     }
 
     void filterWordsTestTheFixedSlots()
@@ -257,12 +227,12 @@ private Q_SLOTS:
         filters.radioButtonUseFilterWords = true;
         filters.filterWords = {"spite"};
         QVERIFY(search(tool));
-        QCOMPARE(columnTexts(tool.viewer(), "Type"), QStringList({"in spite", "spite of"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Type"), QStringList({"in spite", "spite of"}));
         filters.radioButtonUseFilterWords = false;
         filters.radioButtonHideFilterWords = true;
         filters.filterWords = {"of"};
         tool.viewer()->updateResultsWindow();
-        QCOMPARE(columnTexts(tool.viewer(), "Type"),
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Type"),
                  QStringList({"in front", "the house", "house in", "in spite", "the rain", "rain in", "the car"}));
     }
 
