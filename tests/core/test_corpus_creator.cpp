@@ -3,6 +3,7 @@
 
 #include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
+#include "tokens/token_definition_filters.h"
 
 #include <QFileInfo>
 
@@ -313,6 +314,71 @@ TEST(CorpusCreator, AnInvalidTokenDefinitionFailsBeforeTouchingTheTarget)
     ASSERT_FALSE(run.report);
     EXPECT_TRUE(run.report.errorText().startsWith("The token definition could not be processed."));
     EXPECT_FALSE(QFileInfo::exists(p.dbPath()));
+}
+
+// A token definition or a filter pattern that the regex engine gives up on part-way through a text (its
+// backtracking limit) leaves the file out with its reason instead of storing the text cut short; the other
+// files are built.
+TEST(CorpusCreator, RegexLimitLeavesTheFileOutInsteadOfCuttingItShort)
+{
+    const QByteArray fortyA(40, 'a');
+    const QByteArray text = "start " + fortyA + " one two three four five six seven eight nine";
+    struct Case {
+        const char *name;
+        const char *definition; // null: the default
+        bool perLine;
+        std::function<void(Tokens &)> filters;
+        QByteArray bytes;
+        const char *reason; // null: built
+        qint64 tokens;      // of the whole corpus (good.txt has 2)
+    };
+    const QList<Case> cases{
+        {"definition", "(a+)+b|[a-z]+", false, {}, text, "needs more backtracking", 2},
+        {"definition per line", "(a+)+b|[a-z]+", true, {}, "good line\n" + text, "line 2: ", 2},
+        {"control", "[a-z]+", false, {}, text, nullptr, 13},
+        {"header", nullptr, false,
+         [](Tokens &t) {
+             t.groupBoxIgnoreHeader = true;
+             t.lineEditHeaderStartTag = "(a+)+b|<h>";
+             t.lineEditHeaderEndTag = "</h>";
+         },
+         fortyA + " <h>secret</h> word", "The ignore header setting could not be processed.", 2},
+        {"tags", nullptr, false,
+         [](Tokens &t) {
+             t.groupBoxIgnoreNonEmbedTags = true;
+             t.lineEditNonEmbedStartTag = "(a+)+b|<";
+         },
+         fortyA + " <b>word</b>", "The ignore non-embedded tag setting could not be processed.", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString bad = writeFile(dir, "bad.txt", c.bytes);
+        CorpusCreatorParams p = params(dir, {writeFile(dir, "good.txt", "good words"), bad});
+        if (c.definition)
+            p.info[3].value = QString::fromLatin1(c.definition);
+        p.row_processor = c.perLine;
+        Tokens tokens;
+        if (c.filters)
+            c.filters(tokens);
+        p.filter_text = makeTextFilter(tokens);
+        const BuildRun run = build(p);
+        ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
+        EXPECT_EQ(run.report->token_count, c.tokens);
+        if (!c.reason) {
+            EXPECT_TRUE(run.report->file_errors.isEmpty());
+            continue;
+        }
+        if (run.report->file_errors.size() != 1) {
+            ADD_FAILURE() << "the file was not left out";
+            continue;
+        }
+        EXPECT_EQ(run.report->file_errors[0].path, bad);
+        EXPECT_TRUE(run.report->file_errors[0].error.contains(c.reason))
+            << run.report->file_errors[0].error.toStdString();
+        EXPECT_EQ(scalar(run.report->db_path, "SELECT group_concat(doc_file_name) FROM docs").toStdString(),
+                  c.perLine ? "good_1.txt" : "good.txt");
+    }
 }
 
 TEST(CorpusCreator, LargeDocumentsKeepEveryRowInOrder)
