@@ -185,6 +185,13 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     EXPECT_EQ(words.out.section('\n', 1).toStdString(),
               "end\t1\t1\t1\none\t2\t1\t1\nthree\\\\four\t3\t1\t1\ntwo\t4\t1\t1\nx\\0y\t5\t1\t1\n");
 
+    // A NUL inside a token: the TSV line of its hit is whole, and no word list row after it is lost.
+    const CliRun nulHit = runCli({"kwic", db, "x*", "--context", "2"});
+    EXPECT_EQ(nulHit.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t4\ttwo\\nthree\\\\four \tx\\0y \tend\\n\n");
+    const CliRun inverted = runCli({"wordlist", db, "--sort", "type", "--invert"});
+    EXPECT_EQ(inverted.out.section('\n', 1).toStdString(),
+              "x\\0y\t1\t1\t1\ntwo\t2\t1\t1\nthree\\\\four\t3\t1\t1\none\t4\t1\t1\nend\t5\t1\t1\n");
+
     const CliRun json = runCli({"kwic", db, "x*", "--context", "2", "--format", "json"});
     const QJsonArray lines = QJsonDocument::fromJson(json.out.toUtf8()).object()["lines"].toArray();
     ASSERT_EQ(lines.size(), 1);
