@@ -6,6 +6,9 @@
 #include "tokens/token_definition_filters.h"
 
 #include <QFileInfo>
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#endif
 
 using namespace corpus_fixture;
 
@@ -458,4 +461,42 @@ TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
     ASSERT_TRUE(second.report);
     EXPECT_EQ(scalar(target, "SELECT file_count FROM corpus_info"), "25");
     EXPECT_EQ(leftovers(), QStringList{"t.db"});
+}
+
+// A build removes the temporary files that earlier builds of the same corpus left when their process died
+// (no lock on them), and leaves alone those still being written, those of other corpora and other names.
+TEST(CorpusCreator, StalePartFilesOfKilledBuildsAreRemovedByTheNextBuild)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("out"));
+    const auto part = [&](const QString &name, const QByteArray &bytes) {
+        return writeFile(dir, QStringLiteral("out/") + name, bytes);
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool removed;
+    } cases[] = {
+        {".t.db.aB3dE9.part", QByteArray(4096, 'x'), true},    // left by a killed build
+        {".t.db.Empty1.part", QByteArray(), true},             // killed before its first page was written
+        {".other.db.aB3dE9.part", QByteArray(10, 'x'), false}, // another corpus's
+        {".t.db.aB3dE9x.part", QByteArray(10, 'x'), false},    // not a build's name
+        {"t.db.aB3dE9.part", QByteArray(10, 'x'), false},
+    };
+    for (const auto &c : cases)
+        part(c.name, c.bytes);
+#ifdef Q_OS_UNIX
+    // One still being written: its writer holds the lock.
+    QFile held(part(".t.db.Held01.part", QByteArray(10, 'x')));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+#endif
+
+    const BuildRun run = build(params(dir, {writeFile(dir, "a.txt", "a b")}));
+    ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("out/") + c.name)), !c.removed) << c.name;
+#ifdef Q_OS_UNIX
+    EXPECT_TRUE(QFileInfo::exists(held.fileName()));
+#endif
 }
