@@ -109,6 +109,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", wordList, "cat"}, 1, "lexoria-cli plot: " + wordList + " is not a raw-files corpus database\n", ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
+        {{"build", "--name", "../n", "--out", dir.path(), text},
+         2,
+         "lexoria-cli build: --name: The corpus name \"../n\" cannot be used: ",
+         ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
         {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},
