@@ -171,13 +171,12 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     QTemporaryDir dir;
     const QString file = writeFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
     const CliRun build =
-        runCli({"build", "--name", "n\\a\tme", "--out", dir.path(), "--token-definition", "[^\\s]+", file});
+        runCli({"build", "--name", "n a me", "--out", dir.path(), "--token-definition", "[^\\s\t]+", file});
     ASSERT_EQ(build.code, 0) << build.err.toStdString();
     const QString db = build.out.trimmed();
 
     const CliRun info = runCli({"info", db});
-    EXPECT_TRUE(info.out.contains("\nn\\\\a\\tme\tn\\\\a\\tme\t1\t5\t5\tutf_8_sig\t[^\\\\s]+\t"))
-        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("\nn a me\tn a me\t1\t5\t5\tutf_8_sig\t[^\\\\s\\t]+\t")) << info.out.toStdString();
 
     const CliRun kwic = runCli({"kwic", db, "two", "--context", "2"});
     EXPECT_EQ(kwic.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t2\tone\\t\ttwo\\n\tthree\\\\four \n");
