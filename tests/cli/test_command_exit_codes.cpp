@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,6 +51,15 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString noInfo = dir.filePath("noinfo.db");
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
+    // A database with a corpus_info row that is no corpus: no format, or a format without its tables.
+    const QString noFormat = dir.filePath("noformat.db");
+    ASSERT_TRUE(Database::open(noFormat, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (a); INSERT INTO corpus_info VALUES (1)"));
+    const QString noTables = dir.filePath("notables.db");
+    ASSERT_TRUE(Database::open(noTables, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (format); INSERT INTO corpus_info VALUES ('raw_files')"));
+    const QString folderDb = dir.filePath("folder/x.db");
+    ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
 
     struct Case {
@@ -103,6 +113,28 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
+        {{"info", noFormat},
+         1,
+         "lexoria-cli info: " + noFormat + " is not a corpus database: its corpus_info names no corpus format",
+         ""},
+        {{"wordlist", noFormat}, 1, "lexoria-cli wordlist: " + noFormat + " is not a corpus database: ", ""},
+        {{"export", noFormat, zip, "corpus_info"},
+         1,
+         "lexoria-cli export: " + noFormat + " is not a corpus database: ",
+         ""},
+        {{"keywords", noFormat, db}, 1, "lexoria-cli keywords: " + noFormat + " is not a corpus database: ", ""},
+        {{"info", noTables},
+         1,
+         "lexoria-cli info: " + noTables + " is not a corpus database: it has no table corpus\n",
+         ""},
+        // A folder named like a database.
+        {{"build", "--name", "x", "--out", dir.filePath("folder"), text},
+         1,
+         "lexoria-cli build: Error creating the corpus database. Check that the folder can be written. The error is "
+         "shown below:\nThe corpus file "
+             + folderDb + " cannot be written: a folder of that name is in its place.",
+         ""},
+        {{"info", folderDb}, 1, "lexoria-cli info: no database file: " + folderDb + "\n", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},

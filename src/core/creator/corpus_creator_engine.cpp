@@ -423,6 +423,11 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
             QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
     }
     const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
+    // Found before the files are read rather than when the finished file cannot take its place.
+    if (QFileInfo(target).isDir())
+        return databaseError(
+            QStringLiteral("The corpus file %1 cannot be written: a folder of that name is in its place.")
+                .arg(QDir::toNativeSeparators(target)));
 
     auto indexer = Indexer::create(params.infoValue(QStringLiteral("indexer")),
                                    params.infoValue(QStringLiteral("token_definition")));
