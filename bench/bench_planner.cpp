@@ -40,7 +40,8 @@ KwicParams kwicSearch(const QString &path, const QString &query)
 qint64 usedBytes(const QString &path)
 {
     auto db = Database::open(path, OpenMode::ReadOnly);
-    const qint64 pages = db->scalar("PRAGMA page_count")->toLongLong() - db->scalar("PRAGMA freelist_count")->toLongLong();
+    const qint64 pages =
+        db->scalar("PRAGMA page_count")->toLongLong() - db->scalar("PRAGMA freelist_count")->toLongLong();
     return pages * db->scalar("PRAGMA page_size")->toLongLong();
 }
 

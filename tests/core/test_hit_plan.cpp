@@ -153,19 +153,19 @@ TEST_F(HitPlanTest, PlannedStatementsFindTheHitsOfTheQueryStrings)
                 shape.columns = columns;
                 if (columns == HitColumns::Positions) {
                     const qint64 doc = qint64(rng.bounded(4));
-                    auto range =
-                        db->prepare("SELECT corpus_id_from, corpus_id_to FROM docs WHERE doc_id = ?").value();
+                    auto range = db->prepare("SELECT corpus_id_from, corpus_id_to FROM docs WHERE doc_id = ?").value();
                     range.bind(1, doc);
                     ASSERT_TRUE(range.step());
                     shape.document = HitDocument{doc, range.columnInt(0), range.columnInt(1)};
                 }
                 HitShape reference = shape;
                 reference.plan = false;
-                SCOPED_TRACE((p.search_query + QStringLiteral(" case %1 context %2 sql %3 columns %4")
-                                                   .arg(p.search_with_case)
-                                                   .arg(p.use_context)
-                                                   .arg(p.use_sql)
-                                                   .arg(int(columns)))
+                SCOPED_TRACE((p.search_query
+                              + QStringLiteral(" case %1 context %2 sql %3 columns %4")
+                                    .arg(p.search_with_case)
+                                    .arg(p.use_context)
+                                    .arg(p.use_sql)
+                                    .arg(int(columns)))
                                  .toStdString());
                 const Found mine = run(*db, p, context, sql, shape);
                 const Found theirs = run(*db, p, context, sql, reference);
@@ -196,8 +196,8 @@ TEST_F(HitPlanTest, TooCostlyASearchIsRefusedUpFront)
         QString query;
         bool refused;
     } cases[] = {
-        {gapsBefore(5000, "a"), true},      // 30,000 anchors, each with 5,001 places for the other "a"
-        {gapsBefore(5000, "rare"), false},  // one anchor
+        {gapsBefore(5000, "a"), true},     // 30,000 anchors, each with 5,001 places for the other "a"
+        {gapsBefore(5000, "rare"), false}, // one anchor
         {gapsBefore(20, "a"), false},
         {"a * a * a * a * a * a * a", false}, // 2^6 query strings
     };
@@ -211,7 +211,8 @@ TEST_F(HitPlanTest, TooCostlyASearchIsRefusedUpFront)
         if (c.refused) {
             EXPECT_TRUE(statements.errorText().startsWith(QStringLiteral("The search \"%1").arg(c.query.left(20))))
                 << statements.errorText().toStdString();
-            EXPECT_TRUE(statements.errorText().contains("is too costly to run")) << statements.errorText().toStdString();
+            EXPECT_TRUE(statements.errorText().contains("is too costly to run"))
+                << statements.errorText().toStdString();
         }
     }
 }
@@ -239,4 +240,25 @@ TEST_F(HitPlanTest, AStopEndsThePlanning)
     stopper.join();
     ASSERT_FALSE(statements);
     EXPECT_EQ(statements.errorText(), "interrupted");
+}
+
+// A random sample of a planned alternative is drawn per hit size, among its hits.
+TEST_F(HitPlanTest, ASampleOfAPlannedAlternativeIsDrawnPerHitSize)
+{
+    const QString path = corpus({{"a.txt", QStringLiteral("a b a x b ").repeated(20)}});
+    auto db = Database::open(path, OpenMode::ReadWrite);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(register_sql_functions(*db, false));
+    Params p;
+    p.corpus_path = path;
+    p.search_query = "a * b";
+    const Found all = run(*db, p, {}, {}, HitShape{});
+    ASSERT_EQ(all.hits.size(), 40u);
+    HitShape sample;
+    sample.results_set = 3;
+    const Found drawn = run(*db, p, {}, {}, sample);
+    EXPECT_EQ(drawn.statements, 2);
+    EXPECT_EQ(drawn.hits.size(), 6u);
+    for (const auto &[hit, positions] : drawn.hits)
+        EXPECT_TRUE(all.hits.count(hit)) << hit;
 }

@@ -77,8 +77,8 @@ struct Doc {
 
 // What the planner needs to know of the corpus, read per search.
 struct CorpusFacts {
-    qint64 offset = 0;     // rowid − id, the same for every row
-    qint64 rows = 0;       // corpus rows
+    qint64 offset = 0; // rowid − id, the same for every row
+    qint64 rows = 0;   // corpus rows
     qint64 maxRowid = 0;
     std::vector<Doc> docs; // by first row
     Bits empty;            // rows without a token (type_id −1: fillers, a document's empty first row)
@@ -86,8 +86,7 @@ struct CorpusFacts {
     // The document holding a row, or null.
     const Doc *docOf(qint64 rowid) const
     {
-        auto it = std::upper_bound(docs.begin(), docs.end(), rowid,
-                                   [](qint64 r, const Doc &d) { return r < d.from; });
+        auto it = std::upper_bound(docs.begin(), docs.end(), rowid, [](qint64 r, const Doc &d) { return r < d.from; });
         if (it == docs.begin())
             return nullptr;
         --it;
@@ -95,11 +94,9 @@ struct CorpusFacts {
     }
 };
 
-// The corpus facts; nullopt where rowids do not follow ids (checked at both ends) or the lexicon has no freq.
+// The corpus facts; nullopt where rowids do not follow ids (checked at both ends) or the corpus has no rows.
 std::optional<Result<CorpusFacts>> readFacts(Database &db, const HitShape &shape)
 {
-    if (!db.columnNames(QStringLiteral("lexicon")).contains(QStringLiteral("freq")))
-        return std::nullopt;
     CorpusFacts facts;
     qint64 ends[2][2] = {};
     const char *endSql[2] = {"SELECT rowid, id FROM corpus ORDER BY rowid LIMIT 1",
@@ -126,8 +123,9 @@ std::optional<Result<CorpusFacts>> readFacts(Database &db, const HitShape &shape
     facts.maxRowid = ends[1][0];
     facts.rows = ends[1][0] - ends[0][0] + 1;
 
-    const QString docsSql = QStringLiteral("SELECT doc_id, corpus_id_from, corpus_id_to FROM docs%1 ORDER BY "
-                                           "corpus_id_from")
+    const QString docsSql = QStringLiteral(
+                                "SELECT doc_id, corpus_id_from, corpus_id_to FROM docs%1 ORDER BY "
+                                "corpus_id_from")
                                 .arg(shape.document ? QStringLiteral(" WHERE doc_id = ?") : QString());
     auto docs = db.prepare(docsSql.toStdString());
     if (!docs)
@@ -226,8 +224,8 @@ private:
 // The value tests of one component (its joins to the corpus left out), for the lexicon alone.
 SqlTerms valueTests(const QueryProcessor &processor, const QString &component)
 {
-    SqlTerms terms = processor.generate_query_where_terms_and_bind_values(component, QStringLiteral("LEX"),
-                                                                          QStringLiteral("R"));
+    SqlTerms terms =
+        processor.generate_query_where_terms_and_bind_values(component, QStringLiteral("LEX"), QStringLiteral("R"));
     terms.terms.removeAll(QStringLiteral("LEX0.type_id = R0.type_id"));
     return terms;
 }
@@ -263,12 +261,12 @@ Status resolve(Database &db, const QueryProcessor &processor, Element &e, qint64
 
 // One alternative of several components, matched from its anchor.
 struct PlannedPattern {
-    int pattern = 0;          // its index among the search's patterns
-    QList<int> elements;      // the element of each component
-    QList<int> gaps;          // optional gaps after each component but the last
-    int anchor = 0;           // the component whose rows are read
-    std::vector<int> fixed;   // the searched components (not "+"), in order
-    double work = 0;          // estimated candidates tried
+    int pattern = 0;           // its index among the search's patterns
+    QList<int> elements;       // the element of each component
+    QList<int> gaps;           // optional gaps after each component but the last
+    int anchor = 0;            // the component whose rows are read
+    std::vector<int> fixed;    // the searched components (not "+"), in order
+    double work = 0;           // estimated candidates tried
     std::vector<double> tries; // estimated tests of each component
 };
 
@@ -276,8 +274,8 @@ struct PlannedPattern {
 struct Candidate {
     qint64 start = 0;
     int size = 0;
-    int doc = 0;     // index into CorpusFacts::docs
-    quint32 at = 0;  // its gap choices in the pattern's choice store
+    int doc = 0;    // index into CorpusFacts::docs
+    quint32 at = 0; // its gap choices in the pattern's choice store
 };
 
 // Estimated work of matching a pattern from `anchor`: its rows, and for each the candidates tried on both
@@ -351,7 +349,7 @@ public:
     }
 
     Status match(const PlannedPattern &p, PlaceReader &places, std::vector<Candidate> &out,
-                 std::vector<quint16> &choices)
+                 std::vector<quint32> &choices)
     {
         m_p = &p;
         m_out = &out;
@@ -478,7 +476,7 @@ private:
             if (!matches(c, row))
                 continue;
             m_pos[size_t(c)] = row;
-            m_gapChoice[size_t(c)] = quint16(g);
+            m_gapChoice[size_t(c)] = quint32(g);
             left(c - 1);
         }
     }
@@ -506,7 +504,7 @@ private:
             if (!matches(c, row))
                 continue;
             m_pos[size_t(c)] = row;
-            m_gapChoice[size_t(c - 1)] = quint16(g);
+            m_gapChoice[size_t(c - 1)] = quint32(g);
             right(c + 1);
         }
     }
@@ -541,12 +539,12 @@ private:
 
     const PlannedPattern *m_p = nullptr;
     std::vector<Candidate> *m_out = nullptr;
-    std::vector<quint16> *m_choices = nullptr;
+    std::vector<quint32> *m_choices = nullptr;
     const Doc *m_doc = nullptr;
     std::vector<qint64> m_pos;
-    std::vector<quint16> m_gapChoice;
+    std::vector<quint32> m_gapChoice;
     std::vector<SideMatch> m_lefts, m_rights;
-    std::vector<quint16> m_side;
+    std::vector<quint32> m_side;
 };
 
 std::atomic<quint64> g_tableNumber{0};
@@ -562,7 +560,18 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
     if (!patterns)
         return Out(patterns.error());
 
-    auto factsRead = readFacts(db, shape);
+    int single = 0;
+    for (const QueryPattern &p : *patterns)
+        single += p.components.size() == 1 ? 1 : 0;
+    const bool excludeCovered = single > 1 && shape.results_set <= 0;
+    // Nothing to plan: the statements of the query strings are the same.
+    if (single == int(patterns->size()) && !excludeCovered)
+        return std::nullopt;
+    if (!db.columnNames(QStringLiteral("lexicon")).contains(QStringLiteral("freq")))
+        return std::nullopt;
+    std::optional<Result<CorpusFacts>> factsRead = Result<CorpusFacts>(CorpusFacts());
+    if (single < int(patterns->size()))
+        factsRead = readFacts(db, shape);
     if (!factsRead)
         return std::nullopt;
     if (!*factsRead)
@@ -587,10 +596,6 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
         elements.push_back(std::move(e));
         return int(elementOf.insert(component, int(elements.size()) - 1).value());
     };
-    int single = 0;
-    for (const QueryPattern &p : *patterns)
-        single += p.components.size() == 1 ? 1 : 0;
-    const bool excludeCovered = single > 1 && shape.results_set <= 0;
 
     QList<PlannedPattern> planned;
     for (int k = 0; k < int(patterns->size()); ++k) {
@@ -600,6 +605,12 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
                 (void)element(pattern.components.first());
             continue;
         }
+        if (pattern.components.size() > kMaxPlannedComponents)
+            return Out(Error{ErrorCode::Failed,
+                             QStringLiteral("The search \"%1...\" has %2 words and gaps; a search may have at most %3.")
+                                 .arg(patternText(pattern).left(40))
+                                 .arg(pattern.components.size())
+                                 .arg(kMaxPlannedComponents)});
         PlannedPattern p;
         p.pattern = k;
         p.gaps = pattern.gaps;
@@ -623,8 +634,7 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
             e.any = true;
     }
     planned.removeIf([&](const PlannedPattern &p) {
-        return std::any_of(p.elements.begin(), p.elements.end(),
-                           [&](int e) { return !elements[size_t(e)].resolved; });
+        return std::any_of(p.elements.begin(), p.elements.end(), [&](int e) { return !elements[size_t(e)].resolved; });
     });
 
     // The anchor of each planned pattern, and the refusal of a search too costly to try.
@@ -665,7 +675,7 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
     Matcher matcher(db, facts, elements, *watch);
     struct Found {
         std::vector<Candidate> candidates;
-        std::vector<quint16> choices;
+        std::vector<quint32> choices;
     };
     QList<Found> found;
     HitSpans spans;

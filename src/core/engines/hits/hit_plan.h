@@ -9,6 +9,8 @@
 // The most work a planned search may take (candidate positions tried, estimated from the words' frequencies
 // before anything is read); a search estimated above it is refused up front with a message.
 inline constexpr double kMaxPlannedWork = 2.0e8;
+// The most components (words and gaps "+", optional gaps not counted) an alternative may have.
+inline constexpr int kMaxPlannedComponents = 1000;
 
 // The statements of a search for hit_statements(), cost growing with the hits rather than with the number of
 // query strings the optional gaps and alternatives expand into:
@@ -23,8 +25,9 @@ inline constexpr double kMaxPlannedWork = 2.0e8;
 //   read them once;
 // - an alternative made of "+" only is expanded into its query strings.
 // The statements keep the alternatives' order, and within an alternative the order of hit sizes. The hits of
-// a planned statement come in corpus order. nullopt where the corpus does not allow planning (its rowids do
-// not follow its ids, or its lexicon has no freq): the caller then writes one statement per query string.
+// a planned statement come in corpus order. nullopt where there is nothing to plan (one one-word alternative,
+// or one-word alternatives with a sample) or the corpus does not allow it (its rowids do not follow its ids, or
+// its lexicon has no freq): the caller then writes one statement per query string.
 // Fails with the query language's message, or up front when the work is estimated above kMaxPlannedWork. A
 // Stop (sqlite3_interrupt of the connection) ends it within milliseconds with the "interrupted" error. Runs
 // on the connection's thread; the temporary table lives until the connection closes.
