@@ -3,7 +3,6 @@
 #include "bench_registry.h"
 #include "synthetic_kwic_corpus.h"
 
-#include "db/corpus_schema.h"
 #include "db/database.h"
 #include "db/sql_functions.h"
 #include "engines/hits/hit_statement.h"
@@ -15,12 +14,8 @@
 
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
-#include <QRandomGenerator>
-#include <QSet>
 #include <algorithm>
-#include <cmath>
 #include <functional>
 #include <sqlite3.h>
 
@@ -30,19 +25,7 @@ constexpr int kSpan = 5;
 
 double seconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
-KwicParams benchParams(const QString &path, const QString &query)
-{
-    KwicParams p;
-    p.corpus_path = path;
-    p.search_query = query;
-    p.list_type = QStringLiteral("type");
-    p.list_types = {QStringLiteral("type")};
-    p.span_size = kSpan;
-    p.sort_1 = QStringLiteral("R1");
-    p.sort_2 = QStringLiteral("R2");
-    p.sort_3 = QStringLiteral("R3");
-    return p;
-}
+KwicParams benchParams(const QString &path, const QString &query) { return synthetic_kwic_params(path, query, kSpan); }
 
 QList<HitStatement> hitStatements(Database &db, const KwicParams &p)
 {

@@ -21,19 +21,8 @@ namespace {
 
 double seconds(const QElapsedTimer &timer) { return double(timer.nsecsElapsed()) / 1e9; }
 
-KwicParams kwicSearch(const QString &path, const QString &query)
-{
-    KwicParams p;
-    p.corpus_path = path;
-    p.search_query = query;
-    p.list_type = QStringLiteral("type");
-    p.list_types = {QStringLiteral("type")};
-    p.span_size = 13; // the six-gap query's longest hit
-    p.sort_1 = QStringLiteral("R1");
-    p.sort_2 = QStringLiteral("R2");
-    p.sort_3 = QStringLiteral("R3");
-    return p;
-}
+// Context 13: the six-gap query's longest hit.
+KwicParams kwicSearch(const QString &path, const QString &query) { return synthetic_kwic_params(path, query, 13); }
 
 // The bytes of the corpus file's pages in use (the file less its free pages, which the dropped result tables
 // leave and the next search fills first).

@@ -165,3 +165,17 @@ QString synthetic_kwic_corpus(const QString &dir, double *buildSeconds)
         *buildSeconds = double(timer.nsecsElapsed()) / 1e9;
     return path;
 }
+
+KwicParams synthetic_kwic_params(const QString &path, const QString &query, int span)
+{
+    KwicParams p;
+    p.corpus_path = path;
+    p.search_query = query;
+    p.list_type = QStringLiteral("type");
+    p.list_types = {QStringLiteral("type")};
+    p.span_size = span;
+    p.sort_1 = QStringLiteral("R1");
+    p.sort_2 = QStringLiteral("R2");
+    p.sort_3 = QStringLiteral("R3");
+    return p;
+}

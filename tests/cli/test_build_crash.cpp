@@ -13,14 +13,6 @@
 
 namespace {
 
-QString writeText(const QString &path, const QByteArray &text)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-    return path;
-}
-
 // The integrity check and the row counts of corpus, docs and lexicon, as one text ("ok 152 1 3").
 QString state(const QString &db)
 {
@@ -50,7 +42,7 @@ TEST(BuildCrash, KilledBuildsLeaveTheCorpusWholeAndTheNextBuildNoPartFile)
 {
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("corpora"));
-    const QString old = writeText(dir.filePath(QStringLiteral("old.txt")), "the old corpus stays");
+    const QString old = writeInputFile(dir.filePath(QStringLiteral("old.txt")), "the old corpus stays");
     const CliRun first = runCli({"build", "--name", "c", "--out", out, old});
     ASSERT_EQ(first.code, 0) << first.err.toStdString();
     const QString db = first.out.trimmed();
@@ -64,7 +56,7 @@ TEST(BuildCrash, KilledBuildsLeaveTheCorpusWholeAndTheNextBuildNoPartFile)
         QByteArray text;
         for (int t = 0; t < 50000; ++t)
             text += "w" + QByteArray::number(words.bounded(20000)) + (t % 12 == 11 ? ".\n" : " ");
-        files << writeText(dir.filePath(QStringLiteral("new%1.txt").arg(f)), text);
+        files << writeInputFile(dir.filePath(QStringLiteral("new%1.txt").arg(f)), text);
     }
     const QStringList buildArgs = QStringList{"build", "--name", "c", "--out", out} + files;
 

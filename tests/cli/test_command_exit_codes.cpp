@@ -13,14 +13,6 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
-
 // A corpus as the word-list builder writes it: the list itself, no tokens.
 QString writeWordListCorpus(const QString &path)
 {
@@ -43,11 +35,11 @@ QString writeWordListCorpus(const QString &path)
 TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 {
     QTemporaryDir dir;
-    const QString text = writeFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
+    const QString text = writeInputFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
     const QString db = kwic_fixture::buildCorpus(dir.path(), "c", {{"c.txt", "The cat sat on the mat."}});
     ASSERT_FALSE(db.isEmpty());
     const QString missing = dir.filePath("none.db");
-    const QString notADb = writeFile(dir.filePath("text.db"), "not a database at all, just text");
+    const QString notADb = writeInputFile(dir.filePath("text.db"), "not a database at all, just text");
     const QString noInfo = dir.filePath("noinfo.db");
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
@@ -201,7 +193,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
+    const QString file = writeInputFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
     const CliRun build =
         runCli({"build", "--name", "n a me", "--out", dir.path(), "--token-definition", "[^\\s\t]+", file});
     ASSERT_EQ(build.code, 0) << build.err.toStdString();
