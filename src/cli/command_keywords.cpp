@@ -11,27 +11,8 @@
 #include "stats/thresholds.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 namespace {
-
-// The names a value may take, wrapped under the option's description.
-QString names(const QStringList &labels, bool quoted = true)
-{
-    const QString indent(24, QLatin1Char(' '));
-    QString text;
-    QString line = indent;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
-                             + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
-        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
-            text += line + QLatin1Char('\n');
-            line = indent;
-        }
-        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
-    }
-    return text + line + QLatin1Char('\n');
-}
 
 QString help()
 {
@@ -50,21 +31,21 @@ QString help()
                "  --list-type T         a list type both corpora offer (type, type+pos, type+[pos], ...;\n"
                "                        default: the first of them)\n"
                "  --measure M           keyness measure (default \"Log-Likelihood (4-term)\"):\n")
-           + names(keyword_likelihood_labels())
+           + cli::help_names(keyword_likelihood_labels())
            + QStringLiteral("  --effect E            effect-size measure (default \"Dice\"):\n")
-           + names(effect_size_labels())
+           + cli::help_names(effect_size_labels())
            + QStringLiteral(
                "  --threshold T         significance threshold (default \"p<0.05 (3.84 with Bonferroni)\"):\n")
-           + names(likelihood_threshold_labels())
+           + cli::help_names(likelihood_threshold_labels())
            + QStringLiteral("  --effect-threshold T  effect-size threshold (default \"All values\"):\n")
-           + names(effect_threshold_labels())
+           + cli::help_names(effect_threshold_labels())
            + QStringLiteral(
                "  --negative            list negative keywords instead of positive ones\n"
                "  --min-freq N          leave out forms seen fewer than N times in a corpus, 1 to 9999\n"
                "  --min-range N         leave out forms found in fewer than N files of a corpus, 1 to 99999\n"
                "  --query Q             compare only the forms a search text matches (in both corpora)\n"
                "  --sort KEY            the order of the rows (default likelihood):\n")
-           + names(keyword_sort_keys(), false)
+           + cli::help_names(keyword_sort_keys(), false)
            + QStringLiteral(
                "  --invert              reverse the sort direction\n"
                "  --precision N         decimals of keyness and effect size, 0 to 7 (default 3)\n"
@@ -75,12 +56,6 @@ QString help()
            + QStringLiteral(
                "Exit status: 0 printed (\"No hits found!\" on stderr for an empty list), 1 the list "
                "could not be made\n(the reason on stderr), 2 usage error.\n");
-}
-
-// A keyness or effect-size value: its text with the precision's decimals; null in JSON unless finite.
-cli::Cell measureCell(double value, int precision)
-{
-    return {std::isfinite(value) ? QJsonValue(value) : QJsonValue(), QString::number(value, 'f', precision)};
 }
 
 int run(const QStringList &args)
@@ -196,9 +171,9 @@ int run(const QStringList &args)
         QList<cli::Cell> cells;
         for (const QString &column : columns) {
             if (column == QLatin1String("likelihood"))
-                cells << measureCell(row.likelihood, p.float_precision);
+                cells << cli::Cell::measure(row.likelihood, p.float_precision);
             else if (column == QLatin1String("effect"))
-                cells << measureCell(row.effect, p.float_precision);
+                cells << cli::Cell::measure(row.effect, p.float_precision);
             else
                 cells << cli::Cell(result->value(i, column));
         }

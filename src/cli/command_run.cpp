@@ -16,6 +16,23 @@ QStringList Corpus::list_types() const
     return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
 }
 
+QString help_names(const QStringList &labels, bool quoted)
+{
+    const QString indent(24, QLatin1Char(' '));
+    QString text;
+    QString line = indent;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
+                             + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
+        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
+            text += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
 {
     if (!QFileInfo(path).isFile())

@@ -37,6 +37,10 @@ struct Corpus {
 // `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
 
+// The names an option's value may take, for --help: comma-separated (each in double quotes when `quoted`),
+// wrapped at 100 columns, each line indented to the options' descriptions (24 blanks) and ending in a line feed.
+QString help_names(const QStringList &labels, bool quoted = true);
+
 // One run of one command, on the main thread. Every message goes to stderr as "lexoria-cli NAME: ...".
 // A command that searches reads its options into its parameter record (usageError on a bad value), opens
 // its corpus with open_corpus and applies search_guard_message (failure on either), runs its engine with

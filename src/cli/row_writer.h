@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
 
 namespace cli {
 
@@ -31,6 +32,11 @@ struct Cell {
     // A stored value: text, number or null (an empty field).
     Cell(const QVariant &value) : json(QJsonValue::fromVariant(value)), text(value.toString()) {}
     Cell(QJsonValue json, QString text) : json(std::move(json)), text(std::move(text)) {}
+    // A measure (keyness, likelihood, effect size): its text with `precision` decimals; null in JSON unless finite.
+    static Cell measure(double value, int precision)
+    {
+        return {std::isfinite(value) ? QJsonValue(value) : QJsonValue(), QString::number(value, 'f', precision)};
+    }
 
     QJsonValue json;
     QString text;

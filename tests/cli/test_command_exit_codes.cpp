@@ -62,6 +62,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
+    const QString collocateHeader = "type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange\tlikelihood\teffect\tids\n";
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -75,10 +76,15 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
+        {{"collocates", db, "cat", "--threshold", "All values", "--sort", "type"},
+         0,
+         "",
+         collocateHeader + "mat\t1\t10\t1\t0\t1\t1\t"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
         {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
+        {{"collocates", db, "zebra"}, 0, "No hits found!\n", collocateHeader},
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -87,6 +93,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
+        {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -94,6 +101,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
+        {{"collocates", missing, "cat"}, 1, "lexoria-cli collocates: no database file: " + missing + "\n", ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -102,11 +110,16 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
+        {{"collocates", notADb, "cat"}, 1, "lexoria-cli collocates: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
         {{"plot", wordList, "cat"}, 1, "lexoria-cli plot: " + wordList + " is not a raw-files corpus database\n", ""},
+        {{"collocates", wordList, "cat"},
+         1,
+         "lexoria-cli collocates: " + wordList + " is not a raw-files corpus database\n",
+         ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
@@ -117,6 +130,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli keywords: expected a target and a reference database path\n\nusage: lexoria-cli keywords ",
          ""},
+        {{"collocates", db},
+         2,
+         "lexoria-cli collocates: expected a database path and a query\n\nusage: lexoria-cli collocates ",
+         ""},
+        {{"collocates", db, "cat", "--left", "0", "--right", "0"},
+         2,
+         "lexoria-cli collocates: --left and --right cannot both be 0\n\n",
+         ""},
         {{"export", db, zip},
          2,
          "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
@@ -125,6 +146,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
         {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
+        {{"collocates", db, "cat", "--format", "xml"},
+         2,
+         "lexoria-cli collocates: --format must be tsv or json\n\n",
+         ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -133,6 +158,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", missing, "  "}, 1, "lexoria-cli kwic: no database file: ", ""},
         {{"kwic", db, "  "}, 1, "lexoria-cli kwic: No search term has been entered.\n", ""},
         {{"plot", db, "  "}, 1, "lexoria-cli plot: No search term has been entered.\n", ""},
+        {{"collocates", db, "  "}, 1, "lexoria-cli collocates: No search term has been entered.\n", ""},
         {{"kwic", db, "the cat sat", "--context", "2"},
          1,
          "lexoria-cli kwic: The number of search terms exceeds the span size setting.\n",
@@ -140,6 +166,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         // A query the database refuses: the engine's warning, the rows it has, and a failure.
         {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
+        {{"collocates", db, "cat(", "--regex"},
+         1,
+         "lexoria-cli collocates: Error creating the database entries.",
+         collocateHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
@@ -184,6 +214,11 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     const CliRun words = runCli({"wordlist", db, "--sort", "type"});
     EXPECT_EQ(words.out.section('\n', 1).toStdString(),
               "end\t1\t1\t1\none\t2\t1\t1\nthree\\\\four\t3\t1\t1\ntwo\t4\t1\t1\nx\\0y\t5\t1\t1\n");
+
+    const CliRun collocates =
+        runCli({"collocates", db, "two", "--left", "1", "--right", "1", "--threshold", "All values", "--sort", "type"});
+    EXPECT_EQ(collocates.out.section('\n', 1).section('\t', 0, 0).toStdString(), "one");
+    EXPECT_EQ(collocates.out.section('\n', 2).section('\t', 0, 0).toStdString(), "three\\\\four");
 
     const CliRun json = runCli({"kwic", db, "x*", "--context", "2", "--format", "json"});
     const QJsonArray lines = QJsonDocument::fromJson(json.out.toUtf8()).object()["lines"].toArray();
