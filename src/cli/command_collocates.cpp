@@ -25,8 +25,7 @@ QString help()
                "prints each with its rank, scaled corpus frequency (freq_s), window frequencies (both sides,\n"
                "left, right), range, log-likelihood, effect size and the corpus ids of its window tokens. A\n"
                "window keeps the positions inside the hit's document. The list is written to DB as collocates\n"
-               "and collocates_info; the word list of every form, from which the corpus frequencies come, is\n"
-               "cached in it.\n"
+               "and collocates_info.\n"
                "\n"
                "  --words / --no-words  whole-token matching (default: on)\n"
                "  --case                case-sensitive matching and collocate keys\n"
@@ -109,8 +108,10 @@ int run(const QStringList &args)
         const QCommandLineOption &option;
         int &value;
         int lowest, highest;
-    } numbers[] = {{left, p.span_left, 0, 25},      {right, p.span_right, 0, 25},
-                   {minFreq, p.min_freq, 1, 99},    {minRange, p.min_range, 1, 99999},
+    } numbers[] = {{left, p.span_left, 0, 25},
+                   {right, p.span_right, 0, 25},
+                   {minFreq, p.min_freq, 1, 99},
+                   {minRange, p.min_range, 1, 99999},
                    {precision, p.float_precision, 0, 7}};
     for (const auto &n : numbers) {
         bool ok = false;
@@ -163,7 +164,6 @@ int run(const QStringList &args)
     return run.finish(!result->rows.empty());
 }
 
-const cli::CommandRegistration kRegistration({"collocates", "print the collocates of a search term in a corpus",
-                                              &run});
+const cli::CommandRegistration kRegistration({"collocates", "print the collocates of a search term in a corpus", &run});
 
 } // namespace

@@ -39,13 +39,12 @@ TEST_F(CollocatesCommand, PrintsTheCollocatesAsTsvAndJson)
     for (const QString &line : tsv.out.split('\n', Qt::SkipEmptyParts))
         rows << line.section('\t', 0, 6) + "|" + line.section('\t', 9, 9);
     EXPECT_EQ(rows, QStringList({"type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange|ids", "sank\t1\t2\t1\t0\t1\t1|59",
-                                 "saw\t2\t2\t1\t0\t1\t1|53", "ship\t3\t2\t1\t1\t0\t1|55",
-                                 "the\t4\t4\t1\t1\t0\t1|51"}));
+                                 "saw\t2\t2\t1\t0\t1\t1|53", "ship\t3\t2\t1\t1\t0\t1|55", "the\t4\t4\t1\t1\t0\t1|51"}));
 
     // The pos list type, Case on (The and the are one DT key either way), JSON with the counts.
-    const CliRun json = collocates({db, "whale", "--case", "--list-type", "pos", "--left", "2", "--right", "2",
-                                    "--threshold", "All values", "--effect", "Dice", "--sort", "freq_lr", "--format",
-                                    "json"});
+    const CliRun json =
+        collocates({db, "whale", "--case", "--list-type", "pos", "--left", "2", "--right", "2", "--threshold",
+                    "All values", "--effect", "Dice", "--sort", "freq_lr", "--format", "json"});
     ASSERT_EQ(json.code, 0) << json.err.toStdString();
     const QJsonObject root = QJsonDocument::fromJson(json.out.toUtf8()).object();
     EXPECT_EQ(root["columns"].toArray(), QJsonArray({"type", "rank", "freq_s", "freq_lr", "freq_l", "freq_r", "range",

@@ -6,6 +6,7 @@
 #include "engines/collocate/collocate_sort.h"
 #include "engines/database_errors.h"
 #include "engines/run_control.h"
+#include "engines/wordlist/wordlist_engine.h"
 #include "stats/thresholds.h"
 #include "wordlist_test_corpus.h"
 
@@ -247,6 +248,16 @@ TEST_F(CollocateEdges, ConditionsRestrictTheHits)
 // The tables of the latest run: collocates in stored order with every column, and the info row.
 TEST_F(CollocateEdges, TablesOfTheLatestRun)
 {
+    WordListParams words;
+    words.corpus_path = db;
+    words.search_query = QStringLiteral("a");
+    words.list_type = QStringLiteral("type");
+    RunContext wordRun;
+    QStringList wordWarnings;
+    wordRun.onWarning = [&](const QString &w) { wordWarnings << w; };
+    run_wordlist(words, {}, {}, wordRun);
+    ASSERT_TRUE(wordWarnings.isEmpty()) << wordWarnings.join("\n").toStdString();
+
     CollocateParams p = collocateParams(db, "n", 5, 5);
     p.min_freq = 2;
     const CollocateRun run = runCollocates(p);
@@ -260,8 +271,8 @@ TEST_F(CollocateEdges, TablesOfTheLatestRun)
                                    "effect_size_measure, search_sql_query, list_type FROM collocates_info"),
               QStringList({"n|5|5|2|Log-Likelihood|MI||type"}));
     EXPECT_EQ(corpus_fixture::scalar(db, "SELECT COUNT(*) FROM collocates_info"), "1");
-    // The word list of every form replaces the cached one.
-    EXPECT_EQ(corpus_fixture::scalar(db, "SELECT search_query FROM wordlist_info"), "");
+    // The Word tool's cached list stays: the corpus frequencies come from the lexicon's stored counts.
+    EXPECT_EQ(corpus_fixture::scalar(db, "SELECT search_query FROM wordlist_info"), "a");
     // Every run rebuilds: a search without hits leaves empty tables.
     EXPECT_TRUE(runCollocates(collocateParams(db, "zebra", 5, 5)).result->rows.empty());
     EXPECT_EQ(corpus_fixture::scalar(db, "SELECT COUNT(*) FROM collocates"), "0");

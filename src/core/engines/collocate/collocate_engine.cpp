@@ -74,7 +74,7 @@ QVariant CollocateResult::value(size_t row, const QString &column) const
     case 6: return r.range;
     case 7: return real(r.likelihood);
     case 8: return real(r.effect);
-    case 9: return r.ids;
+    case 9: return QString::fromLatin1(r.ids);
     default: return {};
     }
 }

@@ -12,10 +12,10 @@
 class RunControl;
 
 // One collocate search, run on the calling thread with a connection of its own (read-write: it writes
-// `collocates` and `collocates_info`, and the word list engine replaces the cached word list).
+// `collocates` and `collocates_info`).
 //
-// CreateCollocateList (create_collocate_list.h) counts the windows, takes the corpus frequencies from the word
-// list engine, computes, filters and writes the list; the rows are then put in the sort order with their
+// CreateCollocateList (create_collocate_list.h) takes the collocate keys and their corpus frequencies from the
+// word list engine's forms, counts the windows, computes, filters and writes the list; the rows are then put in the sort order with their
 // competition ranks (collocate_sort.h). Every warning of the build reaches ctx: a query that fails warns with
 // the query warning ("Error creating the database entries. Check that your search query is valid. See the
 // error below:", a blank line, the message) and the list holds what the other query strings gave. Nothing is

@@ -3,6 +3,7 @@
 
 #include "query/params.h"
 
+#include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -47,7 +48,7 @@ struct CollocateRow {
     qint64 range = 0;      // documents in which the key was counted in a window
     double likelihood = 0; // log-likelihood, rounded to float_precision; NaN when undefined
     double effect = 0;     // effect size, rounded to float_precision; NaN when undefined
-    QString ids;           // the distinct corpus ids of those window tokens, ascending, joined with ","
+    QByteArray ids;        // the distinct corpus ids of those window tokens, ascending, joined with "," (ASCII)
 };
 
 // What a collocate run returns (and a worker emits as its result).
@@ -59,7 +60,7 @@ struct CollocateResult {
     // The column names a row is read by, in table order: type, rank, freq_s, freq_lr, freq_l, freq_r, range,
     // likelihood, effect, ids.
     static const QStringList &columns();
-    // A cell by column name: text for type and ids, integer for rank and the counts, real for likelihood and
+    // A cell by column name: text for type and ids (a QString), integer for rank and the counts, real for likelihood and
     // effect (invalid when NaN); invalid for an unknown column or row.
     QVariant value(size_t row, const QString &column) const;
 };

@@ -6,16 +6,14 @@
 #include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 #include "engines/search_run.h"
+#include "engines/wordlist/wordlist_params.h"
 
-#include <QHash>
 #include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
 
 namespace {
-
-const QStringList kKeyParts = {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
 
 void warnQuery(RunContext &ctx, const QString &message)
 {
@@ -105,7 +103,7 @@ private:
 // 0 .. hitSize − 1 are the hit's own tokens. Parts 0 and 1 may be called from two threads at once.
 class WindowCounter final : public WindowSink {
 public:
-    WindowCounter(const CollocateKeys &keys, PartCounts *parts) : m_keys(keys), m_parts(parts) {}
+    WindowCounter(const WordListForms &forms, PartCounts *parts) : m_forms(forms), m_parts(parts) {}
 
     void setShape(int first, int hitSize)
     {
@@ -116,7 +114,7 @@ public:
     void window(int part, size_t, const HitWindow &window) override
     {
         PartCounts &counts = m_parts[part];
-        const std::vector<qint32> &ofTypeId = m_keys.of_type_id;
+        const std::vector<qint32> &ofTypeId = m_forms.form_of_type_id;
         const qint64 doc = window.hit().doc_id;
         for (int i = 0; i < window.size(); ++i) {
             const int offset = m_first + i;
@@ -134,7 +132,7 @@ public:
     }
 
 private:
-    const CollocateKeys &m_keys;
+    const WordListForms &m_forms;
     PartCounts *m_parts;
     int m_first = 0;
     int m_hitSize = 0;
@@ -177,51 +175,8 @@ CollocateWindows merge(PartCounts *parts)
 
 } // namespace
 
-Result<QStringList> CollocateKeys::parts(const QString &listType)
-{
-    const QStringList parts = listType.split(QLatin1Char('+'));
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        if (!kKeyParts.contains(parts[i]) || parts.indexOf(parts[i]) != i)
-            return Error{ErrorCode::Failed,
-                         QStringLiteral("\"%1\" is not a list type of the Collocate tool").arg(listType)};
-    }
-    return parts;
-}
-
-Result<CollocateKeys> CollocateKeys::read(Database &db, const QStringList &parts, bool searchWithCase)
-{
-    QStringList columns;
-    for (const QString &part : parts)
-        columns << (part == QLatin1String("type") && !searchWithCase ? QStringLiteral("type_lc") : part);
-    auto stmt = db.prepare(("SELECT type_id, " + columns.join(", ") + " FROM lexicon").toStdString());
-    if (!stmt)
-        return stmt.error();
-    CollocateKeys keys;
-    QHash<QString, qint32> indexOf;
-    while (stmt->step()) {
-        const qint64 typeId = stmt->columnInt(0);
-        QStringList values;
-        for (int c = 1; c <= int(columns.size()); ++c)
-            values << stmt->columnText(c);
-        const QString key = values.join(QLatin1Char('_'));
-        auto it = indexOf.constFind(key);
-        if (it == indexOf.cend()) {
-            it = indexOf.insert(key, qint32(keys.texts.size()));
-            keys.texts << key;
-        }
-        if (typeId < 0)
-            continue;
-        if (typeId >= qint64(keys.of_type_id.size()))
-            keys.of_type_id.resize(size_t(typeId) + 1, -1);
-        keys.of_type_id[size_t(typeId)] = *it;
-    }
-    if (stmt->hasError())
-        return stmt->error();
-    return keys;
-}
-
 CollocateWindows count_collocate_windows(Database &db, const CollocateParams &params, const ContextParams &context,
-                                         const SQLParams &sql, const CollocateKeys &keys, RunContext &ctx)
+                                         const SQLParams &sql, const WordListForms &forms, RunContext &ctx)
 {
     auto statements =
         hit_statements(db, params, context, sql, HitShape{HitColumns::RowidWhereCovered, -1, std::nullopt});
@@ -231,8 +186,8 @@ CollocateWindows count_collocate_windows(Database &db, const CollocateParams &pa
     }
     PartCounts parts[2];
     for (PartCounts &part : parts)
-        part.setKeyCount(size_t(keys.texts.size()));
-    WindowCounter counter(keys, parts);
+        part.setKeyCount(size_t(forms.size()));
+    WindowCounter counter(forms, parts);
     std::optional<HitSpans> spans; // only one statement: each of its hits is its own span
     if (statements->size() > 1)
         spans.emplace();

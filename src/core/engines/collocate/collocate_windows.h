@@ -3,29 +3,16 @@
 #pragma once
 
 #include "engines/collocate/collocate_params.h"
-#include "result.h"
 
-#include <QStringList>
 #include <vector>
 
 class Database;
 struct RunContext;
-
-// The collocate keys of a corpus under one list type: every lexicon row has one key, the list type's parts
-// of the row (type or type_lc by the case setting, pos, headword) joined with "_". Read on the run's thread.
-struct CollocateKeys {
-    QStringList texts;              // key index -> key text, in the order of the lexicon's first rows
-    std::vector<qint32> of_type_id; // lexicon type_id -> key index; -1 for an id without lexicon row
-
-    // The parts of a collocate list type ("type+pos" -> type, pos); fails for an empty one, an unknown or repeated
-    // part, or a bracketed (summarised) part, which only the Word and Keyword tools offer.
-    static Result<QStringList> parts(const QString &listType);
-    static Result<CollocateKeys> read(Database &db, const QStringList &parts, bool searchWithCase);
-};
+struct WordListForms;
 
 // What the windows gave one key.
 struct CollocateCount {
-    qint32 key = 0;          // its index in CollocateKeys::texts
+    qint32 key = 0;          // the key's form index in WordListForms
     qint64 left = 0;         // window occurrences before the hits
     qint64 right = 0;        // window occurrences after the hits
     qint64 range = 0;        // documents holding them
@@ -38,7 +25,8 @@ struct CollocateWindows {
     qint64 window_tokens = 0;
 };
 
-// Counts the windows of the node's hits: the span_left positions before each hit and the span_right positions
+// Counts the windows of the node's hits per collocate key, the form of the list type (`forms`, from the word list
+// engine) of each window token: the span_left positions before each hit and the span_right positions
 // after its last token, each position that lies inside the hit's document and holds a token (a window cut by
 // a document's edge counts what is left of it; the hit's own tokens never count). A token inside the windows of
 // two hits counts twice but keeps its id once. The hits are those of the shared hits layer: one span is one hit,
@@ -47,4 +35,4 @@ struct CollocateWindows {
 // counts nothing. Runs on `db` (no transaction open on it), reading the later half of a large list of hits on a
 // helper connection.
 CollocateWindows count_collocate_windows(Database &db, const CollocateParams &params, const ContextParams &context,
-                                         const SQLParams &sql, const CollocateKeys &keys, RunContext &ctx);
+                                         const SQLParams &sql, const WordListForms &forms, RunContext &ctx);

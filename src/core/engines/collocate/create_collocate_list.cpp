@@ -8,13 +8,14 @@
 #include "engines/search_run.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
+#include "engines/wordlist/wordlist_params.h"
 #include "stats/measures.h"
 #include "stats/thresholds.h"
 
-#include <QHash>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <sqlite3.h>
 
 using namespace stats_columns;
 
@@ -31,7 +32,7 @@ const QString kCreateCollocatesTable = QStringLiteral(
     "effect FLOAT, ids TEXT NOT NULL)");
 
 // The ids joined with ",".
-QString idsText(const std::vector<qint64> &ids)
+QByteArray idsText(const std::vector<qint64> &ids)
 {
     QByteArray text;
     text.reserve(qsizetype(ids.size()) * 9);
@@ -42,7 +43,7 @@ QString idsText(const std::vector<qint64> &ids)
         const auto end = std::to_chars(digits, digits + sizeof digits, ids[i]).ptr;
         text.append(digits, end - digits);
     }
-    return QString::fromLatin1(text);
+    return text;
 }
 
 // The column, or NaN for every row where the measure added none (an unknown label).
@@ -67,14 +68,15 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
     ctx.status(CollocateTexts::kCreatingTable);
     ctx.status(QString());
 
-    auto parts = CollocateKeys::parts(m_params.list_type);
-    if (!parts) {
-        ctx.warn(parts.errorText());
+    // The collocate keys are the forms of the word list under the list type and case setting.
+    const auto listType = WordListListType::parse(m_params.list_type);
+    if (!listType || !listType->summaries.isEmpty()) {
+        ctx.warn(QStringLiteral("\"%1\" is not a list type of the Collocate tool").arg(m_params.list_type));
         return std::nullopt;
     }
-    auto keys = CollocateKeys::read(db, *parts, m_params.search_with_case);
-    if (!keys) {
-        ctx.warn(DatabaseErrors::kSelect, keys.errorText());
+    auto forms = read_wordlist_forms(db, listType.value(), m_params.search_with_case);
+    if (!forms) {
+        ctx.warn(DatabaseErrors::kSelect, forms.errorText());
         return std::nullopt;
     }
     auto tokens = db.scalar("SELECT token_count FROM corpus_info LIMIT 1");
@@ -82,50 +84,23 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
         ctx.warn(DatabaseErrors::kSelect, tokens.errorText());
         return std::nullopt;
     }
-    const CollocateWindows windows = count_collocate_windows(db, m_params, m_context, m_sql, *keys, ctx);
+    ctx.progress.report(10);
+    CollocateWindows windows = count_collocate_windows(db, m_params, m_context, m_sql, *forms, ctx);
     if (ctx.cancelled())
         return std::nullopt;
-    ctx.progress.report(50);
-
-    // The corpus frequencies: the word list of every form under the list type and the case setting, in the
-    // order it was written. The word list reports to nobody but its warnings, which end the run.
-    RunContext inner;
-    inner.progress.cancel = ctx.progress.cancel;
-    bool failed = false;
-    inner.onWarning = [&](const QString &text) {
-        failed = true;
-        ctx.warn(text);
-    };
-    WordListParams listParams;
-    static_cast<Params &>(listParams) = m_params;
-    listParams.search_query.clear();
-    listParams.use_context = false;
-    listParams.use_sql = false;
-    listParams.sort_by = kWordListStoredOrder;
-    listParams.corpus_format = m_params.corpus_format;
-    const WordListResult list = run_wordlist(listParams, {}, {}, inner, ctx.control);
-    if (failed || ctx.cancelled())
-        return std::nullopt;
-    QHash<QString, qint64> corpusFreq;
-    corpusFreq.reserve(qsizetype(list.rows.size()));
-    const qsizetype keyParts = parts->size();
-    for (const WordListRow &row : list.rows)
-        corpusFreq.insert(row.values.mid(0, keyParts).join(QLatin1Char('_')), row.freq);
     ctx.progress.report(75);
 
-    // The candidates: every key met that the word list knows. R1 counts the others too.
+    // The candidates: every key met. (Every token's form is a form of the word list, so none is dropped for want
+    // of a corpus frequency.)
     const double spanSize = double(m_params.span_left) + double(m_params.span_right);
     const double N = tokens->toDouble() * spanSize;
     const double R1 = double(windows.window_tokens);
     std::vector<double> count, o11, c1, freqL, freqR, range;
     for (size_t i = 0; i < windows.counts.size(); ++i) {
         const CollocateCount &c = windows.counts[i];
-        const auto freq = corpusFreq.constFind(keys->texts[c.key]);
-        if (freq == corpusFreq.cend())
-            continue;
         count.push_back(double(i));
         o11.push_back(double(c.left + c.right));
-        c1.push_back(double(*freq) * spanSize);
+        c1.push_back(double(forms->freq[size_t(c.key)]) * spanSize);
         freqL.push_back(double(c.left));
         freqR.push_back(double(c.right));
         range.push_back(double(c.range));
@@ -168,9 +143,9 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
     std::vector<CollocateRow> rows;
     rows.reserve(table.rowCount());
     for (size_t r = 0; r < table.rowCount(); ++r) {
-        const CollocateCount &c = windows.counts[size_t(kept[r])];
+        CollocateCount &c = windows.counts[size_t(kept[r])];
         CollocateRow row;
-        row.type = keys->texts[c.key];
+        row.type = forms->text(c.key);
         row.freq_s = qint64(keptC1[r]);
         row.freq_lr = c.left + c.right;
         row.freq_l = c.left;
@@ -179,6 +154,7 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
         row.likelihood = likelihood[r];
         row.effect = effect[r];
         row.ids = idsText(c.ids);
+        c.ids = {}; // the text holds them now
         rows.push_back(std::move(row));
     }
     if (ctx.cancelled() || !write(db, rows, ctx))
@@ -245,8 +221,9 @@ bool CreateCollocateList::write(Database &db, const std::vector<CollocateRow> &r
             .bind(5, r.freq_r)
             .bind(6, r.range)
             .bind(7, r.likelihood)
-            .bind(8, r.effect)
-            .bind(9, r.ids);
+            .bind(8, r.effect);
+        // The ids as they are: ASCII is UTF-8.
+        sqlite3_bind_text(insert->handle(), 9, r.ids.constData(), int(r.ids.size()), SQLITE_STATIC);
         Status st = insert->exec();
         if (st)
             st = insert->reset();

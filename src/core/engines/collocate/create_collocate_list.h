@@ -1,5 +1,5 @@
-// The collocate list builder: the window counts of the node, the corpus frequencies of the word list, the
-// measures and filters, and the `collocates` table with its `collocates_info` row.
+// The collocate list builder: the window counts of the node, the corpus frequencies of the word list's forms,
+// the measures and filters, and the `collocates` table with its `collocates_info` row.
 #pragma once
 
 #include "engines/collocate/collocate_params.h"
@@ -17,18 +17,18 @@ public:
     CreateCollocateList(const CollocateParams &params, const ContextParams &context, const SQLParams &sql);
 
     // The build on the run's connection `db` (no transaction open on it):
-    //   1. the windows of the node's hits counted per collocate key (collocate_windows.h);
-    //   2. the corpus frequency of every key from the word list engine's full list of the corpus under the list
-    //      type and case setting (which replaces the corpus' cached word list; its own connection);
-    //   3. the candidates: the keys met that have a corpus frequency, with o11 = freq_lr, R1 = every window
-    //      occurrence counted (dropped keys included), N = token_count × (span_left + span_right),
-    //      C1 = freq_s = corpus frequency × (span_left + span_right), R2 = N − R1; log-likelihood and the
-    //      effect size; then min_freq, min_range, the significance threshold (Bonferroni over the rows left),
-    //      the effect-size threshold and the rounding;
+    //   1. the collocate keys and their corpus frequencies: the forms of the word list engine under the list type
+    //      and case setting (read_wordlist_forms: the lexicon's stored counts; the cached word list is left alone);
+    //   2. the windows of the node's hits counted per key (collocate_windows.h);
+    //   3. the candidates: every key met, with o11 = freq_lr, R1 = every window occurrence counted,
+    //      N = token_count × (span_left + span_right), C1 = freq_s = corpus frequency × (span_left + span_right),
+    //      R2 = N − R1; log-likelihood and the effect size; then min_freq, min_range, the significance threshold
+    //      (Bonferroni over the rows left), the effect-size threshold and the rounding;
     //   4. `collocates` and its `collocates_info` row written in one transaction.
-    // Returns the rows as stored (rank 0), or nothing when no list was written: a cancel, a word list or a
-    // write that failed (each warns through ctx; a failed write rolls back and leaves the previous tables). A
-    // query that fails warns with the query warning and the list holds what the other query strings gave.
+    // Returns the rows as stored (rank 0), or nothing when no list was written: a cancel, a list type with a
+    // bracketed part, a failed read of the lexicon or a failed write (each warns through ctx; a failed write rolls
+    // back and leaves the previous tables). A query that fails warns with the query warning and the list holds
+    // what the other query strings gave.
     std::optional<std::vector<CollocateRow>> start(Database &db, RunContext &ctx) const;
 
 private:
