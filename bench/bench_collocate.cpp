@@ -59,10 +59,9 @@ double memoryMiB(const char *field)
 QString formNear(const QString &path, qint64 freq)
 {
     auto db = Database::open(path, OpenMode::ReadOnly);
-    const std::string sql =
-        freq < 0 ? "SELECT type_lc FROM lexicon GROUP BY type_lc ORDER BY SUM(freq) DESC LIMIT 1"
-                 : "SELECT type_lc FROM lexicon GROUP BY type_lc ORDER BY ABS(SUM(freq) - " + std::to_string(freq)
-                       + ") LIMIT 1";
+    const std::string sql = freq < 0 ? "SELECT type_lc FROM lexicon GROUP BY type_lc ORDER BY SUM(freq) DESC LIMIT 1"
+                                     : "SELECT type_lc FROM lexicon GROUP BY type_lc ORDER BY ABS(SUM(freq) - "
+                                           + std::to_string(freq) + ") LIMIT 1";
     return db ? db->scalar(sql)->toString() : QString();
 }
 
@@ -110,8 +109,9 @@ qint64 bareWindowRead(const QString &path, const std::vector<Hit> &hits)
 void bareIdsWrite(const QString &path, const CollocateResult &result)
 {
     auto db = Database::open(path, OpenMode::ReadWrite);
-    (void)db->exec("BEGIN IMMEDIATE; DROP TABLE IF EXISTS collocates_reference;"
-                   "CREATE TABLE collocates_reference (type TEXT NOT NULL, ids TEXT NOT NULL)");
+    (void)db->exec(
+        "BEGIN IMMEDIATE; DROP TABLE IF EXISTS collocates_reference;"
+        "CREATE TABLE collocates_reference (type TEXT NOT NULL, ids TEXT NOT NULL)");
     auto insert = db->prepare("INSERT INTO collocates_reference VALUES (?, ?)");
     for (const CollocateRow &row : result.rows) {
         insert->bind(1, row.type);

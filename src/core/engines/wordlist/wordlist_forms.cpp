@@ -58,7 +58,7 @@ private:
     }
 
     WordListForms &m_forms;
-    std::vector<qint32> m_slots; // -1 for an empty slot
+    std::vector<qint32> m_slots;  // -1 for an empty slot
     std::vector<size_t> m_hashes; // by form
 };
 
