@@ -44,7 +44,7 @@ QString help()
                "  --min-freq N          leave out collocates seen fewer than N times in the windows, 1 to 99\n"
                "  --min-range N         leave out collocates seen in the windows of fewer than N files, 1 to 99999\n"
                "  --sort KEY            the order of the rows (default likelihood):\n")
-           + cli::help_names(collocate_sort_keys() << QStringLiteral("freq_s"), false)
+           + cli::help_names(collocate_engine_sort_keys(), false)
            + QStringLiteral(
                "  --invert              reverse the sort direction\n"
                "  --precision N         decimals of log-likelihood and effect size, 0 to 7 (default 3)\n"
@@ -88,40 +88,17 @@ int run(const QStringList &args)
     if (const QString error = search.apply(parser, p); !error.isEmpty())
         return run.usageError(error);
     p.invert_order = parser.isSet(invert);
-    // The names as the Collocate tool shows them.
-    const struct {
-        const QCommandLineOption &option;
-        QString &value;
-        QStringList names;
-    } labelled[] = {
-        {effect, p.effect_size_measure, effect_size_labels()},
-        {threshold, p.likelihood_measure_threshold, likelihood_threshold_labels()},
-        {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
-        {sort, p.sort_by, collocate_sort_keys() << QStringLiteral("freq_s")},
-    };
-    for (const auto &l : labelled) {
-        l.value = parser.value(l.option);
-        if (!l.names.contains(l.value))
-            return run.usageError(QStringLiteral("--%1 needs one of the names listed below").arg(l.option.names()[0]));
-    }
-    const struct {
-        const QCommandLineOption &option;
-        int &value;
-        int lowest, highest;
-    } numbers[] = {{left, p.span_left, 0, 25},
-                   {right, p.span_right, 0, 25},
-                   {minFreq, p.min_freq, 1, 99},
-                   {minRange, p.min_range, 1, 99999},
-                   {precision, p.float_precision, 0, 7}};
-    for (const auto &n : numbers) {
-        bool ok = false;
-        n.value = parser.value(n.option).toInt(&ok);
-        if (!ok || n.value < n.lowest || n.value > n.highest)
-            return run.usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
-                                      .arg(n.option.names()[0])
-                                      .arg(n.lowest)
-                                      .arg(n.highest));
-    }
+    // The names as the Collocate tool shows them, the numbers in the ranges of its boxes.
+    if (const auto exit = run.readValues({{effect, p.effect_size_measure, effect_size_labels()},
+                                          {threshold, p.likelihood_measure_threshold, likelihood_threshold_labels()},
+                                          {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
+                                          {sort, p.sort_by, collocate_engine_sort_keys()}},
+                                         {{left, p.span_left, 0, 25},
+                                          {right, p.span_right, 0, 25},
+                                          {minFreq, p.min_freq, 1, 99},
+                                          {minRange, p.min_range, 1, 99999},
+                                          {precision, p.float_precision, 0, 7}}))
+        return *exit;
     if (p.span_left == 0 && p.span_right == 0)
         return run.usageError(QStringLiteral("--left and --right cannot both be 0"));
 
@@ -147,19 +124,9 @@ int run(const QStringList &args)
                           {{QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
                            {QStringLiteral("type_count"), result->type_count},
                            {QStringLiteral("token_count"), result->token_count}});
-    for (size_t i = 0; i < result->rows.size(); ++i) {
-        const CollocateRow &row = result->rows[i];
-        QList<cli::Cell> cells;
-        for (const QString &column : columns) {
-            if (column == QLatin1String("likelihood"))
-                cells << cli::Cell::measure(row.likelihood, p.float_precision);
-            else if (column == QLatin1String("effect"))
-                cells << cli::Cell::measure(row.effect, p.float_precision);
-            else
-                cells << cli::Cell(result->value(i, column));
-        }
-        writer.write(cells);
-    }
+    writer.writeRows(
+        result->rows.size(), [&](size_t row, const QString &column) { return result->value(row, column); },
+        {QStringLiteral("likelihood"), QStringLiteral("effect")}, p.float_precision);
     writer.finish();
     return run.finish(!result->rows.empty());
 }

@@ -93,38 +93,15 @@ int run(const QStringList &args)
     p.show_negative_keywords = parser.isSet(negative);
     p.invert_order = parser.isSet(invert);
     p.search_query = parser.value(query).trimmed();
-    // The names as the Keyword tool shows them.
-    const struct {
-        const QCommandLineOption &option;
-        QString &value;
-        QStringList names;
-    } labelled[] = {
-        {measure, p.keyword_measure, keyword_likelihood_labels()},
-        {effect, p.effect_size_measure, effect_size_labels()},
-        {threshold, p.keyness_measure_threshold, likelihood_threshold_labels()},
-        {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
-        {sort, p.sort_by, keyword_sort_keys()},
-    };
-    for (const auto &l : labelled) {
-        l.value = parser.value(l.option);
-        if (!l.names.contains(l.value))
-            return run.usageError(QStringLiteral("--%1 needs one of the names listed below").arg(l.option.names()[0]));
-    }
-    const struct {
-        const QCommandLineOption &option;
-        int &value;
-        int lowest, highest;
-    } numbers[] = {
-        {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}, {precision, p.float_precision, 0, 7}};
-    for (const auto &n : numbers) {
-        bool ok = false;
-        n.value = parser.value(n.option).toInt(&ok);
-        if (!ok || n.value < n.lowest || n.value > n.highest)
-            return run.usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
-                                      .arg(n.option.names()[0])
-                                      .arg(n.lowest)
-                                      .arg(n.highest));
-    }
+    // The names as the Keyword tool shows them, the numbers in the ranges of its boxes.
+    if (const auto exit = run.readValues(
+            {{measure, p.keyword_measure, keyword_likelihood_labels()},
+             {effect, p.effect_size_measure, effect_size_labels()},
+             {threshold, p.keyness_measure_threshold, likelihood_threshold_labels()},
+             {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
+             {sort, p.sort_by, keyword_sort_keys()}},
+            {{minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}, {precision, p.float_precision, 0, 7}}))
+        return *exit;
 
     // Both corpora and the list types they have in common.
     KeywordCorpus corpora[2];
@@ -166,19 +143,9 @@ int run(const QStringList &args)
                            {QStringLiteral("ref_type_count"), result->ref_type_count},
                            {QStringLiteral("ref_token_count"), result->ref_token_count},
                            {QStringLiteral("ref_file_count"), result->ref_file_count}});
-    for (size_t i = 0; i < result->rows.size(); ++i) {
-        const KeywordListRow &row = result->rows[i];
-        QList<cli::Cell> cells;
-        for (const QString &column : columns) {
-            if (column == QLatin1String("likelihood"))
-                cells << cli::Cell::measure(row.likelihood, p.float_precision);
-            else if (column == QLatin1String("effect"))
-                cells << cli::Cell::measure(row.effect, p.float_precision);
-            else
-                cells << cli::Cell(result->value(i, column));
-        }
-        writer.write(cells);
-    }
+    writer.writeRows(
+        result->rows.size(), [&](size_t row, const QString &column) { return result->value(row, column); },
+        {QStringLiteral("likelihood"), QStringLiteral("effect")}, p.float_precision);
     writer.finish();
     return run.finish(!result->rows.empty());
 }

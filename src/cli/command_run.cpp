@@ -93,6 +93,26 @@ std::optional<int> CommandRun::parse(const QStringList &args)
     return std::nullopt;
 }
 
+std::optional<int> CommandRun::readValues(std::initializer_list<NamedValue> named,
+                                          std::initializer_list<NumberValue> numbers) const
+{
+    for (const NamedValue &n : named) {
+        n.value = m_parser.value(n.option);
+        if (!n.names.contains(n.value))
+            return usageError(QStringLiteral("--%1 needs one of the names listed below").arg(n.option.names()[0]));
+    }
+    for (const NumberValue &n : numbers) {
+        bool ok = false;
+        n.value = m_parser.value(n.option).toInt(&ok);
+        if (!ok || n.value < n.lowest || n.value > n.highest)
+            return usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
+                                  .arg(n.option.names()[0])
+                                  .arg(n.lowest)
+                                  .arg(n.highest));
+    }
+    return std::nullopt;
+}
+
 int CommandRun::usageError(const QString &text) const
 {
     err(QStringLiteral("lexoria-cli %1: %2\n\n").arg(m_name, text) + m_help);

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 namespace cli {
@@ -59,6 +60,23 @@ public:
     std::optional<int> parse(const QStringList &args);
     const QCommandLineParser &parser() const { return m_parser; }
     OutputFormat format() const { return m_format; }
+
+    // An option whose value must be one of `names`, read into `value`.
+    struct NamedValue {
+        const QCommandLineOption &option;
+        QString &value;
+        QStringList names;
+    };
+    // An option whose value must be a whole number from `lowest` to `highest`, read into `value`.
+    struct NumberValue {
+        const QCommandLineOption &option;
+        int &value;
+        int lowest, highest;
+    };
+    // After parse(): reads the values in order; on the first bad one the usage error ("--NAME needs one of the names
+    // listed below", "--NAME needs a whole number from LOWEST to HIGHEST") and its exit code, else nullopt.
+    std::optional<int> readValues(std::initializer_list<NamedValue> named,
+                                  std::initializer_list<NumberValue> numbers) const;
 
     // The message, a blank line and the help; returns the usage exit code.
     int usageError(const QString &text) const;

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <cmath>
+#include <functional>
+#include <limits>
 
 namespace cli {
 
@@ -57,6 +59,10 @@ public:
 
     // One cell per column.
     void write(const QList<Cell> &row);
+    // Rows 0 .. count − 1, each with the cell of every column: value(row, column) as it is, except in the columns of
+    // `measures`, whose value (invalid for an undefined one) is written as Cell::measure with `precision` decimals.
+    void writeRows(size_t count, const std::function<QVariant(size_t, const QString &)> &value,
+                   const QStringList &measures, int precision);
     // Ends the document and writes what is left.
     void finish();
 

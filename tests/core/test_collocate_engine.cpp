@@ -304,8 +304,7 @@ TEST_F(CollocateEdges, SortOrdersAndRanks)
     EXPECT_EQ(collocate_sort_key("TypeEnd"), "type_end");
     EXPECT_EQ(collocate_sort_key("unknown"), "likelihood");
     EXPECT_EQ(collocate_sort_by_options().size(), collocate_sort_keys().size());
-    EXPECT_TRUE(is_collocate_sort_key("freq_s"));
-    EXPECT_FALSE(is_collocate_sort_key("freq"));
+    EXPECT_EQ(collocate_engine_sort_keys().last(), "freq_s");
 }
 
 namespace {

@@ -25,26 +25,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using gui_test::columnTexts;
+using gui_test::search;
+using gui_test::shownHeaders;
+
 namespace {
-
-QStringList shownHeaders(const CollocateViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-QStringList columnTexts(const CollocateViewer *viewer, int column)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, column) ? t->item(r, column)->text() : QString());
-    return out;
-}
 
 // The word of a KWIC cell: its letters, lower-cased, without the trailing text.
 QString wordOf(const QString &cell)
@@ -60,24 +45,19 @@ class TestCollocateTool : public QObject {
     QTemporaryDir m_resources;
     QString m_corpus;
 
-    static bool search(Collocate &tool)
-    {
-        tool.findHits();
-        return QTest::qWaitFor([&] { return !tool.isSearching() && tool.controller()->pushButtonStart->isEnabled(); },
-                               30000);
-    }
-
 private Q_SLOTS:
     void initTestCase()
     {
         gui_test::useResourceFolder(m_resources);
         m_corpus = kwic_fixture::buildCorpus(
             m_resources.path(), "harbour",
-            {{"harbour.txt", "The harbour was quiet in the early morning. The fishing boats rocked on the grey water, "
-                             "and the gulls waited on the posts of the old pier. At the end of the pier a man mended "
-                             "the nets of the boat his father had built."},
-             {"market.txt", "On market day the square filled before the sun was high. The children ran between the "
-                            "stalls, and the old women argued about the price of the apples."}});
+            {{"harbour.txt",
+              "The harbour was quiet in the early morning. The fishing boats rocked on the grey water, "
+              "and the gulls waited on the posts of the old pier. At the end of the pier a man mended "
+              "the nets of the boat his father had built."},
+             {"market.txt",
+              "On market day the square filled before the sun was high. The children ran between the "
+              "stalls, and the old women argued about the price of the apples."}});
         QVERIFY(!m_corpus.isEmpty());
     }
 
@@ -107,15 +87,15 @@ private Q_SLOTS:
         QCOMPARE(shown.count(), 1);
         CollocateViewer *viewer = tool->viewer();
         QCOMPARE(tool->get_headers(), CollocateViewer::headers());
-        QCOMPARE(shownHeaders(viewer), QStringList({"Collocate", "Rank", "Freq(Scaled)", "FreqL", "FreqR", "Range",
-                                                    "Likelihood", "Effect"}));
-        const QStringList likelihood = columnTexts(viewer, 7);
+        QCOMPARE(shownHeaders(viewer),
+                 QStringList({"Collocate", "Rank", "Freq(Scaled)", "FreqL", "FreqR", "Range", "Likelihood", "Effect"}));
+        const QStringList likelihood = columnTexts(viewer, "Likelihood");
         QVERIFY(!likelihood.isEmpty());
         QVERIFY(likelihood.first().contains(QRegularExpression("^[0-9]+\\.[0-9]{3}$")));
         for (qsizetype i = 1; i < likelihood.size(); ++i)
             QVERIFY(likelihood[i - 1].toDouble() >= likelihood[i].toDouble());
         qint64 tokens = 0;
-        for (const QString &freq : columnTexts(viewer, 3))
+        for (const QString &freq : columnTexts(viewer, "FreqLR"))
             tokens += freq.toLongLong();
         QCOMPARE(viewer->labelTypes->text(), QString::number(viewer->table()->rowCount()));
         QCOMPARE(viewer->labelTokens->text(), QString::number(tokens));
@@ -125,10 +105,10 @@ private Q_SLOTS:
         // Sort by the effect size: the search runs again and ranks by it, largest first.
         tool->comboBoxCollocateSortBy->setCurrentText(QStringLiteral("Effect"));
         QVERIFY(QTest::qWaitFor([&] { return shown.count() == 2 && !tool->isSearching(); }, 30000));
-        const QStringList effect = columnTexts(viewer, 8);
+        const QStringList effect = columnTexts(viewer, "Effect");
         for (qsizetype i = 1; i < effect.size(); ++i)
             QVERIFY(effect[i - 1].toDouble() >= effect[i].toDouble());
-        QCOMPARE(columnTexts(viewer, 1).first(), QStringLiteral("1"));
+        QCOMPARE(columnTexts(viewer, "Rank").first(), QStringLiteral("1"));
 
         window->resize(1200, 700);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
@@ -136,7 +116,7 @@ private Q_SLOTS:
             QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("collocate_tab.png"))));
 
         // The row of "of": a double click on its Range cell does nothing, one on the collocate jumps.
-        const int row = int(columnTexts(viewer, 0).indexOf(QStringLiteral("of")));
+        const int row = int(columnTexts(viewer, "Collocate").indexOf(QStringLiteral("of")));
         QVERIFY(row >= 0);
         const QString ids = viewer->table()->item(row, 0)->data(Qt::UserRole).toString();
         QVERIFY(!ids.isEmpty());
@@ -196,9 +176,10 @@ private Q_SLOTS:
         QCOMPARE(tool.get_headers(), QStringList({"Collocate", "Rank", "Freq(Scaled)", "FreqLR", "FreqR", "FreqL",
                                                   "Range", "Likelihood", "Effect"}));
         QVERIFY(viewer->table()->rowCount() > 0);
-        for (const QString &left : columnTexts(viewer, 4))
+        // The fifth column, headed "FreqR", holds freq_l; the sixth, headed "FreqL", freq_r.
+        for (const QString &left : columnTexts(viewer, "FreqR"))
             QCOMPARE(left, QStringLiteral("0"));
-        QCOMPARE(columnTexts(viewer, 5).first().toInt() > 0, true);
+        QVERIFY(columnTexts(viewer, "FreqL").first().toInt() > 0);
     }
 
     void guardsAndWarnings()

@@ -15,8 +15,8 @@ QStringList collocate_sort_by_options();
 QStringList collocate_sort_keys();
 // The engine key of a "Sort by" entry ("Frequency(LR)" -> "freq_lr"); "likelihood" for an unknown one.
 QString collocate_sort_key(const QString &option);
-// Whether the engine sorts by this key: the keys above and freq_s.
-bool is_collocate_sort_key(const QString &key);
+// Every key the engine sorts by: the keys above, then freq_s.
+QStringList collocate_engine_sort_keys();
 
 // Puts the rows in the order of a sort key and gives each its competition rank (equal keys share a rank and
 // the next rank skips: 1, 1, 3). "type" ascends and "type_end" ascends by the key read backwards (code points

@@ -4,7 +4,7 @@
 #include "db/database.h"
 #include "engines/collocate/collocate_windows.h"
 #include "engines/database_errors.h"
-#include "engines/result_cache.h"
+#include "engines/result_tables.h"
 #include "engines/search_run.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "engines/wordlist/wordlist_list_type.h"
@@ -195,52 +195,23 @@ bool CreateCollocateList::write(Database &db, const std::vector<CollocateRow> &r
     };
 
     // Both tables and the rows in one transaction: a failure or a cancel leaves the previous ones.
-    Transaction write(db, Transaction::Kind::Immediate);
-    if (Status st = write.begin(); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return false;
-    }
-    if (Status st = recreate_result_table(db, info, kCreateCollocatesTable); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return false;
-    }
-    auto insert = db.prepare(
+    return write_result_tables(
+        db, info, kCreateCollocatesTable,
         "INSERT INTO collocates (type, freq_s, freq_lr, freq_l, freq_r, \"range\", likelihood, effect, ids) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!insert) {
-        ctx.warn(DatabaseErrors::kUpdate, insert.errorText());
-        return false;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const CollocateRow &r = rows[i];
-        // A NaN measure binds as NULL.
-        insert->bind(1, r.type)
-            .bind(2, r.freq_s)
-            .bind(3, r.freq_lr)
-            .bind(4, r.freq_l)
-            .bind(5, r.freq_r)
-            .bind(6, r.range)
-            .bind(7, r.likelihood)
-            .bind(8, r.effect);
-        // The ids as they are: ASCII is UTF-8.
-        sqlite3_bind_text(insert->handle(), 9, r.ids.constData(), int(r.ids.size()), SQLITE_STATIC);
-        Status st = insert->exec();
-        if (st)
-            st = insert->reset();
-        if (!st) {
-            ctx.warn(DatabaseErrors::kUpdate, st.errorText());
-            return false;
-        }
-        if (i % 4096 == 0 && ctx.cancelled())
-            return false;
-    }
-    if (Status st = write_info_table(db, info); !st) {
-        ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
-        return false;
-    }
-    if (Status st = write.commit(); !st) {
-        ctx.warn(DatabaseErrors::kUpdate, st.errorText());
-        return false;
-    }
-    return true;
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        rows.size(),
+        [&](Statement &insert, size_t i) {
+            const CollocateRow &r = rows[i];
+            // A NaN measure binds as NULL; the ids as they are (ASCII is UTF-8).
+            insert.bind(1, r.type)
+                .bind(2, r.freq_s)
+                .bind(3, r.freq_lr)
+                .bind(4, r.freq_l)
+                .bind(5, r.freq_r)
+                .bind(6, r.range)
+                .bind(7, r.likelihood)
+                .bind(8, r.effect);
+            sqlite3_bind_text(insert.handle(), 9, r.ids.constData(), int(r.ids.size()), SQLITE_STATIC);
+        },
+        ctx);
 }
