@@ -2,6 +2,7 @@
 // as its own collocate, case, tags), an independent count and two measures on a real text, the filters and
 // thresholds, sorting, the stored tables and the query warnings.
 #include "corpus_fixture.h"
+#include "db/sql_functions.h"
 #include "engines/collocate/collocate_engine.h"
 #include "engines/collocate/collocate_sort.h"
 #include "engines/database_errors.h"
@@ -408,6 +409,39 @@ TEST(CollocateEngine, WindowCountsAndMeasuresOfARealText)
             EXPECT_NEAR(row.effect, 2 * o11 / (R1 + C1), 1e-6); // Dice
         }
     }
+}
+
+// The ranks of every sort key, either direction, equal SQLite's RANK () OVER the sort condition on the stored table.
+TEST(CollocateEngine, RanksEqualSqliteRankOverTheStoredTable)
+{
+    QTemporaryDir dir;
+    const QString db = kwic_fixture::buildCorpus(dir.path(), "prose", kProse);
+    ASSERT_FALSE(db.isEmpty());
+    for (const QString &key : collocate_engine_sort_keys())
+        for (bool invert : {false, true}) {
+            SCOPED_TRACE((key + (invert ? " inverted" : "")).toStdString());
+            CollocateParams p = collocateParams(db, "the", 5, 5);
+            p.sort_by = key;
+            p.invert_order = invert;
+            const CollocateRun run = runCollocates(p);
+            ASSERT_TRUE(run.result);
+            std::map<QString, qint64> ranks;
+            for (const CollocateRow &row : run.result->rows)
+                ranks[row.type] = row.rank;
+
+            const bool text = key == "type" || key == "type_end";
+            const QString expression = key == "type_end" ? "STR_REV(type)" : key == "range" ? "\"range\"" : key;
+            const QString sql = "SELECT type, RANK () OVER (ORDER BY " + expression
+                                + ((text != invert) ? " ASC" : " DESC") + ") FROM collocates";
+            auto conn = Database::open(db, OpenMode::ReadOnly);
+            ASSERT_TRUE(conn && register_sql_functions(*conn, true));
+            auto stmt = conn->prepare(sql.toStdString());
+            ASSERT_TRUE(stmt);
+            std::map<QString, qint64> stored;
+            while (stmt->step())
+                stored[stmt->columnText(0)] = stmt->columnInt(1);
+            EXPECT_EQ(ranks, stored);
+        }
 }
 
 // The filters in order: min_freq and min_range first, then the significance threshold whose Bonferroni n is the

@@ -182,6 +182,31 @@ private Q_SLOTS:
         QVERIFY(columnTexts(viewer, "FreqL").first().toInt() > 0);
     }
 
+    // A page is filtered by the global filter words on the collocate key, and shows the measures with the global
+    // precision of the moment it is drawn.
+    void pagesFilterTheKeysAndDrawThePrecisionOfTheMoment()
+    {
+        Collocate tool;
+        tool.setupInterface();
+        tool.setCorpusPath(m_corpus);
+        tool.set_format_and_list_types();
+        tool.controller()->comboBoxSearchTerm->setEditText(QStringLiteral("the"));
+        QVERIFY(search(tool));
+        CollocateViewer *viewer = tool.viewer();
+        const int all = viewer->table()->rowCount();
+        QVERIFY(columnTexts(viewer, "Collocate").contains("of"));
+        FiltersSettings &filters = settings_store().global.filters;
+        filters.groupBoxUseFilterWords = true;
+        filters.radioButtonHideFilterWords = true;
+        filters.radioButtonUseFilterWords = false;
+        filters.filterWords = {"of", "pier"};
+        settings_store().global.statistics.spinBoxFloatPrecision = 1;
+        viewer->updateResultsWindow();
+        QCOMPARE(viewer->table()->rowCount(), all - 2);
+        QVERIFY(!columnTexts(viewer, "Collocate").contains("of"));
+        QVERIFY(columnTexts(viewer, "Effect").first().contains(QRegularExpression("^-?[0-9]+\\.[0-9]$")));
+    }
+
     void guardsAndWarnings()
     {
         Collocate tool;
