@@ -121,23 +121,39 @@ TEST_F(ChatEngineTest, FailuresWarnAndStillFinish)
         QStringList warnings; // each a prefix
         QStringList responses;
     } cases[] = {
-        {"unknown model", M::NotFound, false, kKey,
+        {"unknown model",
+         M::NotFound,
+         false,
+         kKey,
          {error + "\nError Type: invalid_request_error\nError Message: The model `nope` does not exist",
           ChatTexts::kNotProcessed},
          {}},
-        {"bad request streamed", M::BadRequest, true, kKey,
+        {"bad request streamed",
+         M::BadRequest,
+         true,
+         kKey,
          {error + "\nError Type: invalid_request_error\nError Message: max_tokens is too large"},
          {}},
-        {"server error", M::ServerError, false, kKey,
+        {"server error",
+         M::ServerError,
+         false,
+         kKey,
          {error + "\nError: Error code: 500 - The server had an error", ChatTexts::kNotProcessed},
          {}},
-        {"wrong key", M::Answer, false, "sk-wrong-key-987654321",
+        {"wrong key",
+         M::Answer,
+         false,
+         "sk-wrong-key-987654321",
          {error + "\nError: Error code: 401 - Incorrect API key provided: ***", ChatTexts::kNotProcessed},
          {}},
         {"no usage", M::NoUsage, false, kKey, {ChatTexts::kNotProcessed}, {}},
         {"closed mid-stream", M::CloseMidStream, true, kKey, {error + "\nError: "}, {"", "Hel"}},
-        {"no answer in time", M::Slow, false, kKey, {error + "\nError: The service did not answer within 1 seconds.",
-                                                     ChatTexts::kNotProcessed}, {}},
+        {"no answer in time",
+         M::Slow,
+         false,
+         kKey,
+         {error + "\nError: The service did not answer within 1 seconds.", ChatTexts::kNotProcessed},
+         {}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,9 +183,8 @@ TEST_F(ChatEngineTest, StopEndsAStreamAtOnceWithTheClosingReports)
     server.mode = ChatTestServer::Mode::Slow;
     QElapsedTimer timer;
     timer.start();
-    const Report report = run(service(), params(true), false, [](ChatAIEngine &engine) {
-        QTimer::singleShot(300, [&engine] { engine.cancel(); });
-    });
+    const Report report = run(service(), params(true), false,
+                              [](ChatAIEngine &engine) { QTimer::singleShot(300, [&engine] { engine.cancel(); }); });
     EXPECT_LT(timer.elapsed(), 3000);
     EXPECT_EQ(report.responses, QStringList({""})); // the first piece came before the stop
     EXPECT_TRUE(report.warnings.isEmpty());
@@ -213,8 +228,9 @@ TEST(ChatEngine, EnvironmentFileAddsWhatTheEnvironmentLacks)
     const QString path = dir.filePath(".env");
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("# the key\nexport LEXORIA_TEST_KEY_A=\"sk-a b\"\nLEXORIA_TEST_KEY_B = 'sk-b' \n"
-               "LEXORIA_TEST_KEY_C=plain # comment\nnot a line\nLEXORIA_TEST_KEY_D=from-file\n");
+    file.write(
+        "# the key\nexport LEXORIA_TEST_KEY_A=\"sk-a b\"\nLEXORIA_TEST_KEY_B = 'sk-b' \n"
+        "LEXORIA_TEST_KEY_C=plain # comment\nnot a line\nLEXORIA_TEST_KEY_D=from-file\n");
     file.close();
     qputenv("LEXORIA_TEST_KEY_D", "from-environment");
     EXPECT_TRUE(load_env_file(path));

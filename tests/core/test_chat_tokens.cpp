@@ -44,9 +44,9 @@ TEST(ChatTokens, ModelsUseTheirFamilysEncoding)
     const struct {
         const char *model, *encoding;
     } cases[] = {
-        {"gpt-4o-2024-05-13", "o200k_base"}, {"gpt-4o", "o200k_base"},        {"gpt-4o-mini", "o200k_base"},
-        {"gpt-4.1-nano", "o200k_base"},      {"o1-mini", "o200k_base"},       {"gpt-4", "cl100k_base"},
-        {"gpt-4-0613", "cl100k_base"},       {"gpt-4-turbo", "cl100k_base"},  {"gpt-3.5-turbo-16k", "cl100k_base"},
+        {"gpt-4o-2024-05-13", "o200k_base"}, {"gpt-4o", "o200k_base"},          {"gpt-4o-mini", "o200k_base"},
+        {"gpt-4.1-nano", "o200k_base"},      {"o1-mini", "o200k_base"},         {"gpt-4", "cl100k_base"},
+        {"gpt-4-0613", "cl100k_base"},       {"gpt-4-turbo", "cl100k_base"},    {"gpt-3.5-turbo-16k", "cl100k_base"},
         {"gpt-4ox", "cl100k_base"},          {"my-local-model", "cl100k_base"}, {"", "cl100k_base"},
     };
     for (const auto &c : cases)
@@ -71,7 +71,8 @@ TEST(ChatTokens, ConversationCountsAddTheMessageAndNameOverheads)
     // A name costs its tokens plus 1, or minus 1 for gpt-3.5-turbo-0301, which spends 4 per message.
     const ChatMessages named = {{"user", user, "Ann"}};
     const int nameTokens = int(cl100k.count("Ann"));
-    EXPECT_EQ(get_num_tokens_from_messages(named, "gpt-4"), 3 + 3 + int(cl100k.count("user") + cl100k.count(user)) + nameTokens + 1);
+    EXPECT_EQ(get_num_tokens_from_messages(named, "gpt-4"),
+              3 + 3 + int(cl100k.count("user") + cl100k.count(user)) + nameTokens + 1);
     EXPECT_EQ(get_num_tokens_from_messages(named, "gpt-3.5-turbo-0301"),
               4 + 3 + int(cl100k.count("user") + cl100k.count(user)) + nameTokens - 1);
     EXPECT_EQ(get_num_tokens_from_messages({}, "gpt-4"), 3);
@@ -83,9 +84,15 @@ TEST(ChatConversation, ContextSizesByTheFirstMatchingRule)
     const struct {
         const char *model;
         int size;
-    } cases[] = {{"gpt-3.5-turbo-16k-0613", 8192}, {"gpt-4-32k", 32768},         {"gpt-3.5-turbo-0613", 4096},
-                 {"gpt-3.5-turbo-instruct", 4096}, {"gpt-3.5-turbo-1106", 16385}, {"gpt-4", 8192},
-                 {"gpt-4-0613", 8192},             {"gpt-4o-2024-05-13", 128000}, {"llama", 4096}};
+    } cases[] = {{"gpt-3.5-turbo-16k-0613", 8192},
+                 {"gpt-4-32k", 32768},
+                 {"gpt-3.5-turbo-0613", 4096},
+                 {"gpt-3.5-turbo-instruct", 4096},
+                 {"gpt-3.5-turbo-1106", 16385},
+                 {"gpt-4", 8192},
+                 {"gpt-4-0613", 8192},
+                 {"gpt-4o-2024-05-13", 128000},
+                 {"llama", 4096}};
     for (const auto &c : cases)
         EXPECT_EQ(model_context_size(QString::fromLatin1(c.model)), c.size) << c.model;
 }
@@ -103,8 +110,11 @@ TEST(ChatConversation, PoliciesTrimMergeAndReplies)
     // The rolling window drops the oldest messages after the system message until the count fits: gpt-4 holds
     // 8192 tokens and every long message here about 3,000.
     const QString long3000 = repeat(QStringLiteral("word "), 3000);
-    ChatMessages rolling = {system, {"user", "first " + long3000, {}}, {"assistant", "second " + long3000, {}},
-                            {"user", "third " + long3000, {}}, {"assistant", "short", {}}};
+    ChatMessages rolling = {system,
+                            {"user", "first " + long3000, {}},
+                            {"assistant", "second " + long3000, {}},
+                            {"user", "third " + long3000, {}},
+                            {"assistant", "short", {}}};
     apply_context_policy(rolling, true, "gpt-4");
     ASSERT_EQ(rolling.size(), 4);
     EXPECT_EQ(rolling[0], system);

@@ -49,7 +49,8 @@ public:
     }
     ~ChatTestServer()
     {
-        QMetaObject::invokeMethod(&m_server, [this] { m_server.close(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_server, [this] { m_server.close(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
     }
@@ -112,10 +113,12 @@ private:
         });
     }
 
-    static void send(QTcpSocket *socket, int status, const QByteArray &body, const QByteArray &type = "application/json")
+    static void send(QTcpSocket *socket, int status, const QByteArray &body,
+                     const QByteArray &type = "application/json")
     {
         socket->write("HTTP/1.1 " + QByteArray::number(status) + " Status\r\nContent-Type: " + type
-                      + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                      + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n"
+                      + body);
         socket->disconnectFromHost();
     }
     static QByteArray error(const QString &type, const QString &message)
@@ -137,8 +140,8 @@ private:
     {
         if (request.authorization != "Bearer " + m_key) {
             send(socket, 401,
-                 error("invalid_request_error",
-                       QStringLiteral("Incorrect API key provided: %1").arg(QString::fromUtf8(request.authorization.mid(7)))));
+                 error("invalid_request_error", QStringLiteral("Incorrect API key provided: %1")
+                                                    .arg(QString::fromUtf8(request.authorization.mid(7)))));
             return;
         }
         if (request.path == "/v1/models") {
@@ -155,17 +158,14 @@ private:
         case Mode::NotFound:
             send(socket, 404, error("invalid_request_error", "The model `nope` does not exist"));
             return;
-        case Mode::BadRequest:
-            send(socket, 400, error("invalid_request_error", "max_tokens is too large"));
-            return;
+        case Mode::BadRequest: send(socket, 400, error("invalid_request_error", "max_tokens is too large")); return;
         case Mode::ServerError:
             send(socket, 500, error("server_error", "The server had an error while processing your request."));
             return;
         case Mode::NoUsage:
             send(socket, 200, R"({"choices":[{"index":0,"message":{"role":"assistant","content":"hi"}}]})");
             return;
-        default:
-            break;
+        default: break;
         }
         if (!request.body.value("stream").toBool()) {
             if (mode == Mode::Slow)

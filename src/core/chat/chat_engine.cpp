@@ -19,9 +19,9 @@ namespace {
 
 // How one HTTP exchange ended.
 struct HttpOutcome {
-    int status = 0;    // the HTTP status; 0 when no answer arrived
-    QByteArray body;   // the body, unless it went to the data callback
-    QString failure;   // why the exchange broke off (network, time-out); empty when it completed
+    int status = 0;  // the HTTP status; 0 when no answer arrived
+    QByteArray body; // the body, unless it went to the data callback
+    QString failure; // why the exchange broke off (network, time-out); empty when it completed
     bool cancelled = false;
 };
 
@@ -102,7 +102,8 @@ QString failureText(const HttpOutcome &outcome)
         return {};
     const ServiceError error = serviceError(outcome.body);
     if (outcome.status == 400 || outcome.status == 404)
-        return ChatTexts::kCompletionError + QStringLiteral("\nError Type: %1\nError Message: %2").arg(error.type, error.message);
+        return ChatTexts::kCompletionError
+               + QStringLiteral("\nError Type: %1\nError Message: %2").arg(error.type, error.message);
     const QString detail = error.message.isEmpty() ? QString::fromUtf8(outcome.body.left(500)) : error.message;
     return ChatTexts::kCompletionError + QStringLiteral("\nError: Error code: %1 - %2").arg(outcome.status).arg(detail);
 }
@@ -342,8 +343,8 @@ QStringList ChatAIEngine::get_models()
     QStringList models;
     bool ok = m_clientError.isEmpty();
     if (ok) {
-        const HttpOutcome outcome =
-            exchange(serviceRequest(m_service, QStringLiteral("/models")), nullptr, m_cancel, m_service.idle_timeout_ms);
+        const HttpOutcome outcome = exchange(serviceRequest(m_service, QStringLiteral("/models")), nullptr, m_cancel,
+                                             m_service.idle_timeout_ms);
         const QJsonValue data = QJsonDocument::fromJson(outcome.body).object().value(QStringLiteral("data"));
         ok = outcome.failure.isEmpty() && outcome.status == 200 && data.isArray();
         for (const QJsonValue &model : data.toArray()) {

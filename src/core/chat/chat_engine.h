@@ -13,7 +13,7 @@
 // The request, read when it is made.
 struct ChatAIParams {
     QString model = QStringLiteral("gpt-4o-2024-05-13"); // Controllers comboBoxModel
-    ChatMessages messages;                                // the conversation, system prompt first
+    ChatMessages messages;                               // the conversation, system prompt first
     std::optional<int> max_tokens = 100; // spinBoxMaxTokens while checkBoxMaxTokens is on; none: no limit sent
     double temperature = 0.7;            // spinBoxTemp
     bool streamResponse = true;          // checkBoxStreamResponse
@@ -31,8 +31,8 @@ struct ChatService {
 
 // Where a request reports; every callback is called on the engine's thread, each may be empty.
 struct ChatSink {
-    std::function<void(int)> onProgress;            // -1 busy, 100 done
-    std::function<void(const QString &)> onWarning; // text for a warning box
+    std::function<void(int)> onProgress;             // -1 busy, 100 done
+    std::function<void(const QString &)> onWarning;  // text for a warning box
     std::function<void(const QString &)> onResponse; // the whole reply, or one streamed piece
     std::function<void(int, int)> onTokens;          // prompt tokens, completion tokens
     std::function<void(const QString &, double)> onTime;
