@@ -156,8 +156,9 @@ private Q_SLOTS:
         settings_store().chatai.preferences.lineEditOpenAIKey.clear();
         const QByteArray environmentKey = qgetenv("OPENAI_API_KEY");
         qunsetenv("OPENAI_API_KEY");
-        QCOMPARE(submit(tool, QStringLiteral("hi")),
-                 QStringList({"Warning: No OpenAI API Key has been supplied. Add the key in the ChatAI tool settings."}));
+        QCOMPARE(
+            submit(tool, QStringLiteral("hi")),
+            QStringList({"Warning: No OpenAI API Key has been supplied. Add the key in the ChatAI tool settings."}));
         settings_store().chatai.preferences.lineEditOpenAIKey = kKey;
         // A tool outside a main window has no source tool to read.
         tool.checkBoxUseSource->click();
@@ -168,7 +169,9 @@ private Q_SLOTS:
         tool.checkBoxStreamResponse->click();
         const QStringList boxes = submit(tool, QStringLiteral("hi"));
         QCOMPARE(boxes.size(), 2);
-        QVERIFY2(boxes[0].startsWith("Warning: Error trying to get the chat completion!\nError Type: invalid_request_error"), qPrintable(boxes.join("|")));
+        QVERIFY2(
+            boxes[0].startsWith("Warning: Error trying to get the chat completion!\nError Type: invalid_request_error"),
+            qPrintable(boxes.join("|")));
         QCOMPARE(boxes[1], QStringLiteral("Warning: The prompt could not be processed"));
         QVERIFY(tool.pushButtonSubmit->isEnabled());
         QVERIFY(!tool.pushButtonStop->isEnabled());
@@ -231,7 +234,8 @@ private Q_SLOTS:
         page.updateModels();
         QVERIFY(QTest::qWaitFor([&] { return !page.isUpdatingModels() && page.pushButtonUpdateModels->isEnabled(); },
                                 10000));
-        QCOMPARE(settings_store().chatai.controllers.comboBoxModels, QStringList({"gpt-4o", "gpt-3.5-turbo", "gpt-4-0613"}));
+        QCOMPARE(settings_store().chatai.controllers.comboBoxModels,
+                 QStringList({"gpt-4o", "gpt-3.5-turbo", "gpt-4-0613"}));
         QCOMPARE(page.comboBoxModel->count(), 3);
         QCOMPARE(page.comboBoxModel->currentText(), QStringLiteral("gpt-4o"));
 
@@ -245,7 +249,8 @@ private Q_SLOTS:
             QTest::qWait(50);
         });
         QCOMPARE(boxes, QStringList({"Warning: Could not load the OpenAI models"}));
-        QCOMPARE(settings_store().chatai.controllers.comboBoxModels, QStringList({"gpt-4o", "gpt-3.5-turbo", "gpt-4-0613"}));
+        QCOMPARE(settings_store().chatai.controllers.comboBoxModels,
+                 QStringList({"gpt-4o", "gpt-3.5-turbo", "gpt-4-0613"}));
     }
 
     // The key goes only into the Authorization header: no file the program writes holds it.

@@ -156,10 +156,7 @@ ChatAI::~ChatAI()
 
 QList<SettingsGroup *> ChatAI::getSettings() { return {&m_settings.preferences, &m_settings.controllers}; }
 
-ToolSettingsPage *ChatAI::createSettingsPage(QWidget *parent)
-{
-    return new ChatAISettingsViewer(m_settings, parent);
-}
+ToolSettingsPage *ChatAI::createSettingsPage(QWidget *parent) { return new ChatAISettingsViewer(m_settings, parent); }
 
 void ChatAI::setupInterface()
 {

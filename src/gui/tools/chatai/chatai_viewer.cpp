@@ -79,16 +79,14 @@ void ChatAIViewer::addHeader(const QString &html)
 
 void ChatAIViewer::addAssistantHeader(const QString &model)
 {
-    const QString icon = QUrl::fromLocalFile(GetBaseNames::get_resource_path(QStringLiteral("icons/Lexoria.png"))).toString();
+    const QString icon =
+        QUrl::fromLocalFile(GetBaseNames::get_resource_path(QStringLiteral("icons/Lexoria.png"))).toString();
     addHeader(QStringLiteral("<span style=\"color:green\"><img src=\"%1\" width=\"30\"> AI</span>"
                              "<span style=\"font-size:8pt; color:black\">&nbsp;&nbsp;(%2)</span>")
                   .arg(icon, model.toHtmlEscaped()));
 }
 
-void ChatAIViewer::addUserHeader()
-{
-    addHeader(QStringLiteral("<span style=\"color:blue\">You</span>"));
-}
+void ChatAIViewer::addUserHeader() { addHeader(QStringLiteral("<span style=\"color:blue\">You</span>")); }
 
 void ChatAIViewer::addBody(const QString &text, bool complete)
 {
@@ -99,17 +97,11 @@ void ChatAIViewer::addBody(const QString &text, bool complete)
     scrollToEnd();
 }
 
-void ChatAIViewer::endReply()
-{
-    addBody(QString(), true);
-}
+void ChatAIViewer::endReply() { addBody(QString(), true); }
 
 void ChatAIViewer::scrollToEnd()
 {
     m_transcript->verticalScrollBar()->setValue(m_transcript->verticalScrollBar()->maximum());
 }
 
-QString ChatAIViewer::transcriptText() const
-{
-    return m_transcript->toPlainText();
-}
+QString ChatAIViewer::transcriptText() const { return m_transcript->toPlainText(); }
