@@ -63,6 +63,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QString collocateHeader = "type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange\tlikelihood\teffect\tids\n";
+    qunsetenv("OPENAI_API_KEY");
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -80,6 +81,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          collocateHeader + "mat\t1\t10\t1\t0\t1\t1\t"},
+        {{"tokens", "hello world", "--model", "gpt-4"}, 0, "", "encoding\ttokens\ncl100k_base\t2\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
@@ -94,6 +96,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
+        {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
+        // No key for the chat service (the environment of this test has none).
+        {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -150,6 +156,16 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli collocates: --format must be tsv or json\n\n",
          ""},
+        {{"chat"}, 2, "lexoria-cli chat: expected one prompt\n\nusage: lexoria-cli chat ", ""},
+        {{"chat", "hi", "--temperature", "3"},
+         2,
+         "lexoria-cli chat: --temperature needs a number from 0.0 to 2.0\n\n",
+         ""},
+        {{"tokens", "x", "--encoding", "p50k_base"},
+         2,
+         "lexoria-cli tokens: --encoding must be cl100k_base or o200k_base\n\n",
+         ""},
+        {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.

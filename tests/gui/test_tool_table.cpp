@@ -83,7 +83,7 @@ private Q_SLOTS:
                                                              "UsesReferenceCorpus", "HasDataTables",
                                                              "JumpsToKwic"};
         QTest::newRow("Wordcloud") << QString() << QStringList{"AppliesPreferences"};
-        QTest::newRow("ChatAI") << QString()
+        QTest::newRow("ChatAI") << "chatai"
                                 << QStringList{"TakesListType", "SetUpAfterToolSettings", "ShowsApiNoticeOnTabClick"};
     }
     void eachLabelHasItsFlags()

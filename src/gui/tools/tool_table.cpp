@@ -1,6 +1,7 @@
 // The tool table: the ten tabs of the main window in order, each with what the shell does with it.
 #include "tools/tool_table.h"
 
+#include "tools/chatai/chatai.h"
 #include "tools/cluster/cluster.h"
 #include "tools/collocate/collocate.h"
 #include "tools/file/file_view.h"
@@ -48,8 +49,7 @@ const QList<ToolRow> &tool_table()
         {QStringLiteral("Wordcloud"), QString(),
          [](QWidget *parent) -> Tool * { return new PlaceholderTool(QStringLiteral("Wordcloud"), parent); },
          ToolFlags{F::AppliesPreferences}},
-        {QStringLiteral("ChatAI"), QString(),
-         [](QWidget *parent) -> Tool * { return new PlaceholderTool(QStringLiteral("ChatAI"), parent); },
+        {QStringLiteral("ChatAI"), QStringLiteral("chatai"), make<ChatAI>,
          ToolFlags{F::TakesListType, F::SetUpAfterToolSettings, F::ShowsApiNoticeOnTabClick}},
     };
     return rows;
