@@ -46,6 +46,8 @@ void sortUnique(std::vector<qint64> &values)
 // touching few keys of a large lexicon allocates for those only.
 class PartCounts {
 public:
+    explicit PartCounts(size_t keyCount) : m_keyCount(keyCount) {}
+
     struct Slot {
         qint32 key = 0;
         qint64 left = 0;
@@ -74,7 +76,6 @@ public:
             slot.ids.push_back(id);
     }
 
-    void setKeyCount(size_t keyCount) { m_keyCount = keyCount; }
     std::vector<Slot> &keySlots() { return m_slots; }
 
 private:
@@ -93,7 +94,7 @@ private:
         return true;
     }
 
-    size_t m_keyCount = 0;
+    size_t m_keyCount;
     std::vector<qint32> m_slotOf; // key index -> slot, -1 before the key is met
     std::vector<Slot> m_slots;
     std::vector<quint64> m_seen; // a bit per corpus id
@@ -184,9 +185,7 @@ CollocateWindows count_collocate_windows(Database &db, const CollocateParams &pa
         warnQuery(ctx, statements.errorText());
         return {};
     }
-    PartCounts parts[2];
-    for (PartCounts &part : parts)
-        part.setKeyCount(size_t(forms.size()));
+    PartCounts parts[2] = {PartCounts(size_t(forms.size())), PartCounts(size_t(forms.size()))};
     WindowCounter counter(forms, parts);
     std::optional<HitSpans> spans; // only one statement: each of its hits is its own span
     if (statements->size() > 1)

@@ -22,8 +22,6 @@ using namespace stats_columns;
 namespace {
 
 const QString kCount = QStringLiteral("count"); // candidate column: index into the window counts
-const QString kFreqL = QStringLiteral("freq_l");
-const QString kFreqR = QStringLiteral("freq_r");
 const QString kRange = QStringLiteral("range");
 
 const QString kCreateCollocatesTable = QStringLiteral(
@@ -95,14 +93,12 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
     const double spanSize = double(m_params.span_left) + double(m_params.span_right);
     const double N = tokens->toDouble() * spanSize;
     const double R1 = double(windows.window_tokens);
-    std::vector<double> count, o11, c1, freqL, freqR, range;
+    std::vector<double> count, o11, c1, range;
     for (size_t i = 0; i < windows.counts.size(); ++i) {
         const CollocateCount &c = windows.counts[i];
         count.push_back(double(i));
         o11.push_back(double(c.left + c.right));
         c1.push_back(double(forms->freq[size_t(c.key)]) * spanSize);
-        freqL.push_back(double(c.left));
-        freqR.push_back(double(c.right));
         range.push_back(double(c.range));
     }
     const size_t n = count.size();
@@ -113,8 +109,6 @@ std::optional<std::vector<CollocateRow>> CreateCollocateList::start(Database &db
     table.setColumn(kR1, std::vector<double>(n, R1));
     table.setColumn(kR2, std::vector<double>(n, N - R1));
     table.setColumn(kN, std::vector<double>(n, N));
-    table.setColumn(kFreqL, std::move(freqL));
-    table.setColumn(kFreqR, std::move(freqR));
     table.setColumn(kRange, std::move(range));
 
     add_collocate_likelihood(table, m_params.likelihood_measure);
