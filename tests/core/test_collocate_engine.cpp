@@ -228,6 +228,23 @@ TEST_F(CollocateEdges, QueryErrorReachesTheUserAsTheQueryWarning)
     EXPECT_TRUE(refused.warnings[0].startsWith(CollocateTexts::kQueryError)) << refused.warnings[0].toStdString();
 }
 
+// Two spans of different sizes from one token ("a b" and "a + b" of "a * b") are two hits, so the token before them
+// counts twice, more often than its corpus frequency times the span: o21 < 0 and the log-likelihood is undefined.
+// The row is stored with a NULL likelihood instead of failing the insert.
+TEST(CollocateEngine, UndefinedLikelihoodIsStoredAsNull)
+{
+    QTemporaryDir dir;
+    const QString db = dir.filePath("gap.db");
+    // ids: empty row 50, x 51, a 52, b 53, b 54
+    ASSERT_EQ(write_test_corpus(db, {words({"x", "a", "b", "b"})}, QStringLiteral("type")), QString());
+    const CollocateRun run = runCollocates(collocateParams(db, "a * b", 1, 0));
+    EXPECT_TRUE(run.warnings.isEmpty()) << run.warnings.join("\n").toStdString();
+    EXPECT_EQ(run.counts(), QStringList({"x 2 0 51 1"}));
+    ASSERT_TRUE(run.result);
+    EXPECT_TRUE(std::isnan(run.result->rows[0].likelihood));
+    EXPECT_EQ(corpus_fixture::scalar(db, "SELECT type || '|' || IFNULL(likelihood, 'null') FROM collocates"), "x|null");
+}
+
 // Metadata and context conditions restrict the hits, as in every search tool.
 TEST_F(CollocateEdges, ConditionsRestrictTheHits)
 {
