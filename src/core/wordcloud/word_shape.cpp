@@ -127,6 +127,9 @@ const WordOutline &WordShaper::outline(const QString &word)
         }
     }
     out.path.setFillRule(Qt::WindingFill);
-    out.bounds = out.path.boundingRect();
+    // The ink, widened to the advance so that neighbours keep the font's spacing; the height is the ink's, so
+    // that descenders stay inside the box.
+    const QRectF ink = out.path.boundingRect();
+    out.bounds = ink.isEmpty() ? ink : ink.united(QRectF(0, ink.top(), out.advance, ink.height()));
     return *m_outlines.insert(word, out);
 }

@@ -17,7 +17,7 @@ inline constexpr double kOutlinePixelSize = 256.0;
 
 // A word's ink box at one font size and orientation, relative to the word's pen origin (the start of its
 // baseline): columns x0 .. x0 + columns - 1, rows y0 .. y0 + rows - 1. Every pixel the word's outline touches
-// lies inside it.
+// lies inside it; it spans at least the word's advance, so that neighbours keep the font's letter spacing.
 struct WordBox {
     int x0 = 0;
     int y0 = 0;
@@ -28,7 +28,7 @@ struct WordBox {
 // One word's unhinted outline (design metrics, so that it scales exactly), baseline at y = 0.
 struct WordOutline {
     QPainterPath path;
-    QRectF bounds;        // path's bounding rectangle
+    QRectF bounds;        // the path's bounding rectangle widened to span the advance
     double advance = 0;   // the width the text layout gives the word
     bool rtl = false;     // laid out right to left (its start is on the right)
     bool isEmpty() const { return bounds.isEmpty(); }
