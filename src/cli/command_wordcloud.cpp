@@ -66,7 +66,8 @@ Result<std::vector<WordWeight>> keywordWeights(const SourceInput &in, cli::Comma
             return corpus.error();
         auto db = Database::open(path, OpenMode::ReadOnly);
         if (!db)
-            return Error{ErrorCode::Failed, QStringLiteral("%1 is not a corpus database: %2").arg(path, db.errorText())};
+            return Error{ErrorCode::Failed,
+                         QStringLiteral("%1 is not a corpus database: %2").arg(path, db.errorText())};
         auto corpus = read_keyword_corpus(*db);
         if (!corpus)
             return Error{ErrorCode::Failed,
@@ -92,8 +93,8 @@ struct Source {
     SourceWeights weights;
 };
 const Source kSources[] = {
-    {"wordlist", "word list", &wordlistWeights},   {"keywords", "keyword list", &keywordWeights},
-    {"collocates", "collocate list", nullptr},     {"ngrams", "n-gram list", nullptr},
+    {"wordlist", "word list", &wordlistWeights}, {"keywords", "keyword list", &keywordWeights},
+    {"collocates", "collocate list", nullptr},   {"ngrams", "n-gram list", nullptr},
     {"clusters", "cluster list", nullptr},
 };
 
@@ -119,12 +120,13 @@ QString help()
                "  --font NAME      the first installed TrueType font whose family contains NAME (default\n"
                "                   \"Arial\"; without one the system's fixed-pitch font)\n"
                "  --colormap NAME  colour map (default cividis): ")
-           + [] {
-                 QStringList names;
-                 for (const ColorMap &map : colormaps())
-                     names << map.name;
-                 return names.join(QStringLiteral(", "));
-             }()
+           +
+           [] {
+               QStringList names;
+               for (const ColorMap &map : colormaps())
+                   names << map.name;
+               return names.join(QStringLiteral(", "));
+           }()
            + QStringLiteral(
                "\n"
                "  --mask FILE      a .png or .svg mask: words stay off its white pixels (an SVG is drawn at the\n"
@@ -135,8 +137,9 @@ QString help()
                "Columns: word, weight (relative to the largest), font_size, x, y (left and top of the word's\n"
                "box), orientation (horizontal or vertical), color.\n")
            + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
-           + QStringLiteral("Exit status: 0 written, 1 no cloud could be made (the reason on stderr), 2 usage "
-                            "error.\n");
+           + QStringLiteral(
+               "Exit status: 0 written, 1 no cloud could be made (the reason on stderr), 2 usage "
+               "error.\n");
 }
 
 int run(const QStringList &args)
@@ -244,13 +247,14 @@ int run(const QStringList &args)
             return run.failure(svg.errorText());
         QFile file(outPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(svg->toUtf8()) < 0 || !file.flush())
-            return run.failure(QStringLiteral("The image could not be written to %1: %2").arg(outPath, file.errorString()));
+            return run.failure(
+                QStringLiteral("The image could not be written to %1: %2").arg(outPath, file.errorString()));
     } else if (const Status saved = cloud.to_file(outPath); !saved) {
         return run.failure(saved.errorText());
     }
 
-    const QStringList columns = {QStringLiteral("word"), QStringLiteral("weight"),      QStringLiteral("font_size"),
-                                 QStringLiteral("x"),    QStringLiteral("y"),           QStringLiteral("orientation"),
+    const QStringList columns = {QStringLiteral("word"), QStringLiteral("weight"), QStringLiteral("font_size"),
+                                 QStringLiteral("x"),    QStringLiteral("y"),      QStringLiteral("orientation"),
                                  QStringLiteral("color")};
     cli::RowWriter writer(run.format(), columns, QStringLiteral("words"),
                           {{QStringLiteral("columns"), QJsonArray::fromStringList(columns)},
@@ -259,11 +263,11 @@ int run(const QStringList &args)
                            {QStringLiteral("height"), cloud.height()},
                            {QStringLiteral("font"), chosenFont->family}});
     for (const LayoutEntry &entry : cloud.layout_()) {
-        writer.write({entry.word, cli::Cell(QJsonValue(entry.weight), QString::number(entry.weight, 'g', 6)),
-                      qint64(entry.font_size), qint64(entry.column), qint64(entry.row),
-                      entry.orientation == Orientation::Rotated ? QStringLiteral("vertical")
-                                                                : QStringLiteral("horizontal"),
-                      entry.color.name(QColor::HexRgb)});
+        writer.write(
+            {entry.word, cli::Cell(QJsonValue(entry.weight), QString::number(entry.weight, 'g', 6)),
+             qint64(entry.font_size), qint64(entry.column), qint64(entry.row),
+             entry.orientation == Orientation::Rotated ? QStringLiteral("vertical") : QStringLiteral("horizontal"),
+             entry.color.name(QColor::HexRgb)});
     }
     writer.finish();
     return run.finish();

@@ -35,14 +35,15 @@ Result<QColor> parse_color(const QString &input)
         return unknownColor(input);
     }
     static const QRegularExpression function(
-        QStringLiteral("^(rgba?|hsl)\\(\\s*([0-9.]+)(%?)\\s*,\\s*([0-9.]+)(%?)\\s*,\\s*([0-9.]+)(%?)\\s*(?:,\\s*([0-9.]+)\\s*)?\\)$"),
+        QStringLiteral(
+            "^(rgba?|hsl)\\(\\s*([0-9.]+)(%?)\\s*,\\s*([0-9.]+)(%?)\\s*,\\s*([0-9.]+)(%?)\\s*(?:,\\s*([0-9.]+)\\s*)?\\)$"),
         QRegularExpression::CaseInsensitiveOption);
     if (const QRegularExpressionMatch m = function.match(text); m.hasMatch()) {
         const QString kind = m.captured(1).toLower();
         const auto number = [&](int i) { return m.captured(i).toDouble(); };
         const auto byte = [&](int i) {
-            return std::clamp(int(m.captured(i + 1) == QLatin1String("%") ? number(i) * 255.0 / 100.0 : number(i)),
-                              0, 255);
+            return std::clamp(int(m.captured(i + 1) == QLatin1String("%") ? number(i) * 255.0 / 100.0 : number(i)), 0,
+                              255);
         };
         if (kind == QLatin1String("hsl")) {
             const double h = std::fmod(number(2), 360.0) / 360.0;

@@ -17,10 +17,10 @@ enum class Orientation { Horizontal, Rotated }; // rotated: turned 90 degrees co
 struct ColorRequest {
     QString word;
     int font_size = 0;
-    double freq = 0;     // the colour position in 0..1 (chosen by the colour range)
-    int row = 0;         // top-left corner of the word's box
+    double freq = 0; // the colour position in 0..1 (chosen by the colour range)
+    int row = 0;     // top-left corner of the word's box
     int column = 0;
-    int box_rows = 0;    // the box the word occupies in its orientation
+    int box_rows = 0; // the box the word occupies in its orientation
     int box_columns = 0;
     Orientation orientation = Orientation::Horizontal;
     QString color_range; // "Random", "0-Max", "Max-0", "Min-Max", "Max-Min"

@@ -8,7 +8,10 @@
 Result<QImage> load_mask(const QString &path, int width, int height)
 {
     const Error failed{ErrorCode::FileRead, QStringLiteral("The mask could not be loaded: %1").arg(path)};
-    const QString suffix = QFileInfo(path).suffix().toLower();
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return failed;
+    const QString suffix = info.suffix().toLower();
     if (suffix == QLatin1String("png")) {
         QImage image;
         if (!image.load(path, "PNG") || image.isNull())

@@ -12,8 +12,9 @@
 
 namespace {
 
-const char *kNoSpace = "Couldn't find space to draw. Either the Canvas size is too small or too much of the image is "
-                       "masked out.";
+const char *kNoSpace =
+    "Couldn't find space to draw. Either the Canvas size is too small or too much of the image is "
+    "masked out.";
 
 Error failure(const QString &text) { return Error{ErrorCode::Failed, text}; }
 
@@ -37,10 +38,8 @@ bool isFloatFormat(QImage::Format format)
     case QImage::Format_RGBA16FPx4_Premultiplied:
     case QImage::Format_RGBX32FPx4:
     case QImage::Format_RGBA32FPx4:
-    case QImage::Format_RGBA32FPx4_Premultiplied:
-        return true;
-    default:
-        return false;
+    case QImage::Format_RGBA32FPx4_Premultiplied: return true;
+    default: return false;
     }
 }
 
@@ -209,18 +208,16 @@ Status WordCloud::generate_from_frequencies(const std::vector<WordWeight> &frequ
             return failure(QString::fromLatin1(kNoSpace));
         m_layout = std::move(*placed);
     } catch (const std::bad_alloc &) {
-        return failure(QStringLiteral("There is not enough memory for a canvas of %1 x %2 pixels.")
-                           .arg(m_width)
-                           .arg(m_height));
+        return failure(
+            QStringLiteral("There is not enough memory for a canvas of %1 x %2 pixels.").arg(m_width).arg(m_height));
     }
     m_calculated = true;
     return {};
 }
 
-Result<std::vector<LayoutEntry>> WordCloud::place(const std::vector<WordWeight> &pairs, int font_size,
-                                                  double smallest, RandomState &random,
-                                                  const std::vector<std::uint8_t> &mask, const ColorFunc &color_func,
-                                                  const Progress *progress)
+Result<std::vector<LayoutEntry>> WordCloud::place(const std::vector<WordWeight> &pairs, int font_size, double smallest,
+                                                  RandomState &random, const std::vector<std::uint8_t> &mask,
+                                                  const ColorFunc &color_func, const Progress *progress)
 {
     const double rs = m_params.relative_scaling ? *m_params.relative_scaling : (m_params.repeat ? 0.0 : 0.5);
     const int minSize = std::max(m_params.min_font_size, 1);
@@ -294,8 +291,7 @@ Result<std::vector<LayoutEntry>> WordCloud::place(const std::vector<WordWeight> 
             return color.error();
         entry.color = *color;
         // 6.7: the occupancy from the ink.
-        occupancy.update(ink.constBits(), ink.height(), ink.width(), int(ink.bytesPerLine()), entry.row,
-                         entry.column);
+        occupancy.update(ink.constBits(), ink.height(), ink.width(), int(ink.bytesPerLine()), entry.row, entry.column);
         entries.push_back(std::move(entry));
         last = pair.weight;
     }

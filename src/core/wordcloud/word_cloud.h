@@ -37,18 +37,18 @@ struct WordCloudParams {
     int min_font_size = 4;          // the layout ends when a word would be smaller (1 at least)
     std::optional<std::uint64_t> random_state; // a seed gives the same layout every time; none: a fresh one
     QString background_color = QStringLiteral("black");
-    std::optional<int> max_font_size;         // size of the first word; none (or 0 and below): derived
-    int font_step = 1;                        // shrinking step while a word finds no space
-    QString mode = QStringLiteral("RGB");     // "RGBA" keeps the background's alpha
-    std::optional<double> relative_scaling;   // 0..1; none: "auto" (0 with repeat, else 0.5)
-    QString colormap;                         // empty: "viridis"
-    int contour_width = 0;                    // mask outline drawn on the output when above 0
+    std::optional<int> max_font_size;       // size of the first word; none (or 0 and below): derived
+    int font_step = 1;                      // shrinking step while a word finds no space
+    QString mode = QStringLiteral("RGB");   // "RGBA" keeps the background's alpha
+    std::optional<double> relative_scaling; // 0..1; none: "auto" (0 with repeat, else 0.5)
+    QString colormap;                       // empty: "viridis"
+    int contour_width = 0;                  // mask outline drawn on the output when above 0
     QString contour_color = QStringLiteral("black");
-    bool repeat = false;                      // repeat the words until max_words entries
-    QString color_range = QStringLiteral("Random"); // "Random", "0-Max", "Max-0", "Min-Max", "Max-Min"
-    bool allow_squeezing = true;              // shrink a word that does not fit, or end the layout there
+    bool repeat = false;                             // repeat the words until max_words entries
+    QString color_range = QStringLiteral("Random");  // "Random", "0-Max", "Max-0", "Min-Max", "Max-Min"
+    bool allow_squeezing = true;                     // shrink a word that does not fit, or end the layout there
     Qt::LayoutDirection direction = Qt::LeftToRight; // paragraph direction of every word
-    bool scan_free_positions = false;         // the reference free-position scan (for the benchmark)
+    bool scan_free_positions = false;                // the reference free-position scan (for the benchmark)
 };
 
 // One placed word.
@@ -56,9 +56,9 @@ struct LayoutEntry {
     QString word;
     double weight = 0; // relative weight (the first word's is 1)
     int font_size = 0;
-    int row = 0;       // top-left corner of the word's ink box
+    int row = 0; // top-left corner of the word's ink box
     int column = 0;
-    int rows = 0;      // the ink box
+    int rows = 0; // the ink box
     int columns = 0;
     Orientation orientation = Orientation::Horizontal;
     QColor color;
@@ -107,8 +107,7 @@ public:
     Status to_file(const QString &filename) const;
     // The layout as SVG text (text elements in the font's family; the mask outline is not exported).
     // embed_font adds the font file as a data URL, embed_image the raster image as JPEG data.
-    Result<QString> to_svg(bool embed_font = false, bool optimize_embedded_font = true,
-                           bool embed_image = false) const;
+    Result<QString> to_svg(bool embed_font = false, bool optimize_embedded_font = true, bool embed_image = false) const;
     // New colours for the laid-out words from `color_func`, else from `colormap`, else the cloud's own.
     Status recolor(std::optional<std::uint64_t> random_state = std::nullopt, ColorFunc color_func = {},
                    const QString &colormap = {});

@@ -146,7 +146,7 @@ Result<QImage> WordCloud::to_image() const
             }
         }
         return image.convertToFormat(m_params.mode == QLatin1String("RGBA") ? QImage::Format_ARGB32
-                                                                              : QImage::Format_RGB32);
+                                                                            : QImage::Format_RGB32);
     } catch (const std::bad_alloc &) {
         return Error{ErrorCode::Failed,
                      QStringLiteral("There is not enough memory for an image of %1 x %2 pixels.").arg(w).arg(h)};
@@ -223,9 +223,11 @@ Result<QString> WordCloud::to_svg(bool embed_font, bool optimize_embedded_font, 
     if (embed_font) {
         QFile file(m_shaper->fontPath());
         if (!file.open(QIODevice::ReadOnly))
-            return Error{ErrorCode::FileRead, QStringLiteral("The font file could not be loaded: %1").arg(file.fileName())};
-        lines << QStringLiteral("<style>@font-face{font-family:'%1';src:url(data:font/ttf;base64,%2) "
-                                "format('truetype')}</style>")
+            return Error{ErrorCode::FileRead,
+                         QStringLiteral("The font file could not be loaded: %1").arg(file.fileName())};
+        lines << QStringLiteral(
+                     "<style>@font-face{font-family:'%1';src:url(data:font/ttf;base64,%2) "
+                     "format('truetype')}</style>")
                      .arg(xmlEscaped(family), QString::fromLatin1(file.readAll().toBase64()));
     }
     const QString weight = style.contains(QLatin1String("bold")) ? QStringLiteral("bold") : QStringLiteral("normal");

@@ -29,8 +29,7 @@ Result<Registered> registerFont(const QString &path)
     const QStringList families = id >= 0 ? QFontDatabase::applicationFontFamilies(id) : QStringList();
     if (families.isEmpty())
         return Error{ErrorCode::FileRead, QStringLiteral("The font file could not be loaded: %1").arg(path)};
-    const Registered entry{families.contains(raw.familyName()) ? raw.familyName() : families.first(),
-                           raw.styleName()};
+    const Registered entry{families.contains(raw.familyName()) ? raw.familyName() : families.first(), raw.styleName()};
     known.insert(path, entry);
     return entry;
 }

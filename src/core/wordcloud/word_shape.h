@@ -28,9 +28,9 @@ struct WordBox {
 // One word's unhinted outline (design metrics, so that it scales exactly), baseline at y = 0.
 struct WordOutline {
     QPainterPath path;
-    QRectF bounds;        // the path's bounding rectangle widened to span the advance
-    double advance = 0;   // the width the text layout gives the word
-    bool rtl = false;     // laid out right to left (its start is on the right)
+    QRectF bounds;      // the path's bounding rectangle widened to span the advance
+    double advance = 0; // the width the text layout gives the word
+    bool rtl = false;   // laid out right to left (its start is on the right)
     bool isEmpty() const { return bounds.isEmpty(); }
 };
 

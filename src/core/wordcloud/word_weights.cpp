@@ -112,12 +112,9 @@ Result<std::vector<WordWeight>> source_weights(WordSourceKind kind, const QStrin
                                                const QString &value, const QRegularExpression &token)
 {
     switch (kind) {
-    case WordSourceKind::Text:
-        return count_tokens(data, token);
-    case WordSourceKind::Kwic:
-        return count_kwic_tokens(data, token);
-    case WordSourceKind::Table:
-        break;
+    case WordSourceKind::Text: return count_tokens(data, token);
+    case WordSourceKind::Kwic: return count_kwic_tokens(data, token);
+    case WordSourceKind::Table: break;
     }
     return table_weights(data, label, value);
 }
