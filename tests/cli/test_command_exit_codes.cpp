@@ -51,6 +51,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
     const QString zip = dir.filePath("out.zip");
+    const QString png = dir.filePath("cloud.png");
 
     struct Case {
         QStringList args;
@@ -62,6 +63,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
+    const QString cloudHeader = "word\tweight\tfont_size\tx\ty\torientation\tcolor\n";
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -75,6 +77,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
+        {{"wordcloud", db, "--out", png, "--seed", "1"}, 0, "", cloudHeader + "the\t1\t"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
@@ -87,6 +90,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
+        {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -94,6 +98,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
+        {{"wordcloud", missing, "--out", png}, 1, "lexoria-cli wordcloud: no database file: " + missing + "\n", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords", "--reference", missing},
+         1,
+         "lexoria-cli wordcloud: no database file: " + missing + "\n",
+         ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -102,6 +111,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
+        {{"wordcloud", notADb, "--out", png}, 1, "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ", ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
@@ -117,6 +127,19 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli keywords: expected a target and a reference database path\n\nusage: lexoria-cli keywords ",
          ""},
+        {{"wordcloud"}, 2, "lexoria-cli wordcloud: expected a database path\n\nusage: lexoria-cli wordcloud ", ""},
+        {{"wordcloud", db},
+         2,
+         "lexoria-cli wordcloud: --out needs a file name ending in .png or .svg\n\nusage: lexoria-cli wordcloud ",
+         ""},
+        {{"wordcloud", db, "--out", png, "--from", "texts"},
+         2,
+         "lexoria-cli wordcloud: --from needs one of wordlist, keywords, collocates, ngrams, clusters\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--width", "0"},
+         2,
+         "lexoria-cli wordcloud: --width needs a whole number from 1 to 9999\n\n",
+         ""},
         {{"export", db, zip},
          2,
          "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
@@ -125,6 +148,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
         {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
+        {{"wordcloud", db, "--out", png, "--format", "xml"},
+         2,
+         "lexoria-cli wordcloud: --format must be tsv or json\n\n",
+         ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -145,6 +172,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)
         {{"keywords", db, db, "--query", "cat sat"}, 1, "lexoria-cli keywords: ", ""},
+        // A word list that fails gives no words: the engine's warning, then the cloud's refusal.
+        {{"wordcloud", db, "--out", png, "--query", "sat on"}, 1, "lexoria-cli wordcloud: ", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords"},
+         1,
+         "lexoria-cli wordcloud: No reference corpus has been loaded.",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
