@@ -111,7 +111,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
-        {{"wordcloud", notADb, "--out", png}, 1, "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ", ""},
+        {{"wordcloud", notADb, "--out", png},
+         1,
+         "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
+         ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.

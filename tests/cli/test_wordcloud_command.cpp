@@ -57,8 +57,8 @@ TEST(WordcloudCommand, WritesTheImageAndPrintsThePlacedWords)
     // Keywords of a target against the reference: only "cat" is unusually frequent.
     const QString target =
         kwic_fixture::buildCorpus(dir.path(), "t", {{"t.txt", QString("the cat flew over the hill ").repeated(30)}});
-    const CliRun keywords = runCli({"wordcloud", target, "--out", dir.filePath("k.png"), "--from", "keywords",
-                                    "--reference", ref, "--seed", "1"});
+    const CliRun keywords = runCli(
+        {"wordcloud", target, "--out", dir.filePath("k.png"), "--from", "keywords", "--reference", ref, "--seed", "1"});
     EXPECT_EQ(keywords.code, 0) << keywords.err.toStdString();
     EXPECT_TRUE(QFile::exists(dir.filePath("k.png")));
     EXPECT_TRUE(keywords.out.startsWith("word\tweight\tfont_size\tx\ty\torientation\tcolor\ncat\t1\t"))
@@ -71,7 +71,8 @@ TEST(WordcloudCommand, WritesTheImageAndPrintsThePlacedWords)
     const CliRun masked =
         runCli({"wordcloud", db, "--out", dir.filePath("m.png"), "--mask", dir.filePath("white.png")});
     EXPECT_EQ(masked.code, 1);
-    EXPECT_EQ(masked.err.toStdString(), "lexoria-cli wordcloud: Couldn't find space to draw. Either the Canvas size is "
-                                        "too small or too much of the image is masked out.\n");
+    EXPECT_EQ(masked.err.toStdString(),
+              "lexoria-cli wordcloud: Couldn't find space to draw. Either the Canvas size is "
+              "too small or too much of the image is masked out.\n");
     EXPECT_FALSE(QFile::exists(dir.filePath("m.png")));
 }

@@ -105,7 +105,7 @@ TEST(WordCloudOccupancy, FreePositionsMatchBruteForceOnRandomGrids)
     const struct {
         int h, w;
         double density; // chance that a pixel is masked out
-    } grids[] = {{1, 1, 0.0}, {1, 9, 0.2}, {9, 1, 0.2}, {7, 11, 0.0}, {12, 12, 0.05},
+    } grids[] = {{1, 1, 0.0},  {1, 9, 0.2},   {9, 1, 0.2},   {7, 11, 0.0},  {12, 12, 0.05},
                  {16, 9, 0.3}, {20, 25, 0.6}, {13, 17, 1.0}, {30, 40, 0.02}};
     for (const auto &g : grids) {
         std::bernoulli_distribution masked(g.density);
@@ -117,8 +117,8 @@ TEST(WordCloudOccupancy, FreePositionsMatchBruteForceOnRandomGrids)
         for (int step = 0; step < 6; ++step) {
             for (const auto &[rows, cols] : std::vector<std::pair<int, int>>{
                      {1, 1}, {1, 3}, {3, 1}, {2, 2}, {3, 5}, {g.h, g.w}, {g.h + 1, 1}, {1, g.w + 1}}) {
-                SCOPED_TRACE(testing::Message() << g.h << "x" << g.w << " step " << step << " box " << rows << "x"
-                                                << cols);
+                SCOPED_TRACE(testing::Message()
+                             << g.h << "x" << g.w << " step " << step << " box " << rows << "x" << cols);
                 const auto expected = bruteForce(grid, g.h, g.w, rows, cols);
                 EXPECT_EQ(map.free_positions(rows, cols), expected);
                 for (int k = 0; k < 5; ++k) {
@@ -232,7 +232,8 @@ TEST(WordCloudLayout, FontSizesOrientationsAndColourPositionsFollowTheRules)
     p.relative_scaling = 1.0;
     {
         WordCloud cloud(p);
-        ASSERT_TRUE(cloud.generate_from_frequencies({{QStringLiteral("big"), 10}, {QStringLiteral("small"), 5}}).isOk());
+        ASSERT_TRUE(
+            cloud.generate_from_frequencies({{QStringLiteral("big"), 10}, {QStringLiteral("small"), 5}}).isOk());
         ASSERT_EQ(cloud.layout_().size(), 2u);
         EXPECT_EQ(cloud.layout_()[0].font_size, 100);
         EXPECT_EQ(cloud.layout_()[1].font_size, 50);
@@ -313,7 +314,9 @@ TEST(WordCloudLayout, BadInputIsRefusedWithItsText)
         {"relative_scaling below 0", [](WordCloudParams &p) { p.relative_scaling = -0.25; }, words,
          "relative_scaling needs to be between 0 and 1, got -0.250000."},
         {"empty list", [](WordCloudParams &) {}, {}, "We need at least 1 word to plot a word cloud, got 0."},
-        {"no positive weight", [](WordCloudParams &) {}, {{"nan", std::nan("")}, {"zero", 0}, {"neg", -3}},
+        {"no positive weight",
+         [](WordCloudParams &) {},
+         {{"nan", std::nan("")}, {"zero", 0}, {"neg", -3}},
          "We need at least 1 word to plot a word cloud, got 0."},
         {"max_words 0", [](WordCloudParams &p) { p.max_words = 0; }, words,
          "We need at least 1 word to plot a word cloud, got 0."},

@@ -39,9 +39,8 @@ TEST(WordCloudColors, MapsFamiliesAndColourTexts)
     EXPECT_EQ(colormap_names("Perceptually Uniform Sequential"),
               (QStringList{"viridis", "plasma", "inferno", "magma", "cividis"}));
     EXPECT_EQ(colormap_names("Sequential").size(), 18);
-    EXPECT_EQ(colormap_names("Qualitative"),
-              (QStringList{"Pastel1", "Pastel2", "Paired", "Accent", "Dark2", "Set1", "Set2", "Set3", "tab10", "tab20",
-                           "tab20b", "tab20c"}));
+    EXPECT_EQ(colormap_names("Qualitative"), (QStringList{"Pastel1", "Pastel2", "Paired", "Accent", "Dark2", "Set1",
+                                                          "Set2", "Set3", "tab10", "tab20", "tab20b", "tab20c"}));
     const ColorMap *viridis = find_colormap("viridis");
     ASSERT_TRUE(viridis);
     EXPECT_EQ(viridis->colors.size(), 256u);
@@ -179,8 +178,9 @@ TEST(WordCloudOutput, SvgMaskBecomesBlackAndWhite)
     QTemporaryDir dir;
     QFile file(dir.filePath("m.svg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><rect x=\"0\" y=\"0\" width=\"50\" "
-               "height=\"50\" fill=\"#000\"/></svg>");
+    file.write(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 100 50\"><rect x=\"0\" y=\"0\" width=\"50\" "
+        "height=\"50\" fill=\"#000\"/></svg>");
     file.close();
     auto mask = load_mask(file.fileName(), 200, 100);
     ASSERT_TRUE(mask.isOk());
