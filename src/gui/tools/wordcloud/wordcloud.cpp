@@ -175,8 +175,7 @@ WordCloudJob Wordcloud::buildJob(const QString &data)
     p.height = c.spinBoxHeight;
     p.prefer_horizontal = c.doubleSpinBoxHVRatio;
     if (c.checkBoxUseMask) {
-        if (auto mask = load_mask(WordcloudMaskPanel::maskPath(c.comboBoxMaskName), c.spinBoxWidth,
-                                  c.spinBoxHeight))
+        if (auto mask = load_mask(WordcloudMaskPanel::maskPath(c.comboBoxMaskName), c.spinBoxWidth, c.spinBoxHeight))
             p.mask = *mask;
     }
     p.contour_width = 0;
@@ -219,7 +218,8 @@ void Wordcloud::findHits()
         data = tool->save_contents().text;
     }
     // A table source's text with only its header row holds no data either.
-    if (data.trimmed().isEmpty() || (sourceKind(c.comboBoxSource) != WordSourceKind::Text && !data.trimmed().contains(QLatin1Char('\n')))) {
+    if (data.trimmed().isEmpty()
+        || (sourceKind(c.comboBoxSource) != WordSourceKind::Text && !data.trimmed().contains(QLatin1Char('\n')))) {
         showWarning(QStringLiteral("No data is available to plot."));
         return;
     }

@@ -23,8 +23,8 @@ struct WordcloudSource {
     WordSourceKind kind;
 };
 inline constexpr WordcloudSource kWordcloudSources[] = {
-    {"KWIC", WordSourceKind::Kwic},       {"File View", WordSourceKind::Text}, {"Cluster", WordSourceKind::Table},
-    {"N-Gram", WordSourceKind::Table},    {"Collocate", WordSourceKind::Table}, {"Word", WordSourceKind::Table},
+    {"KWIC", WordSourceKind::Kwic},     {"File View", WordSourceKind::Text},  {"Cluster", WordSourceKind::Table},
+    {"N-Gram", WordSourceKind::Table},  {"Collocate", WordSourceKind::Table}, {"Word", WordSourceKind::Table},
     {"Keyword", WordSourceKind::Table},
 };
 
@@ -56,6 +56,8 @@ public:
     void cancel();
     // The cloud image for Copy and Save: the last cloud as PNG, read back; null before the first cloud.
     QImage cloudImage() const { return m_image; }
+    // The last cloud made (empty before the first run).
+    WordCloudPtr cloud() const { return m_cloud; }
 
     // The source tool of that label among the main window's tools; nullptr when there is none.
     Tool *sourceTool(const QString &label) const;

@@ -93,11 +93,13 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     top->addWidget(caption(QStringLiteral("Output value"), this), 0, 4);
     comboBoxValue = named(new QComboBox(this), "comboBoxValue");
     top->addWidget(comboBoxValue, 0, 5);
+    for (QComboBox *box : {comboBoxSource, comboBoxLabel, comboBoxValue})
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     pushButtonStart = named(new QPushButton(QStringLiteral("Start"), this), "pushButtonStart");
     pushButtonStop = named(new QPushButton(QStringLiteral("Stop"), this), "pushButtonStop");
     pushButtonStop->setEnabled(false);
     top->addWidget(pushButtonStart, 0, 6);
-    top->addWidget(pushButtonStop, 0, 7);
+    top->addWidget(pushButtonStop, 1, 6);
 
     // The layout options.
     top->addWidget(caption(QStringLiteral("Image size"), this), 1, 0);
@@ -135,7 +137,7 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     top->addWidget(doubleSpinBoxHVRatio, 2, 4);
     lineEdit = named(new QLineEdit(this), "lineEdit");
     lineEdit->hide();
-    top->setColumnStretch(8, 1);
+    top->setColumnStretch(7, 1);
     layout->addLayout(top);
 
     // The appearance panel: four expanders, at most one open.
@@ -171,12 +173,12 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
 
     // Color settings.
     auto *colors = new QGridLayout(sections[2]);
-    radioButtonUseThemeColors = named(new QRadioButton(QStringLiteral("Color theme"), sections[2]),
-                                      "radioButtonUseThemeColors");
-    radioButtonUseTextColors = named(new QRadioButton(QStringLiteral("Text color"), sections[2]),
-                                     "radioButtonUseTextColors");
-    radioButtonUseMaskColors = named(new QRadioButton(QStringLiteral("Mask color (if available)"), sections[2]),
-                                     "radioButtonUseMaskColors");
+    radioButtonUseThemeColors =
+        named(new QRadioButton(QStringLiteral("Color theme"), sections[2]), "radioButtonUseThemeColors");
+    radioButtonUseTextColors =
+        named(new QRadioButton(QStringLiteral("Text color"), sections[2]), "radioButtonUseTextColors");
+    radioButtonUseMaskColors =
+        named(new QRadioButton(QStringLiteral("Mask color (if available)"), sections[2]), "radioButtonUseMaskColors");
     comboBoxColorTheme = named(new QComboBox(sections[2]), "comboBoxColorTheme");
     comboBoxColorTheme->setIconSize(QSize(200, 20));
     comboBoxColorRange = named(new QComboBox(sections[2]), "comboBoxColorRange");
@@ -238,6 +240,8 @@ void WordcloudController::bindSettings()
             if (widget == radioButtonUseThemeColors || widget == radioButtonUseTextColors
                 || widget == radioButtonUseMaskColors)
                 updateColorControls();
+            else if (widget == maskPanel->lineEditSearch)
+                maskPanel->filter(maskPanel->lineEditSearch->text());
         });
     }
     m_io->setValues();

@@ -13,14 +13,14 @@
 
 // Everything one run reads, copied from the settings on the GUI thread when Start is pressed.
 struct WordCloudJob {
-    QString data;                 // the scratchpad text or the source tool's save_contents() text
+    QString data; // the scratchpad text or the source tool's save_contents() text
     WordSourceKind kind = WordSourceKind::Text;
-    QString label;                // comboBoxLabel (table sources)
-    QString value;                // comboBoxValue (table sources)
-    QRegularExpression token;     // the token definition (text and KWIC sources)
-    FiltersSettings filters;      // the global word filter
-    bool log_scaling = true;      // checkBoxUseLogScaling
-    WordCloudParams params;       // the cloud's parameters from the tool's settings
+    QString label;            // comboBoxLabel (table sources)
+    QString value;            // comboBoxValue (table sources)
+    QRegularExpression token; // the token definition (text and KWIC sources)
+    FiltersSettings filters;  // the global word filter
+    bool log_scaling = true;  // checkBoxUseLogScaling
+    WordCloudParams params;   // the cloud's parameters from the tool's settings
 };
 
 // The finished cloud, handed from the worker to the GUI thread (used there only).

@@ -66,11 +66,10 @@ WordcloudMaskPanel::WordcloudMaskPanel(SettingsGroup &controllers, SettingsGroup
         if (item->checkState() == Qt::Checked)
             tick(item);
     });
-    connect(lineEditSearch, &QLineEdit::textChanged, this, &WordcloudMaskPanel::filter);
     connect(pushButtonAddMask, &QPushButton::clicked, this, [this] {
-        const QStringList files = QFileDialog::getOpenFileNames(
-            this, QStringLiteral("Choose masks to add to the library."), QString(),
-            QStringLiteral("Mask images (*.png *.svg)"));
+        const QStringList files =
+            QFileDialog::getOpenFileNames(this, QStringLiteral("Choose masks to add to the library."), QString(),
+                                          QStringLiteral("Mask images (*.png *.svg)"));
         if (files.isEmpty()) {
             open_warning(this, QStringLiteral("No file have been chosen"));
             return;
@@ -198,7 +197,8 @@ void WordcloudMaskPanel::deleteMask()
         return;
     QFile file(path);
     if (!file.remove()) {
-        open_warning(this, QStringLiteral("The mask could not be deleted. See the error below:\n\n") + file.errorString());
+        open_warning(this,
+                     QStringLiteral("The mask could not be deleted. See the error below:\n\n") + file.errorString());
         return;
     }
     delete ticked;

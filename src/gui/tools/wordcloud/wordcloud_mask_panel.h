@@ -27,8 +27,10 @@ public:
 
     // "Add Mask": copies the chosen files into "masks/custom"; the failures in one scrolling warning.
     void addMasks(const QStringList &files);
-    // "Delete Mask" after the question (asked by the caller's dialog unless `confirmed`).
+    // "Delete Mask": the question (Yes/No, No by default), then the file and its item go.
     void deleteMask();
+    // "Mask Search": hides every item whose text does not contain `text` (exact case); empty shows all.
+    void filter(const QString &text);
 
     QCheckBox *checkBoxUseMask = nullptr;
     QLineEdit *lineEditSearch = nullptr;
@@ -39,7 +41,6 @@ public:
 
 private:
     void tick(QListWidgetItem *item);
-    void filter(const QString &text);
     void setCurrent(const QString &name);
 
     SettingsGroup &m_controllers;

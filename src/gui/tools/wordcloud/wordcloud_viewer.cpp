@@ -36,12 +36,10 @@ WordcloudViewer::WordcloudViewer(QWidget *parent) : QWidget(parent)
     m_view->setBackgroundBrush(palette().window());
     m_view->viewport()->installEventFilter(this);
     layout->addWidget(m_view, 1);
-    connect(actionPan, &QAction::toggled, this, [this](bool on) {
-        m_view->setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag);
-    });
-    connect(actionZoom, &QAction::toggled, this, [this](bool on) {
-        m_view->setDragMode(on ? QGraphicsView::RubberBandDrag : QGraphicsView::NoDrag);
-    });
+    connect(actionPan, &QAction::toggled, this,
+            [this](bool on) { m_view->setDragMode(on ? QGraphicsView::ScrollHandDrag : QGraphicsView::NoDrag); });
+    connect(actionZoom, &QAction::toggled, this,
+            [this](bool on) { m_view->setDragMode(on ? QGraphicsView::RubberBandDrag : QGraphicsView::NoDrag); });
     connect(m_view, &QGraphicsView::rubberBandChanged, this, [this](QRect rect, QPointF from, QPointF to) {
         // The band is empty once the mouse is released: zoom into the last one drawn.
         if (!rect.isNull()) {
@@ -49,6 +47,7 @@ WordcloudViewer::WordcloudViewer(QWidget *parent) : QWidget(parent)
         } else if (actionZoom->isChecked() && m_band.width() > 2 && m_band.height() > 2) {
             m_view->fitInView(m_band, Qt::KeepAspectRatio);
             m_band = QRectF();
+            m_moved = true;
         }
     });
 }
@@ -70,20 +69,27 @@ void WordcloudViewer::clear()
     m_image = QImage();
 }
 
+// The image at its own size, or shrunk to fit the view when it is larger.
 void WordcloudViewer::home()
 {
+    m_moved = false;
     m_view->resetTransform();
-    if (m_item && (m_item->boundingRect().width() > m_view->viewport()->width()
-                   || m_item->boundingRect().height() > m_view->viewport()->height()))
+    if (m_item
+        && (m_item->boundingRect().width() > m_view->viewport()->width()
+            || m_item->boundingRect().height() > m_view->viewport()->height()))
         m_view->fitInView(m_item, Qt::KeepAspectRatio);
 }
 
 bool WordcloudViewer::eventFilter(QObject *watched, QEvent *event)
 {
+    // A new view size shows the image whole again, unless the user has zoomed.
+    if (watched == m_view->viewport() && event->type() == QEvent::Resize && !m_moved)
+        home();
     if (watched == m_view->viewport() && event->type() == QEvent::Wheel && m_item) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const double factor = wheel->angleDelta().y() > 0 ? 1.25 : 0.8;
         m_view->scale(factor, factor);
+        m_moved = true;
         return true;
     }
     return QWidget::eventFilter(watched, event);

@@ -39,5 +39,6 @@ private:
     QGraphicsView *m_view = nullptr;
     QGraphicsPixmapItem *m_item = nullptr;
     QImage m_image;
-    QRectF m_band; // the zoom rectangle being drawn, in scene coordinates
+    QRectF m_band;        // the zoom rectangle being drawn, in scene coordinates
+    bool m_moved = false; // zoomed by the user since the last "Home"
 };
