@@ -104,15 +104,17 @@ private Q_SLOTS:
         QStringList sources;
         for (int i = 0; i < c->comboBoxSource->count(); ++i)
             sources << c->comboBoxSource->itemText(i);
-        QCOMPARE(sources, (QStringList{"Scratchpad", "KWIC", "File View", "Cluster", "N-Gram", "Collocate", "Word",
-                                       "Keyword"}));
+        QCOMPARE(sources,
+                 (QStringList{"Scratchpad", "KWIC", "File View", "Cluster", "N-Gram", "Collocate", "Word", "Keyword"}));
         QCOMPARE(c->comboBoxLabel->count(), 1);
         QCOMPARE(c->comboBoxLabel->currentText(), QStringLiteral("Word"));
         QCOMPARE(c->comboBoxValue->currentText(), QStringLiteral("Freq"));
 
         const struct {
             const char *source, *label, *value;
-        } cases[] = {{"Word", "Type", "Freq"}, {"Keyword", "Type", "Freq_Tar"}, {"Collocate", "Collocate", "FreqLR"},
+        } cases[] = {{"Word", "Type", "Freq"},
+                     {"Keyword", "Type", "Freq_Tar"},
+                     {"Collocate", "Collocate", "FreqLR"},
                      {"KWIC", "Word", "Freq"}};
         for (const auto &k : cases) {
             c->comboBoxSource->setCurrentText(k.source);
