@@ -115,7 +115,6 @@ public:
     Result<QImage> entry_image(std::size_t i) const;
 
 private:
-    struct Placement;
     Result<std::vector<LayoutEntry>> place(const std::vector<WordWeight> &pairs, int font_size, double smallest,
                                            RandomState &random_state, const std::vector<std::uint8_t> &mask,
                                            const ColorFunc &color_func, const Progress *progress);

@@ -31,16 +31,19 @@ void countMatches(std::vector<WordWeight> &out, QHash<QString, std::size_t> &ind
     }
 }
 
-QStringList lines(const QString &tsv)
+// The cells of every line of tab-separated text (the header first), without trailing empty lines.
+QList<QStringList> tsvRows(const QString &tsv)
 {
-    QStringList out = tsv.split(QLatin1Char('\n'));
-    for (QString &line : out) {
+    QStringList lines = tsv.split(QLatin1Char('\n'));
+    while (!lines.isEmpty() && (lines.last().isEmpty() || lines.last() == QLatin1String("\r")))
+        lines.removeLast();
+    QList<QStringList> rows;
+    for (QString &line : lines) {
         if (line.endsWith(QLatin1Char('\r')))
             line.chop(1);
+        rows << line.split(QLatin1Char('\t'));
     }
-    while (!out.isEmpty() && out.last().isEmpty())
-        out.removeLast();
-    return out;
+    return rows;
 }
 
 } // namespace
@@ -57,17 +60,16 @@ std::vector<WordWeight> count_kwic_tokens(const QString &tsv, const QRegularExpr
 {
     std::vector<WordWeight> out;
     QHash<QString, std::size_t> index;
-    const QStringList rows = lines(tsv);
+    const QList<QStringList> rows = tsvRows(tsv);
     if (rows.isEmpty())
         return out;
-    const QStringList header = rows.first().split(QLatin1Char('\t'));
     QList<qsizetype> columns;
     for (const char *name : {"Left Context", "Hit", "Right Context"}) {
-        if (const qsizetype i = header.indexOf(QLatin1String(name)); i >= 0)
+        if (const qsizetype i = rows.first().indexOf(QLatin1String(name)); i >= 0)
             columns << i;
     }
     for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split(QLatin1Char('\t'));
+        const QStringList &cells = rows[r];
         for (const qsizetype c : columns) {
             if (c < cells.size())
                 countMatches(out, index, cells[c], token);
@@ -81,16 +83,15 @@ Result<std::vector<WordWeight>> table_weights(const QString &tsv, const QString 
     const Error unusable{ErrorCode::Failed, QString::fromLatin1(kUnusableDataSettings)};
     std::vector<WordWeight> out;
     QHash<QString, std::size_t> index;
-    const QStringList rows = lines(tsv);
+    const QList<QStringList> rows = tsvRows(tsv);
     if (rows.isEmpty())
         return out;
-    const QStringList header = rows.first().split(QLatin1Char('\t'));
-    const qsizetype labelColumn = header.indexOf(label);
-    const qsizetype valueColumn = header.indexOf(value);
+    const qsizetype labelColumn = rows.first().indexOf(label);
+    const qsizetype valueColumn = rows.first().indexOf(value);
     if (labelColumn < 0 || valueColumn < 0)
         return unusable;
     for (qsizetype r = 1; r < rows.size(); ++r) {
-        const QStringList cells = rows[r].split(QLatin1Char('\t'));
+        const QStringList &cells = rows[r];
         if (labelColumn >= cells.size() || valueColumn >= cells.size())
             return unusable;
         bool ok = false;

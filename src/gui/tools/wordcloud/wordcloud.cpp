@@ -138,14 +138,15 @@ void Wordcloud::refillColumns()
         chosen = *it;
     const QStringList labels = kind == WordSourceKind::Table ? headers : QStringList{QStringLiteral("Word")};
     const QStringList values = kind == WordSourceKind::Table ? headers : QStringList{QStringLiteral("Freq")};
+    WordcloudControllers &c = store().controllers;
     for (auto [box, items, current, setting] :
-         {std::tuple{m_controller->comboBoxLabel, labels, chosen.first, "comboBoxLabel"},
-          std::tuple{m_controller->comboBoxValue, values, chosen.second, "comboBoxValue"}}) {
+         {std::tuple{m_controller->comboBoxLabel, labels, chosen.first, &c.comboBoxLabel},
+          std::tuple{m_controller->comboBoxValue, values, chosen.second, &c.comboBoxValue}}) {
         const QSignalBlocker blocker(box);
         box->clear();
         box->addItems(items);
         box->setCurrentIndex(box->findText(current));
-        store().controllers.assign(QString::fromLatin1(setting), box->currentText());
+        *setting = box->currentText();
     }
 }
 
@@ -231,7 +232,7 @@ void Wordcloud::findHits()
         return;
     }
     if (font->fallback) {
-        store().controllers.assign(QStringLiteral("fontComboBox"), font->family);
+        store().controllers.fontComboBox = font->family;
         const QSignalBlocker blocker(m_controller->fontComboBox);
         m_controller->fontComboBox->setCurrentIndex(m_controller->fontComboBox->findText(font->family));
     }

@@ -2,9 +2,10 @@
 #include "tools/wordcloud/wordcloud_controller.h"
 
 #include "settings/get_base_names.h"
-#include "settings/settings_group.h"
+#include "settings/tool_settings.h"
 #include "shell/settings_io.h"
 #include "tools/wordcloud/wordcloud_mask_panel.h"
+#include "widgets/caption_label.h"
 #include "wordcloud/colormaps.h"
 
 #include <QCheckBox>
@@ -34,27 +35,6 @@ W *named(W *widget, const char *name)
     return widget;
 }
 
-QLabel *caption(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    return label;
-}
-
-QString settingText(const SettingsGroup &group, const char *name)
-{
-    const auto value = group.value(QString::fromLatin1(name));
-    return value && std::holds_alternative<QString>(*value) ? std::get<QString>(*value) : QString();
-}
-
-bool settingFlag(const SettingsGroup &group, const char *name)
-{
-    const auto value = group.value(QString::fromLatin1(name));
-    return value && std::holds_alternative<bool>(*value) && std::get<bool>(*value);
-}
-
 // "#RRGGBBAA" to a colour and back.
 QColor fromRgba(const QString &text)
 {
@@ -76,7 +56,8 @@ QString toRgba(const QColor &c)
 
 } // namespace
 
-WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent)
+WordcloudController::WordcloudController(WordcloudControllers &controllers, const WordcloudPreferences &preferences,
+                                         QWidget *parent)
     : QWidget(parent), m_controllers(controllers), m_preferences(preferences)
 {
     auto *layout = new QVBoxLayout(this);
@@ -84,13 +65,13 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
 
     // The source, its columns and the two buttons.
     auto *top = new QGridLayout;
-    top->addWidget(caption(QStringLiteral("Source"), this), 0, 0);
+    top->addWidget(caption_label(QStringLiteral("Source"), this), 0, 0);
     comboBoxSource = named(new QComboBox(this), "comboBoxSource");
     top->addWidget(comboBoxSource, 0, 1);
-    top->addWidget(caption(QStringLiteral("Output label"), this), 0, 2);
+    top->addWidget(caption_label(QStringLiteral("Output label"), this), 0, 2);
     comboBoxLabel = named(new QComboBox(this), "comboBoxLabel");
     top->addWidget(comboBoxLabel, 0, 3);
-    top->addWidget(caption(QStringLiteral("Output value"), this), 0, 4);
+    top->addWidget(caption_label(QStringLiteral("Output value"), this), 0, 4);
     comboBoxValue = named(new QComboBox(this), "comboBoxValue");
     top->addWidget(comboBoxValue, 0, 5);
     for (QComboBox *box : {comboBoxSource, comboBoxLabel, comboBoxValue})
@@ -102,7 +83,7 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     top->addWidget(pushButtonStop, 1, 6);
 
     // The layout options.
-    top->addWidget(caption(QStringLiteral("Image size"), this), 1, 0);
+    top->addWidget(caption_label(QStringLiteral("Image size"), this), 1, 0);
     auto *size = new QHBoxLayout;
     size->addWidget(new QLabel(QStringLiteral("Width"), this));
     spinBoxWidth = named(new QSpinBox(this), "spinBoxWidth");
@@ -113,7 +94,7 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     spinBoxHeight->setRange(0, 9999);
     size->addWidget(spinBoxHeight);
     top->addLayout(size, 1, 1);
-    top->addWidget(caption(QStringLiteral("Max. Words"), this), 1, 2);
+    top->addWidget(caption_label(QStringLiteral("Max. Words"), this), 1, 2);
     spinBoxMaxWords = named(new QSpinBox(this), "spinBoxMaxWords");
     spinBoxMaxWords->setRange(0, 9999);
     top->addWidget(spinBoxMaxWords, 1, 3);
@@ -121,7 +102,7 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     top->addWidget(checkBoxUseRepeat, 1, 4);
     checkBoxAllowSqueezing = named(new QCheckBox(QStringLiteral("Allow squeezing"), this), "checkBoxAllowSqueezing");
     top->addWidget(checkBoxAllowSqueezing, 1, 5);
-    top->addWidget(caption(QStringLiteral("Scaling Factor"), this), 2, 0);
+    top->addWidget(caption_label(QStringLiteral("Scaling Factor"), this), 2, 0);
     comboBoxScalingFactor = named(new QComboBox(this), "comboBoxScalingFactor");
     comboBoxScalingFactor->addItems({QStringLiteral("Frequency (1.0)"), QStringLiteral("Balanced Freq/Rank (0.75)"),
                                      QStringLiteral("Balanced Freq/Rank (0.5)"),
@@ -129,7 +110,7 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     top->addWidget(comboBoxScalingFactor, 2, 1);
     checkBoxUseLogScaling = named(new QCheckBox(QStringLiteral("Log"), this), "checkBoxUseLogScaling");
     top->addWidget(checkBoxUseLogScaling, 2, 2);
-    top->addWidget(caption(QStringLiteral("H/V Direction Ratio"), this), 2, 3);
+    top->addWidget(caption_label(QStringLiteral("H/V Direction Ratio"), this), 2, 3);
     doubleSpinBoxHVRatio = named(new QDoubleSpinBox(this), "doubleSpinBoxHVRatio");
     doubleSpinBoxHVRatio->setRange(0.0, 1.0);
     doubleSpinBoxHVRatio->setSingleStep(0.1);
@@ -206,9 +187,9 @@ WordcloudController::WordcloudController(SettingsGroup &controllers, SettingsGro
     colors->addWidget(checkBoxIsTransparent, 3, 3);
     colors->setColumnStretch(4, 1);
     connect(pushButtonTextColor, &QPushButton::clicked, this,
-            [this] { chooseColor(labelTextColorSetting, "labelTextColorSetting"); });
+            [this] { chooseColor(labelTextColorSetting, m_controllers.labelTextColorSetting); });
     connect(pushButtonBackgroundColor, &QPushButton::clicked, this,
-            [this] { chooseColor(labelBackgroundColorSetting, "labelBackgroundColorSetting"); });
+            [this] { chooseColor(labelBackgroundColorSetting, m_controllers.labelBackgroundColorSetting); });
 
     // Font settings.
     auto *fonts = new QFormLayout(sections[3]);
@@ -245,25 +226,25 @@ void WordcloudController::bindSettings()
         });
     }
     m_io->setValues();
-    showSwatch(labelTextColorSetting, settingText(m_controllers, "labelTextColorSetting"));
-    showSwatch(labelBackgroundColorSetting, settingText(m_controllers, "labelBackgroundColorSetting"));
-    maskPanel->labelCurrentMask->setText(settingText(m_controllers, "comboBoxMaskName"));
+    showSwatch(labelTextColorSetting, m_controllers.labelTextColorSetting);
+    showSwatch(labelBackgroundColorSetting, m_controllers.labelBackgroundColorSetting);
+    maskPanel->labelCurrentMask->setText(m_controllers.comboBoxMaskName);
     updateColorControls();
 }
 
 void WordcloudController::refillColorMaps()
 {
-    const QString wanted = settingText(m_preferences, "colormap_type");
+    const QString wanted = m_preferences.colormap_type;
     const QSignalBlocker blocker(comboBoxColorTheme);
     comboBoxColorTheme->clear();
     const struct {
         const char *family;
-        const char *setting;
-    } families[] = {{"Perceptually Uniform Sequential", "checkBoxShowColorPerceptionallySequential"},
-                    {"Sequential", "checkBoxShowColorSequential"},
-                    {"Qualitative", "checkBoxShowColorQualitative"}};
+        bool offered;
+    } families[] = {{"Perceptually Uniform Sequential", m_preferences.checkBoxShowColorPerceptionallySequential},
+                    {"Sequential", m_preferences.checkBoxShowColorSequential},
+                    {"Qualitative", m_preferences.checkBoxShowColorQualitative}};
     for (const auto &f : families) {
-        if (!settingFlag(m_preferences, f.setting))
+        if (!f.offered)
             continue;
         for (const QString &name : colormap_names(QLatin1String(f.family))) {
             const QString preview = GetBaseNames::get_resource_path(QStringLiteral("colormaps/%1.png").arg(name));
@@ -274,7 +255,7 @@ void WordcloudController::refillColorMaps()
     const int index = comboBoxColorTheme->findText(wanted);
     comboBoxColorTheme->setCurrentIndex(index >= 0 ? index : 0);
     if (comboBoxColorTheme->count() > 0)
-        m_controllers.assign(QStringLiteral("comboBoxColorTheme"), comboBoxColorTheme->currentText());
+        m_controllers.comboBoxColorTheme = comboBoxColorTheme->currentText();
     if (m_maskListFilled)
         maskPanel->refill();
 }
@@ -308,13 +289,12 @@ void WordcloudController::updateColorControls()
     comboBoxColorTheme->setEnabled(radioButtonUseThemeColors->isChecked());
 }
 
-void WordcloudController::chooseColor(QLabel *swatch, const char *setting)
+void WordcloudController::chooseColor(QLabel *swatch, QString &setting)
 {
-    const QColor chosen = QColorDialog::getColor(fromRgba(settingText(m_controllers, setting)), this, QString(),
-                                                 QColorDialog::ShowAlphaChannel);
+    const QColor chosen = QColorDialog::getColor(fromRgba(setting), this, QString(), QColorDialog::ShowAlphaChannel);
     if (!chosen.isValid())
         return; // cancelled: the colour stays
-    m_controllers.assign(QString::fromLatin1(setting), toRgba(chosen));
+    setting = toRgba(chosen);
     showSwatch(swatch, toRgba(chosen));
     Q_EMIT valueChanged(swatch);
 }

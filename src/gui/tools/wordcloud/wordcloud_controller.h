@@ -16,16 +16,18 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
-class SettingsGroup;
 class SettingsIO;
 class WordcloudMaskPanel;
+struct WordcloudControllers;
+struct WordcloudPreferences;
 
 // Lives on the GUI thread, owned by the tool. Every editable widget is named after its Controllers setting
 // and bound by one SettingsIO (bindSettings); the colour swatches are stored by their "Choose" buttons.
 class WordcloudController : public QWidget {
     Q_OBJECT
 public:
-    WordcloudController(SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent = nullptr);
+    WordcloudController(WordcloudControllers &controllers, const WordcloudPreferences &preferences,
+                        QWidget *parent = nullptr);
 
     // Binds the widgets to Controllers (once) and shows the stored values.
     void bindSettings();
@@ -82,11 +84,11 @@ Q_SIGNALS:
 
 private:
     // "Choose": a colour dialog with alpha; the colour is stored as #RRGGBBAA and shown on the swatch.
-    void chooseColor(QLabel *swatch, const char *setting);
+    void chooseColor(QLabel *swatch, QString &setting);
     void showSwatch(QLabel *swatch, const QString &color);
 
-    SettingsGroup &m_controllers;
-    SettingsGroup &m_preferences;
+    WordcloudControllers &m_controllers;
+    const WordcloudPreferences &m_preferences;
     SettingsIO *m_io = nullptr;
     bool m_maskListFilled = false;
 };

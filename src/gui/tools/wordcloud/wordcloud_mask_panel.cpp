@@ -2,7 +2,7 @@
 #include "tools/wordcloud/wordcloud_mask_panel.h"
 
 #include "settings/get_base_names.h"
-#include "settings/settings_group.h"
+#include "settings/tool_settings.h"
 #include "widgets/message_box.h"
 
 #include <QCheckBox>
@@ -18,23 +18,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-namespace {
-
-QString text(const SettingsGroup &group, const char *name)
-{
-    const auto value = group.value(QString::fromLatin1(name));
-    return value && std::holds_alternative<QString>(*value) ? std::get<QString>(*value) : QString();
-}
-
-bool flag(const SettingsGroup &group, const char *name)
-{
-    const auto value = group.value(QString::fromLatin1(name));
-    return value && std::holds_alternative<bool>(*value) && std::get<bool>(*value);
-}
-
-} // namespace
-
-WordcloudMaskPanel::WordcloudMaskPanel(SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent)
+WordcloudMaskPanel::WordcloudMaskPanel(WordcloudControllers &controllers, const WordcloudPreferences &preferences,
+                                       QWidget *parent)
     : QWidget(parent), m_controllers(controllers), m_preferences(preferences)
 {
     auto *grid = new QGridLayout(this);
@@ -90,14 +75,14 @@ void WordcloudMaskPanel::refill()
     listWidgetMasks->clear();
     const struct {
         const char *category;
-        const char *setting; // nullptr: always offered
-    } categories[] = {{"default", "checkBoxShowMasksDefault"},
-                      {"regular", "checkBoxShowMasksRegular"},
-                      {"brands", "checkBoxShowMasksBrands"},
-                      {"solid", "checkBoxShowMasksSolid"},
-                      {"custom", nullptr}};
+        bool offered;
+    } categories[] = {{"default", m_preferences.checkBoxShowMasksDefault},
+                      {"regular", m_preferences.checkBoxShowMasksRegular},
+                      {"brands", m_preferences.checkBoxShowMasksBrands},
+                      {"solid", m_preferences.checkBoxShowMasksSolid},
+                      {"custom", true}};
     for (const auto &c : categories) {
-        if (c.setting && !flag(m_preferences, c.setting))
+        if (!c.offered)
             continue;
         const QString folder = maskPath(QLatin1String(c.category));
         QStringList names;
@@ -113,7 +98,7 @@ void WordcloudMaskPanel::refill()
             item->setCheckState(Qt::Unchecked);
         }
     }
-    const QString wanted = text(m_preferences, "mask_type");
+    const QString wanted = m_preferences.mask_type;
     for (int i = 0; i < listWidgetMasks->count(); ++i) {
         if (listWidgetMasks->item(i)->text() == wanted) {
             listWidgetMasks->item(i)->setCheckState(Qt::Checked);
@@ -133,7 +118,7 @@ void WordcloudMaskPanel::tick(QListWidgetItem *item)
 
 void WordcloudMaskPanel::setCurrent(const QString &name)
 {
-    m_controllers.assign(QStringLiteral("comboBoxMaskName"), name);
+    m_controllers.comboBoxMaskName = name;
     labelCurrentMask->setText(name);
 }
 
@@ -176,7 +161,7 @@ void WordcloudMaskPanel::addMasks(const QStringList &files)
 
 void WordcloudMaskPanel::deleteMask()
 {
-    const QString name = text(m_controllers, "comboBoxMaskName");
+    const QString name = m_controllers.comboBoxMaskName;
     QListWidgetItem *ticked = nullptr;
     for (int i = 0; i < listWidgetMasks->count(); ++i) {
         if (listWidgetMasks->item(i)->checkState() == Qt::Checked)

@@ -9,7 +9,8 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
-class SettingsGroup;
+struct WordcloudControllers;
+struct WordcloudPreferences;
 
 // Lives on the GUI thread inside the tool's controller. The list holds, for every offered category (the
 // Preferences' "default", "regular", "brands", "solid" boxes, and always "custom"), each ".svg" and ".png"
@@ -18,7 +19,8 @@ class SettingsGroup;
 class WordcloudMaskPanel : public QWidget {
     Q_OBJECT
 public:
-    WordcloudMaskPanel(SettingsGroup &controllers, SettingsGroup &preferences, QWidget *parent = nullptr);
+    WordcloudMaskPanel(WordcloudControllers &controllers, const WordcloudPreferences &preferences,
+                       QWidget *parent = nullptr);
 
     // Refills the list from the folders and the Preferences, ticking Preferences' mask_type.
     void refill();
@@ -43,6 +45,6 @@ private:
     void tick(QListWidgetItem *item);
     void setCurrent(const QString &name);
 
-    SettingsGroup &m_controllers;
-    SettingsGroup &m_preferences;
+    WordcloudControllers &m_controllers;
+    const WordcloudPreferences &m_preferences;
 };
