@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -43,8 +44,11 @@ WordcloudMaskPanel::WordcloudMaskPanel(WordcloudControllers &controllers, const 
     pushButtonAddMask->setObjectName(QStringLiteral("pushButtonAddMask"));
     pushButtonDeleteMask = new QPushButton(QStringLiteral("Delete Mask"), this);
     pushButtonDeleteMask->setObjectName(QStringLiteral("pushButtonDeleteMask"));
-    grid->addWidget(pushButtonAddMask, 3, 1);
-    grid->addWidget(pushButtonDeleteMask, 3, 2);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(pushButtonAddMask);
+    buttons->addWidget(pushButtonDeleteMask);
+    grid->addLayout(buttons, 3, 0, 1, 3);
 
     connect(listWidgetMasks, &QListWidget::itemClicked, this, &WordcloudMaskPanel::tick);
     connect(listWidgetMasks, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
