@@ -64,6 +64,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QString cloudHeader = "word\tweight\tfont_size\tx\ty\torientation\tcolor\n";
+    qunsetenv("OPENAI_API_KEY");
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -78,6 +79,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
         {{"wordcloud", db, "--out", png, "--seed", "1"}, 0, "", cloudHeader + "the\t1\t"},
+        {{"tokens", "hello world", "--model", "gpt-4"}, 0, "", "encoding\ttokens\ncl100k_base\t2\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
@@ -91,6 +93,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
+        {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
+        // No key for the chat service (the environment of this test has none).
+        {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -155,6 +161,16 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli wordcloud: --format must be tsv or json\n\n",
          ""},
+        {{"chat"}, 2, "lexoria-cli chat: expected one prompt\n\nusage: lexoria-cli chat ", ""},
+        {{"chat", "hi", "--temperature", "3"},
+         2,
+         "lexoria-cli chat: --temperature needs a number from 0.0 to 2.0\n\n",
+         ""},
+        {{"tokens", "x", "--encoding", "p50k_base"},
+         2,
+         "lexoria-cli tokens: --encoding must be cl100k_base or o200k_base\n\n",
+         ""},
+        {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.

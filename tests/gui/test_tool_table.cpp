@@ -83,7 +83,7 @@ private Q_SLOTS:
                                                              "UsesReferenceCorpus", "HasDataTables",
                                                              "JumpsToKwic"};
         QTest::newRow("Wordcloud") << "wordcloud" << QStringList{"AppliesPreferences"};
-        QTest::newRow("ChatAI") << QString()
+        QTest::newRow("ChatAI") << "chatai"
                                 << QStringList{"TakesListType", "SetUpAfterToolSettings", "ShowsApiNoticeOnTabClick"};
     }
     void eachLabelHasItsFlags()
