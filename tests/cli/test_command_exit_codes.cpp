@@ -51,6 +51,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
     const QString zip = dir.filePath("out.zip");
+    const QString png = dir.filePath("cloud.png");
 
     struct Case {
         QStringList args;
@@ -63,6 +64,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QString collocateHeader = "type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange\tlikelihood\teffect\tids\n";
+    const QString cloudHeader = "word\tweight\tfont_size\tx\ty\torientation\tcolor\n";
     qunsetenv("OPENAI_API_KEY");
     const QList<Case> cases{
         // Success.
@@ -81,6 +83,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          collocateHeader + "mat\t1\t10\t1\t0\t1\t1\t"},
+        {{"wordcloud", db, "--out", png, "--seed", "1"}, 0, "", cloudHeader + "the\t1\t"},
         {{"tokens", "hello world", "--model", "gpt-4"}, 0, "", "encoding\ttokens\ncl100k_base\t2\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
@@ -96,6 +99,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
+        {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
         {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
         {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
         // No key for the chat service (the environment of this test has none).
@@ -108,6 +112,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
         {{"collocates", missing, "cat"}, 1, "lexoria-cli collocates: no database file: " + missing + "\n", ""},
+        {{"wordcloud", missing, "--out", png}, 1, "lexoria-cli wordcloud: no database file: " + missing + "\n", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords", "--reference", missing},
+         1,
+         "lexoria-cli wordcloud: no database file: " + missing + "\n",
+         ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -117,6 +126,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
         {{"collocates", notADb, "cat"}, 1, "lexoria-cli collocates: " + notADb + " is not a corpus database: ", ""},
+        {{"wordcloud", notADb, "--out", png},
+         1,
+         "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
+         ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
@@ -144,6 +157,19 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli collocates: --left and --right cannot both be 0\n\n",
          ""},
+        {{"wordcloud"}, 2, "lexoria-cli wordcloud: expected a database path\n\nusage: lexoria-cli wordcloud ", ""},
+        {{"wordcloud", db},
+         2,
+         "lexoria-cli wordcloud: --out needs a file name ending in .png or .svg\n\nusage: lexoria-cli wordcloud ",
+         ""},
+        {{"wordcloud", db, "--out", png, "--from", "texts"},
+         2,
+         "lexoria-cli wordcloud: --from needs one of wordlist, keywords, collocates, ngrams, clusters\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--width", "0"},
+         2,
+         "lexoria-cli wordcloud: --width needs a whole number from 1 to 9999\n\n",
+         ""},
         {{"export", db, zip},
          2,
          "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
@@ -155,6 +181,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"collocates", db, "cat", "--format", "xml"},
          2,
          "lexoria-cli collocates: --format must be tsv or json\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--format", "xml"},
+         2,
+         "lexoria-cli wordcloud: --format must be tsv or json\n\n",
          ""},
         {{"chat"}, 2, "lexoria-cli chat: expected one prompt\n\nusage: lexoria-cli chat ", ""},
         {{"chat", "hi", "--temperature", "3"},
@@ -191,6 +221,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)
         {{"keywords", db, db, "--query", "cat sat"}, 1, "lexoria-cli keywords: ", ""},
+        // A word list that fails gives no words: the engine's warning, then the cloud's refusal.
+        {{"wordcloud", db, "--out", png, "--query", "sat on"}, 1, "lexoria-cli wordcloud: ", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords"},
+         1,
+         "lexoria-cli wordcloud: No reference corpus has been loaded.",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());

@@ -82,7 +82,7 @@ private Q_SLOTS:
                                                              "SharesSearchOptions", "WorksOnWordListCorpora",
                                                              "UsesReferenceCorpus", "HasDataTables",
                                                              "JumpsToKwic"};
-        QTest::newRow("Wordcloud") << QString() << QStringList{"AppliesPreferences"};
+        QTest::newRow("Wordcloud") << "wordcloud" << QStringList{"AppliesPreferences"};
         QTest::newRow("ChatAI") << "chatai"
                                 << QStringList{"TakesListType", "SetUpAfterToolSettings", "ShowsApiNoticeOnTabClick"};
     }

@@ -8,9 +8,9 @@
 #include "tools/keyword/keywordlist.h"
 #include "tools/kwic/kwic.h"
 #include "tools/ngram/ngram.h"
-#include "tools/placeholder_tool.h"
 #include "tools/plot/plot.h"
 #include "tools/tool.h"
+#include "tools/wordcloud/wordcloud.h"
 #include "tools/wordlist/wordlist.h"
 
 namespace {
@@ -46,9 +46,7 @@ const QList<ToolRow> &tool_table()
          kTableTool | F::JumpsToKwic | F::HasSortByOptions | F::WorksOnWordListCorpora},
         {QStringLiteral("Keyword"), QStringLiteral("keyword"), make<Keywordlist>,
          kTableTool | F::JumpsToKwic | F::WorksOnWordListCorpora | F::UsesReferenceCorpus},
-        {QStringLiteral("Wordcloud"), QString(),
-         [](QWidget *parent) -> Tool * { return new PlaceholderTool(QStringLiteral("Wordcloud"), parent); },
-         ToolFlags{F::AppliesPreferences}},
+        {QStringLiteral("Wordcloud"), QStringLiteral("wordcloud"), make<Wordcloud>, ToolFlags{F::AppliesPreferences}},
         {QStringLiteral("ChatAI"), QStringLiteral("chatai"), make<ChatAI>,
          ToolFlags{F::TakesListType, F::SetUpAfterToolSettings, F::ShowsApiNoticeOnTabClick}},
     };
