@@ -4,6 +4,8 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
+# The GUI and test targets use precompiled headers, which ccache caches only with this sloppiness.
+export CCACHE_SLOPPINESS := pch_defines,time_macros
 
 .PHONY: all deps configure build run test bench clean asan-build test-asan fuzz fuzz-short format format-check lint
 

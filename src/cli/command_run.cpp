@@ -16,6 +16,23 @@ QStringList Corpus::list_types() const
     return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
 }
 
+QString help_names(const QStringList &labels, bool quoted)
+{
+    const QString indent(24, QLatin1Char(' '));
+    QString text;
+    QString line = indent;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
+                             + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
+        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
+            text += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
 {
     if (!QFileInfo(path).isFile())
@@ -82,6 +99,26 @@ std::optional<int> CommandRun::parse(const QStringList &args)
         if (format != QLatin1String("tsv") && format != QLatin1String("json"))
             return usageError(QStringLiteral("--format must be tsv or json"));
         m_format = format == QLatin1String("json") ? OutputFormat::Json : OutputFormat::Tsv;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> CommandRun::readValues(std::initializer_list<NamedValue> named,
+                                          std::initializer_list<NumberValue> numbers) const
+{
+    for (const NamedValue &n : named) {
+        n.value = m_parser.value(n.option);
+        if (!n.names.contains(n.value))
+            return usageError(QStringLiteral("--%1 needs one of the names listed below").arg(n.option.names()[0]));
+    }
+    for (const NumberValue &n : numbers) {
+        bool ok = false;
+        n.value = m_parser.value(n.option).toInt(&ok);
+        if (!ok || n.value < n.lowest || n.value > n.highest)
+            return usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
+                                  .arg(n.option.names()[0])
+                                  .arg(n.lowest)
+                                  .arg(n.highest));
     }
     return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <initializer_list>
 #include <optional>
 
 namespace cli {
@@ -38,6 +39,10 @@ struct Corpus {
 // `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
 
+// The names an option's value may take, for --help: comma-separated (each in double quotes when `quoted`),
+// wrapped at 100 columns, each line indented to the options' descriptions (24 blanks) and ending in a line feed.
+QString help_names(const QStringList &labels, bool quoted = true);
+
 // One run of one command, on the main thread. Every message goes to stderr as "lexoria-cli NAME: ...".
 // A command that searches reads its options into its parameter record (usageError on a bad value), opens
 // its corpus with open_corpus and applies search_guard_message (failure on either), runs its engine with
@@ -56,6 +61,23 @@ public:
     std::optional<int> parse(const QStringList &args);
     const QCommandLineParser &parser() const { return m_parser; }
     OutputFormat format() const { return m_format; }
+
+    // An option whose value must be one of `names`, read into `value`.
+    struct NamedValue {
+        const QCommandLineOption &option;
+        QString &value;
+        QStringList names;
+    };
+    // An option whose value must be a whole number from `lowest` to `highest`, read into `value`.
+    struct NumberValue {
+        const QCommandLineOption &option;
+        int &value;
+        int lowest, highest;
+    };
+    // After parse(): reads the values in order; on the first bad one the usage error ("--NAME needs one of the names
+    // listed below", "--NAME needs a whole number from LOWEST to HIGHEST") and its exit code, else nullopt.
+    std::optional<int> readValues(std::initializer_list<NamedValue> named,
+                                  std::initializer_list<NumberValue> numbers) const;
 
     // The message, a blank line and the help; returns the usage exit code.
     int usageError(const QString &text) const;

@@ -53,6 +53,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString folderDb = dir.filePath("folder/x.db");
     ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
+    const QString png = dir.filePath("cloud.png");
 
     struct Case {
         QStringList args;
@@ -64,6 +65,9 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString plotHeader = "doc_id\tfile_name\ttokens\tfreq\tnorm_freq\tdispersion\thits\n";
     const QString wordHeader = "type\trank\tfreq\trange\n";
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
+    const QString collocateHeader = "type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange\tlikelihood\teffect\tids\n";
+    const QString cloudHeader = "word\tweight\tfont_size\tx\ty\torientation\tcolor\n";
+    qunsetenv("OPENAI_API_KEY");
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -77,10 +81,17 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          0,
          "",
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
+        {{"collocates", db, "cat", "--threshold", "All values", "--sort", "type"},
+         0,
+         "",
+         collocateHeader + "mat\t1\t10\t1\t0\t1\t1\t"},
+        {{"wordcloud", db, "--out", png, "--seed", "1"}, 0, "", cloudHeader + "the\t1\t"},
+        {{"tokens", "hello world", "--model", "gpt-4"}, 0, "", "encoding\ttokens\ncl100k_base\t2\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
         {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
+        {{"collocates", db, "zebra"}, 0, "No hits found!\n", collocateHeader},
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -89,6 +100,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", "--help"}, 0, "", "usage: lexoria-cli wordlist "},
         {{"export", "--help"}, 0, "", "usage: lexoria-cli export "},
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
+        {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
+        {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
+        {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
+        // No key for the chat service (the environment of this test has none).
+        {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -96,6 +113,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", missing}, 1, "lexoria-cli wordlist: no database file: " + missing + "\n", ""},
         {{"export", missing, zip, "kwic"}, 1, "lexoria-cli export: no database file: " + missing + "\n", ""},
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
+        {{"collocates", missing, "cat"}, 1, "lexoria-cli collocates: no database file: " + missing + "\n", ""},
+        {{"wordcloud", missing, "--out", png}, 1, "lexoria-cli wordcloud: no database file: " + missing + "\n", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords", "--reference", missing},
+         1,
+         "lexoria-cli wordcloud: no database file: " + missing + "\n",
+         ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -104,6 +127,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"wordlist", notADb}, 1, "lexoria-cli wordlist: " + notADb + " is not a corpus database: ", ""},
         {{"export", notADb, zip, "kwic"}, 1, "lexoria-cli export: " + notADb + " is not a corpus database: ", ""},
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
+        {{"collocates", notADb, "cat"}, 1, "lexoria-cli collocates: " + notADb + " is not a corpus database: ", ""},
+        {{"wordcloud", notADb, "--out", png},
+         1,
+         "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
+         ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
         {{"info", noFormat},
          1,
@@ -131,6 +159,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
         {{"plot", wordList, "cat"}, 1, "lexoria-cli plot: " + wordList + " is not a raw-files corpus database\n", ""},
+        {{"collocates", wordList, "cat"},
+         1,
+         "lexoria-cli collocates: " + wordList + " is not a raw-files corpus database\n",
+         ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
         {{"build", "--name", "../n", "--out", dir.path(), text},
@@ -145,6 +177,27 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli keywords: expected a target and a reference database path\n\nusage: lexoria-cli keywords ",
          ""},
+        {{"collocates", db},
+         2,
+         "lexoria-cli collocates: expected a database path and a query\n\nusage: lexoria-cli collocates ",
+         ""},
+        {{"collocates", db, "cat", "--left", "0", "--right", "0"},
+         2,
+         "lexoria-cli collocates: --left and --right cannot both be 0\n\n",
+         ""},
+        {{"wordcloud"}, 2, "lexoria-cli wordcloud: expected a database path\n\nusage: lexoria-cli wordcloud ", ""},
+        {{"wordcloud", db},
+         2,
+         "lexoria-cli wordcloud: --out needs a file name ending in .png or .svg\n\nusage: lexoria-cli wordcloud ",
+         ""},
+        {{"wordcloud", db, "--out", png, "--from", "texts"},
+         2,
+         "lexoria-cli wordcloud: --from needs one of wordlist, keywords, collocates, ngrams, clusters\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--width", "0"},
+         2,
+         "lexoria-cli wordcloud: --width needs a whole number from 1 to 9999\n\n",
+         ""},
         {{"export", db, zip},
          2,
          "lexoria-cli export: expected a database path, a zip path and at least one table\n\n",
@@ -153,6 +206,24 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", db, "cat", "--format", "xml"}, 2, "lexoria-cli plot: --format must be tsv or json\n\n", ""},
         {{"wordlist", db, "--format", "xml"}, 2, "lexoria-cli wordlist: --format must be tsv or json\n\n", ""},
         {{"keywords", db, db, "--format", "xml"}, 2, "lexoria-cli keywords: --format must be tsv or json\n\n", ""},
+        {{"collocates", db, "cat", "--format", "xml"},
+         2,
+         "lexoria-cli collocates: --format must be tsv or json\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--format", "xml"},
+         2,
+         "lexoria-cli wordcloud: --format must be tsv or json\n\n",
+         ""},
+        {{"chat"}, 2, "lexoria-cli chat: expected one prompt\n\nusage: lexoria-cli chat ", ""},
+        {{"chat", "hi", "--temperature", "3"},
+         2,
+         "lexoria-cli chat: --temperature needs a number from 0.0 to 2.0\n\n",
+         ""},
+        {{"tokens", "x", "--encoding", "p50k_base"},
+         2,
+         "lexoria-cli tokens: --encoding must be cl100k_base or o200k_base\n\n",
+         ""},
+        {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -161,6 +232,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", missing, "  "}, 1, "lexoria-cli kwic: no database file: ", ""},
         {{"kwic", db, "  "}, 1, "lexoria-cli kwic: No search term has been entered.\n", ""},
         {{"plot", db, "  "}, 1, "lexoria-cli plot: No search term has been entered.\n", ""},
+        {{"collocates", db, "  "}, 1, "lexoria-cli collocates: No search term has been entered.\n", ""},
         {{"kwic", db, "the cat sat", "--context", "2"},
          1,
          "lexoria-cli kwic: The number of search terms exceeds the span size setting.\n",
@@ -168,11 +240,21 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         // A query the database refuses: the engine's warning, the rows it has, and a failure.
         {{"kwic", db, "(", "--regex"}, 1, "lexoria-cli kwic: ", kwicHeader},
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
+        {{"collocates", db, "cat(", "--regex"},
+         1,
+         "lexoria-cli collocates: Error creating the database entries.",
+         collocateHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)
         {{"keywords", db, db, "--query", "cat sat"}, 1, "lexoria-cli keywords: ", ""},
+        // A word list that fails gives no words: the engine's warning, then the cloud's refusal.
+        {{"wordcloud", db, "--out", png, "--query", "sat on"}, 1, "lexoria-cli wordcloud: ", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords"},
+         1,
+         "lexoria-cli wordcloud: No reference corpus has been loaded.",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -218,6 +300,10 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     const CliRun inverted = runCli({"wordlist", db, "--sort", "type", "--invert"});
     EXPECT_EQ(inverted.out.section('\n', 1).toStdString(),
               "x\\0y\t1\t1\t1\ntwo\t2\t1\t1\nthree\\\\four\t3\t1\t1\none\t4\t1\t1\nend\t5\t1\t1\n");
+    const CliRun collocates =
+        runCli({"collocates", db, "two", "--left", "1", "--right", "1", "--threshold", "All values", "--sort", "type"});
+    EXPECT_EQ(collocates.out.section('\n', 1).section('\t', 0, 0).toStdString(), "one");
+    EXPECT_EQ(collocates.out.section('\n', 2).section('\t', 0, 0).toStdString(), "three\\\\four");
 
     const CliRun json = runCli({"kwic", db, "x*", "--context", "2", "--format", "json"});
     const QJsonArray lines = QJsonDocument::fromJson(json.out.toUtf8()).object()["lines"].toArray();

@@ -2,7 +2,7 @@
 // filter words and the jump to KWIC.
 #pragma once
 
-#include "widgets/paged_table_viewer.h"
+#include "widgets/frequency_table_viewer.h"
 
 class QLabel;
 struct KeywordListResult;
@@ -19,8 +19,9 @@ struct KeywordlistDisplay {
 // The viewer of "Keyword", on the GUI thread, owned by its tool. A row holds type, pos, headword (null
 // where the list type has none), rank, the four counts, likelihood and effect; the normalised values are
 // computed for the shown page only, against the target's and the reference's token and file counts. Pages
-// are filtered by the global filter words on the type value where the rows carry word forms there.
-class KeywordlistViewer : public PagedTableViewer {
+// are filtered by the global filter words on the type value where the rows carry word forms there. A double
+// click on a Type cell emits doubleClickAction, the word for a KWIC search on the target.
+class KeywordlistViewer : public FrequencyTableViewer {
     Q_OBJECT
 public:
     explicit KeywordlistViewer(SettingsGroup *preferences, QWidget *parent = nullptr);
@@ -34,20 +35,11 @@ public:
     QLabel *labelTypes = nullptr;  // hit_type_count/tar_type_count
     QLabel *labelTokens = nullptr; // hit_token_count/tar_token_count
 
-Q_SIGNALS:
-    // A cell of the Type column was double-clicked: the word for a KWIC search on the target.
-    void doubleClickAction(const QString &text);
-
 protected:
     void fillRow(int tableRow, const QVariantList &values) override;
-    bool rowShown(const QVariantList &values) const override;
-    void updateHeaderCounts(int rowCount) override;
 
 private:
     KeywordlistDisplay m_display;
-    bool m_typeHoldsForms = false; // the type column holds word forms (not summaries, not absent)
-    QString m_typesText;           // the count labels of the latest result
-    QString m_tokensText;
     qint64 m_tarTokens = 0;
     qint64 m_refTokens = 0;
     qint64 m_tarFiles = 0;

@@ -2,7 +2,7 @@
 // filter words and the jump to KWIC.
 #pragma once
 
-#include "widgets/paged_table_viewer.h"
+#include "widgets/frequency_table_viewer.h"
 
 class QLabel;
 struct WordListResult;
@@ -19,8 +19,8 @@ struct WordlistDisplay {
 // The viewer of "Word", on the GUI thread, owned by its tool. A row holds type, pos, headword (null
 // where the list type has none), rank, freq and range; the normalised values are computed for the
 // shown page only. Pages are filtered by the global filter words (Filters group) where the rows carry
-// word forms in their type column.
-class WordlistViewer : public PagedTableViewer {
+// word forms in their type column. A double click on a Type cell emits doubleClickAction.
+class WordlistViewer : public FrequencyTableViewer {
     Q_OBJECT
 public:
     explicit WordlistViewer(SettingsGroup *preferences, QWidget *parent = nullptr);
@@ -34,18 +34,11 @@ public:
     QLabel *labelEntries = nullptr;   // type_count/corpus_type_count
     QLabel *labelTotalFreq = nullptr; // token_count/corpus_token_count
 
-Q_SIGNALS:
-    // A cell of the Type column was double-clicked: the word for a KWIC search.
-    void doubleClickAction(const QString &text);
-
 protected:
     void fillRow(int tableRow, const QVariantList &values) override;
-    bool rowShown(const QVariantList &values) const override;
-    void updateHeaderCounts(int rowCount) override;
 
 private:
     WordlistDisplay m_display;
-    bool m_typeHoldsForms = false; // the type column holds word forms (not summaries, not absent)
     qint64 m_corpusTokenCount = 0;
     qint64 m_corpusFileCount = 0;
 };
