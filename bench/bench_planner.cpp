@@ -83,8 +83,9 @@ struct Fresh {
     qint64 kwicBytes = 0;
 };
 
-// One fresh search (the previous kwic tables dropped first, outside the timing); the median of three when it
-// takes under two seconds.
+// One fresh search (the previous kwic tables dropped first, outside the timing): the median of three, so that
+// every search of many lines is timed writing into the pages its previous run freed (a first run that grows the
+// file is slower).
 Fresh freshKwic(const KwicParams &p)
 {
     std::vector<double> runs;
@@ -100,7 +101,7 @@ Fresh freshKwic(const KwicParams &p)
         f.lines = lines->hit_count();
         f.growth = usedBytes(p.corpus_path) - before;
         f.kwicBytes = kwicTableBytes(p.corpus_path);
-    } while (runs.front() < 2.0 && runs.size() < 3);
+    } while (runs.size() < 3);
     std::sort(runs.begin(), runs.end());
     f.s = runs[runs.size() / 2];
     return f;
@@ -176,10 +177,19 @@ LEXORIA_BENCH(query_planner_10m)
     for (const char *name : {"gaps6", "alternatives100", "frequent"})
         ctx.report(QStringLiteral("planner.synthetic_10m.%1.fresh_over_phrase").arg(QLatin1String(name)),
                    fresh[name].s / fresh["phrase"].s, "x");
+    // The hundred alternatives against the one word whose lines they find.
+    ctx.report("planner.synthetic_10m.alternatives100.fresh_over_frequent",
+               fresh["alternatives100"].s / fresh["frequent"].s, "x");
 
-    // The phrase's hit statements alone, planned from its rarer word and as the one self-join statement.
+    // The hit statements alone, every hit row read.
+    for (const auto &[name, query] : searches) {
+        qint64 rows = 0;
+        ctx.report(QStringLiteral("planner.synthetic_10m.%1.bare_planned_s").arg(name),
+                   bareHits(path, query, true, &rows), "s");
+    }
+    // The phrase's as the one self-join statement of its query string.
     qint64 plannedHits = 0, joinHits = 0;
-    ctx.report("planner.synthetic_10m.phrase.bare_planned_s", bareHits(path, "of the", true, &plannedHits), "s");
+    (void)bareHits(path, "of the", true, &plannedHits);
     ctx.report("planner.synthetic_10m.phrase.bare_one_statement_s", bareHits(path, "of the", false, &joinHits), "s");
     ctx.report("planner.synthetic_10m.phrase.bare_same_hits", plannedHits == joinHits ? 1 : 0, "yes");
 

@@ -145,6 +145,7 @@ TEST_F(HitPlanTest, PlannedStatementsFindTheHitsOfTheQueryStrings)
             p.corpus_path = path;
             p.search_query = randomQuery(rng);
             p.search_with_case = rng.bounded(4) == 0;
+            p.search_with_regex = rng.bounded(8) == 0;
             p.use_context = rng.bounded(5) == 0;
             p.use_sql = rng.bounded(5) == 0;
             ASSERT_TRUE(register_sql_functions(*db, p.search_with_case));

@@ -6,6 +6,7 @@
 #include "progress.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
 #include <sqlite3.h>
@@ -257,6 +258,95 @@ Status resolve(Database &db, const QueryProcessor &processor, Element &e, qint64
     std::sort(e.types.begin(), e.types.end());
     e.resolved = true;
     return Status::ok();
+}
+
+// The word forms of several components that are one value test each, read in one pass over the lexicon: the
+// rows that pass any of the tests (the patterns on a column joined into one alternation, the values into one IN
+// list), each row then tested against every component. Patterns the user wrote (Regex mode) may refer to their
+// own groups and are never joined: such components are left alone. False, with nothing resolved, when the pass
+// fails (the components are then resolved one by one); the interrupted error is returned.
+Result<bool> resolveTogether(Database &db, const QueryProcessor &processor, std::vector<Element> &elements,
+                             bool regexMode, qint64 typeLimit)
+{
+    static const QRegularExpression oneTest(QStringLiteral("^LEX0\\.(\\w+) (REGEXP|=) \\?$"));
+    struct Test {
+        Element *element;
+        QString term, column, value;
+        bool pattern;
+    };
+    std::vector<Test> tests;
+    for (Element &e : elements) {
+        if (e.resolved || isGap(e.component) || regexMode)
+            continue;
+        const SqlTerms t = valueTests(processor, e.component);
+        const QRegularExpressionMatch m =
+            t.terms.size() == 1 ? oneTest.match(t.terms.first()) : QRegularExpressionMatch();
+        if (m.hasMatch())
+            tests.push_back(
+                {&e, t.terms.first(), m.captured(1), t.bind_values.value(0), m.captured(2) == QLatin1String("REGEXP")});
+    }
+    if (tests.size() < 2)
+        return false;
+    QStringList columns, filters;
+    QVariantList filterBinds;
+    for (const Test &t : tests) {
+        if (!columns.contains(t.column))
+            columns << t.column;
+    }
+    for (const QString &column : std::as_const(columns)) {
+        QStringList patterns, values;
+        for (const Test &t : tests) {
+            if (t.column == column)
+                (t.pattern ? patterns : values) << t.value;
+        }
+        if (!patterns.isEmpty()) {
+            filters << QStringLiteral("LEX0.%1 REGEXP ?").arg(column);
+            filterBinds << QStringLiteral("(?:") + patterns.join(QStringLiteral(")|(?:")) + QLatin1Char(')');
+        }
+        if (!values.isEmpty()) {
+            filters << QStringLiteral("LEX0.%1 IN (%2)")
+                           .arg(column, QStringList(values.size(), QStringLiteral("?")).join(','));
+            for (const QString &v : std::as_const(values))
+                filterBinds << v;
+        }
+    }
+    QStringList select{QStringLiteral("LEX0.type_id"), QStringLiteral("LEX0.freq")};
+    QVariantList binds;
+    for (const Test &t : tests) {
+        select << t.term;
+        binds << t.value;
+    }
+    auto stmt = db.prepare((QStringLiteral("SELECT ") + select.join(',')
+                            + QStringLiteral(" FROM lexicon AS LEX0 WHERE ") + filters.join(QStringLiteral(" OR ")))
+                               .toStdString());
+    if (!stmt)
+        return false;
+    bind_values(*stmt, bind_values(*stmt, 1, binds), filterBinds);
+    std::vector<std::vector<std::pair<qint64, qint64>>> found(tests.size());
+    while (stmt->step()) {
+        const qint64 type = stmt->columnInt(0);
+        for (size_t k = 0; k < tests.size(); ++k) {
+            if (type >= 0 && stmt->columnInt(2 + int(k)) == 1)
+                found[k].push_back({type, stmt->columnInt(1)});
+        }
+    }
+    if (stmt->hasError()) {
+        if (stmt->error().sqlite_code == SQLITE_INTERRUPT)
+            return stmt->error();
+        return false;
+    }
+    for (size_t k = 0; k < tests.size(); ++k) {
+        Element &e = *tests[k].element;
+        e.typeBits = Bits(typeLimit);
+        for (const auto &[type, freq] : found[k]) {
+            e.types.push_back(type);
+            e.typeBits.set(type);
+            e.count += freq;
+        }
+        std::sort(e.types.begin(), e.types.end());
+        e.resolved = true;
+    }
+    return true;
 }
 
 // One alternative of several components, matched from its anchor.
@@ -551,11 +641,11 @@ std::atomic<quint64> g_tableNumber{0};
 
 } // namespace
 
-std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, const QueryProcessor &processor,
-                                                                  const HitConditions &conditions,
-                                                                  const HitShape &shape)
+std::optional<Result<QList<HitStatement>>>
+planned_hit_statements(Database &db, const Params &params, const HitConditions &conditions, const HitShape &shape)
 {
     using Out = Result<QList<HitStatement>>;
+    const QueryProcessor processor(params);
     auto patterns = processor.get_query_patterns();
     if (!patterns)
         return Out(patterns.error());
@@ -624,8 +714,11 @@ std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, 
     }
     // An element whose lexicon test fails (the pattern engine giving up on a word form) is left unresolved:
     // its alternatives keep the statements of their query strings, which fail as they run.
+    if (auto together = resolveTogether(db, processor, elements, params.search_with_regex, typeLimit->toLongLong() + 1);
+        !together)
+        return Out(together.error());
     for (Element &e : elements) {
-        if (Status st = resolve(db, processor, e, typeLimit->toLongLong() + 1); !st) {
+        if (Status st = e.resolved ? Status() : resolve(db, processor, e, typeLimit->toLongLong() + 1); !st) {
             if (st.error().code == ErrorCode::Database && st.error().sqlite_code == SQLITE_INTERRUPT)
                 return Out(st.error());
         }

@@ -31,6 +31,5 @@ inline constexpr int kMaxPlannedComponents = 1000;
 // Fails with the query language's message, or up front when the work is estimated above kMaxPlannedWork. A
 // Stop (sqlite3_interrupt of the connection) ends it within milliseconds with the "interrupted" error. Runs
 // on the connection's thread; the temporary table lives until the connection closes.
-std::optional<Result<QList<HitStatement>>> planned_hit_statements(Database &db, const QueryProcessor &processor,
-                                                                  const HitConditions &conditions,
-                                                                  const HitShape &shape);
+std::optional<Result<QList<HitStatement>>>
+planned_hit_statements(Database &db, const Params &params, const HitConditions &conditions, const HitShape &shape);

@@ -130,7 +130,7 @@ Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, c
     if (!conditions)
         return conditions.error();
     if (shape.plan) {
-        if (auto planned = planned_hit_statements(db, processor, *conditions, shape))
+        if (auto planned = planned_hit_statements(db, params, *conditions, shape))
             return std::move(*planned);
     }
     auto queryStrings = processor.get_query_strings();
