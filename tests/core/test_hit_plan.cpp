@@ -140,10 +140,13 @@ TEST_F(HitPlanTest, PlannedStatementsFindTheHitsOfTheQueryStrings)
     for (const QString &path : corpora) {
         auto db = Database::open(path, OpenMode::ReadWrite);
         ASSERT_TRUE(db);
-        for (int q = 0; q < 120; ++q) {
+        // Some long ones first: six optional gaps, gaps side by side, "+" around them.
+        const QStringList fixed{"the * the * the * the * the * the * the", "a * * * b", "+ * + a", "* * a * +",
+                                "b * a||b * a||a b"};
+        for (int q = 0; q < 120 + int(fixed.size()); ++q) {
             Params p;
             p.corpus_path = path;
-            p.search_query = randomQuery(rng);
+            p.search_query = q < fixed.size() ? fixed.at(q) : randomQuery(rng);
             p.search_with_case = rng.bounded(4) == 0;
             p.search_with_regex = rng.bounded(8) == 0;
             p.use_context = rng.bounded(5) == 0;
