@@ -100,13 +100,14 @@ void estimate(PlannedPattern &p, const std::vector<Element> &elements, qint64 ro
     p.tries = std::move(tries);
 }
 
-// The alternative as typed (its optional gaps written " * ").
+// The alternative as typed (its optional gaps written " * "), for a message: cut after 60 characters.
 QString patternText(const QueryPattern &pattern)
 {
     QString text = pattern.components.first();
-    for (qsizetype c = 1; c < pattern.components.size(); ++c)
-        text += QStringLiteral(" *").repeated(pattern.gaps.at(c - 1)) + QLatin1Char(' ') + pattern.components.at(c);
-    return text;
+    for (qsizetype c = 1; c < pattern.components.size() && text.size() <= 60; ++c)
+        text += QStringLiteral(" *").repeated(std::min(pattern.gaps.at(c - 1), 30)) + QLatin1Char(' ')
+                + pattern.components.at(c);
+    return text.size() > 60 ? text.left(60) + QStringLiteral("...") : text;
 }
 
 // The query strings of a pattern in the order the optional gaps expand (each gap without, then with its token),
@@ -371,9 +372,6 @@ planned_hit_statements(Database &db, const Params &params, const HitConditions &
     auto typeLimit = db.scalar("SELECT max(type_id) FROM lexicon");
     if (!typeLimit)
         return Out(typeLimit.error());
-    auto lexiconRows = db.scalar("SELECT count(*) FROM lexicon WHERE type_id >= 0");
-    if (!lexiconRows)
-        return Out(lexiconRows.error());
 
     // The distinct components, each resolved once.
     std::vector<Element> elements;
@@ -398,8 +396,8 @@ planned_hit_statements(Database &db, const Params &params, const HitConditions &
         }
         if (pattern.components.size() > kMaxPlannedComponents)
             return Out(Error{ErrorCode::Failed,
-                             QStringLiteral("The search \"%1...\" has %2 words and gaps; a search may have at most %3.")
-                                 .arg(patternText(pattern).left(40))
+                             QStringLiteral("The search \"%1\" has %2 words and gaps; a search may have at most %3.")
+                                 .arg(patternText(pattern))
                                  .arg(pattern.components.size())
                                  .arg(kMaxPlannedComponents)});
         PlannedPattern p;
@@ -424,8 +422,9 @@ planned_hit_statements(Database &db, const Params &params, const HitConditions &
             if (st.error().code == ErrorCode::Database && st.error().sqlite_code == SQLITE_INTERRUPT)
                 return Out(st.error());
         }
-        // A component that finds every word form (a "*") finds every token, as "+" does.
-        if (e.resolved && !e.any && qint64(e.types.size()) == lexiconRows->toLongLong() && !e.types.empty())
+        // A component that finds every word form (a "*", in a lexicon numbered without holes) finds every
+        // token, as "+" does.
+        if (e.resolved && !e.any && qint64(e.types.size()) == typeLimit->toLongLong() + 1)
             e.any = true;
     }
     planned.removeIf([&](const PlannedPattern &p) {
