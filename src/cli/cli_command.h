@@ -16,6 +16,7 @@ struct Command {
     const char *name;
     const char *summary;                 // one line for the command list
     int (*run)(const QStringList &args); // args after the command name
+    bool needs_fonts = false;            // runs under a QGuiApplication (offscreen), which fonts need
 };
 
 // Adds a command to the table; used through a static CommandRegistration in the command's file.

@@ -72,8 +72,8 @@ int run(const QStringList &args)
     ClusterParams p;
     if (const QString error = search.apply(parser, p); !error.isEmpty())
         return run.usageError(error);
-    if (const auto exit =
-            run.readNumbers({{size, p.size, 1, 25}, {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}}))
+    if (const auto exit = run.readValues(
+            {}, {{size, p.size, 1, 25}, {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}}))
         return *exit;
     const QString where = parser.value(position);
     if (where == QLatin1String("both"))

@@ -11,27 +11,8 @@
 #include "stats/thresholds.h"
 
 #include <QJsonArray>
-#include <cmath>
 
 namespace {
-
-// The names a value may take, wrapped under the option's description.
-QString names(const QStringList &labels, bool quoted = true)
-{
-    const QString indent(24, QLatin1Char(' '));
-    QString text;
-    QString line = indent;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
-                             + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
-        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
-            text += line + QLatin1Char('\n');
-            line = indent;
-        }
-        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
-    }
-    return text + line + QLatin1Char('\n');
-}
 
 QString help()
 {
@@ -50,21 +31,21 @@ QString help()
                "  --list-type T         a list type both corpora offer (type, type+pos, type+[pos], ...;\n"
                "                        default: the first of them)\n"
                "  --measure M           keyness measure (default \"Log-Likelihood (4-term)\"):\n")
-           + names(keyword_likelihood_labels())
+           + cli::help_names(keyword_likelihood_labels())
            + QStringLiteral("  --effect E            effect-size measure (default \"Dice\"):\n")
-           + names(effect_size_labels())
+           + cli::help_names(effect_size_labels())
            + QStringLiteral(
                "  --threshold T         significance threshold (default \"p<0.05 (3.84 with Bonferroni)\"):\n")
-           + names(likelihood_threshold_labels())
+           + cli::help_names(likelihood_threshold_labels())
            + QStringLiteral("  --effect-threshold T  effect-size threshold (default \"All values\"):\n")
-           + names(effect_threshold_labels())
+           + cli::help_names(effect_threshold_labels())
            + QStringLiteral(
                "  --negative            list negative keywords instead of positive ones\n"
                "  --min-freq N          leave out forms seen fewer than N times in a corpus, 1 to 9999\n"
                "  --min-range N         leave out forms found in fewer than N files of a corpus, 1 to 99999\n"
                "  --query Q             compare only the forms a search text matches (in both corpora)\n"
                "  --sort KEY            the order of the rows (default likelihood):\n")
-           + names(keyword_sort_keys(), false)
+           + cli::help_names(keyword_sort_keys(), false)
            + QStringLiteral(
                "  --invert              reverse the sort direction\n"
                "  --precision N         decimals of keyness and effect size, 0 to 7 (default 3)\n"
@@ -75,12 +56,6 @@ QString help()
            + QStringLiteral(
                "Exit status: 0 printed (\"No hits found!\" on stderr for an empty list), 1 the list "
                "could not be made\n(the reason on stderr), 2 usage error.\n");
-}
-
-// A keyness or effect-size value: its text with the precision's decimals; null in JSON unless finite.
-cli::Cell measureCell(double value, int precision)
-{
-    return {std::isfinite(value) ? QJsonValue(value) : QJsonValue(), QString::number(value, 'f', precision)};
 }
 
 int run(const QStringList &args)
@@ -118,38 +93,15 @@ int run(const QStringList &args)
     p.show_negative_keywords = parser.isSet(negative);
     p.invert_order = parser.isSet(invert);
     p.search_query = parser.value(query).trimmed();
-    // The names as the Keyword tool shows them.
-    const struct {
-        const QCommandLineOption &option;
-        QString &value;
-        QStringList names;
-    } labelled[] = {
-        {measure, p.keyword_measure, keyword_likelihood_labels()},
-        {effect, p.effect_size_measure, effect_size_labels()},
-        {threshold, p.keyness_measure_threshold, likelihood_threshold_labels()},
-        {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
-        {sort, p.sort_by, keyword_sort_keys()},
-    };
-    for (const auto &l : labelled) {
-        l.value = parser.value(l.option);
-        if (!l.names.contains(l.value))
-            return run.usageError(QStringLiteral("--%1 needs one of the names listed below").arg(l.option.names()[0]));
-    }
-    const struct {
-        const QCommandLineOption &option;
-        int &value;
-        int lowest, highest;
-    } numbers[] = {
-        {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}, {precision, p.float_precision, 0, 7}};
-    for (const auto &n : numbers) {
-        bool ok = false;
-        n.value = parser.value(n.option).toInt(&ok);
-        if (!ok || n.value < n.lowest || n.value > n.highest)
-            return run.usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
-                                      .arg(n.option.names()[0])
-                                      .arg(n.lowest)
-                                      .arg(n.highest));
-    }
+    // The names as the Keyword tool shows them, the numbers in the ranges of its boxes.
+    if (const auto exit = run.readValues(
+            {{measure, p.keyword_measure, keyword_likelihood_labels()},
+             {effect, p.effect_size_measure, effect_size_labels()},
+             {threshold, p.keyness_measure_threshold, likelihood_threshold_labels()},
+             {effectThreshold, p.effect_size_measure_threshold, effect_threshold_labels()},
+             {sort, p.sort_by, keyword_sort_keys()}},
+            {{minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}, {precision, p.float_precision, 0, 7}}))
+        return *exit;
 
     // Both corpora and the list types they have in common.
     KeywordCorpus corpora[2];
@@ -191,19 +143,9 @@ int run(const QStringList &args)
                            {QStringLiteral("ref_type_count"), result->ref_type_count},
                            {QStringLiteral("ref_token_count"), result->ref_token_count},
                            {QStringLiteral("ref_file_count"), result->ref_file_count}});
-    for (size_t i = 0; i < result->rows.size(); ++i) {
-        const KeywordListRow &row = result->rows[i];
-        QList<cli::Cell> cells;
-        for (const QString &column : columns) {
-            if (column == QLatin1String("likelihood"))
-                cells << measureCell(row.likelihood, p.float_precision);
-            else if (column == QLatin1String("effect"))
-                cells << measureCell(row.effect, p.float_precision);
-            else
-                cells << cli::Cell(result->value(i, column));
-        }
-        writer.write(cells);
-    }
+    writer.writeRows(
+        result->rows.size(), [&](size_t row, const QString &column) { return result->value(row, column); },
+        {QStringLiteral("likelihood"), QStringLiteral("effect")}, p.float_precision);
     writer.finish();
     return run.finish(!result->rows.empty());
 }

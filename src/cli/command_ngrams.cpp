@@ -102,11 +102,11 @@ int run(const QStringList &args)
     p.search_with_regex = parser.isSet(regex);
     p.invert_order = parser.isSet(invert);
     base.only_true_ngrams = parser.isSet(trueNgrams);
-    if (const auto exit = run.readNumbers({{size, base.ngram_size, 1, 25},
-                                           {openSlots, p.open_slots, 0, 10},
-                                           {minFreq, p.min_freq, 1, 9999},
-                                           {minRange, p.min_range, 1, 99999},
-                                           {precision, p.float_precision, 0, 7}}))
+    if (const auto exit = run.readValues({}, {{size, base.ngram_size, 1, 25},
+                                              {openSlots, p.open_slots, 0, 10},
+                                              {minFreq, p.min_freq, 1, 9999},
+                                              {minRange, p.min_range, 1, 99999},
+                                              {precision, p.float_precision, 0, 7}}))
         return *exit;
     if (p.open_slots > std::max(base.ngram_size - 2, 0))
         return run.usageError(QStringLiteral("--open-slots must be at most the size less 2"));

@@ -16,6 +16,23 @@ QStringList Corpus::list_types() const
     return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
 }
 
+QString help_names(const QStringList &labels, bool quoted)
+{
+    const QString indent(24, QLatin1Char(' '));
+    QString text;
+    QString line = indent;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        const QString name = (quoted ? QLatin1Char('"') + labels[i] + QLatin1Char('"') : labels[i])
+                             + (i + 1 < labels.size() ? QStringLiteral(",") : QString());
+        if (line.size() > indent.size() && line.size() + 1 + name.size() > 100) {
+            text += line + QLatin1Char('\n');
+            line = indent;
+        }
+        line += (line.size() > indent.size() ? QStringLiteral(" ") : QString()) + name;
+    }
+    return text + line + QLatin1Char('\n');
+}
+
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
 {
     if (!QFileInfo(path).isFile())
@@ -30,10 +47,20 @@ Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
     if (!info)
         return notACorpus(info.errorText());
     Corpus corpus{path, std::move(*info)};
-    if (need == CorpusNeed::RawFiles
-        && (corpus.format() != QLatin1String(corpus_schema::kFormatRawFiles)
-            || !corpus.info.value(QStringLiteral("indexer_type")).isValid()
-            || !db->tableExists(QStringLiteral("corpus")) || !db->tableExists(QStringLiteral("docs"))))
+    // A corpus of either format has its format named and the tables it is made of.
+    const bool rawFiles = corpus.format() == QLatin1String(corpus_schema::kFormatRawFiles);
+    const QStringList tables =
+        rawFiles ? QStringList{QStringLiteral("corpus"), QStringLiteral("docs"), QStringLiteral("lexicon")}
+        : corpus.format() == QLatin1String("word_list")
+            ? QStringList{QStringLiteral("wordlist"), QStringLiteral("wordlist_info")}
+            : QStringList();
+    if (tables.isEmpty())
+        return notACorpus(QStringLiteral("its corpus_info names no corpus format (raw_files or word_list)"));
+    for (const QString &table : tables) {
+        if (!db->tableExists(table))
+            return notACorpus(QStringLiteral("it has no table %1").arg(table));
+    }
+    if (need == CorpusNeed::RawFiles && (!rawFiles || !corpus.info.value(QStringLiteral("indexer_type")).isValid()))
         return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a raw-files corpus database").arg(path)};
     return corpus;
 }
@@ -76,24 +103,30 @@ std::optional<int> CommandRun::parse(const QStringList &args)
     return std::nullopt;
 }
 
-int CommandRun::usageError(const QString &text) const
+std::optional<int> CommandRun::readValues(std::initializer_list<NamedValue> named,
+                                          std::initializer_list<NumberValue> numbers) const
 {
-    err(QStringLiteral("lexoria-cli %1: %2\n\n").arg(m_name, text) + m_help);
-    return kExitUsage;
-}
-
-std::optional<int> CommandRun::readNumbers(std::initializer_list<Number> numbers) const
-{
-    for (const Number &n : numbers) {
+    for (const NamedValue &n : named) {
+        n.value = m_parser.value(n.option);
+        if (!n.names.contains(n.value))
+            return usageError(QStringLiteral("--%1 needs one of the names listed below").arg(n.option.names()[0]));
+    }
+    for (const NumberValue &n : numbers) {
         bool ok = false;
         n.value = m_parser.value(n.option).toInt(&ok);
         if (!ok || n.value < n.lowest || n.value > n.highest)
             return usageError(QStringLiteral("--%1 needs a whole number from %2 to %3")
-                                  .arg(n.option.names().constFirst())
+                                  .arg(n.option.names()[0])
                                   .arg(n.lowest)
                                   .arg(n.highest));
     }
     return std::nullopt;
+}
+
+int CommandRun::usageError(const QString &text) const
+{
+    err(QStringLiteral("lexoria-cli %1: %2\n\n").arg(m_name, text) + m_help);
+    return kExitUsage;
 }
 
 int CommandRun::failure(const QString &text) const

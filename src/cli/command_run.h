@@ -34,9 +34,14 @@ struct Corpus {
 
 // Opens `path` read-only, reads its corpus_info row and closes it again. The error texts:
 // "no database file: PATH" when no file is there; "PATH is not a corpus database: REASON" when the file
-// cannot be opened or read or has no corpus_info row; "PATH is not a raw-files corpus database" when
+// cannot be opened or read, has no corpus_info row, or lacks a format's tables (corpus, docs and lexicon
+// for raw_files; wordlist and wordlist_info for word_list); "PATH is not a raw-files corpus database" when
 // `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
+
+// The names an option's value may take, for --help: comma-separated (each in double quotes when `quoted`),
+// wrapped at 100 columns, each line indented to the options' descriptions (24 blanks) and ending in a line feed.
+QString help_names(const QStringList &labels, bool quoted = true);
 
 // One run of one command, on the main thread. Every message goes to stderr as "lexoria-cli NAME: ...".
 // A command that searches reads its options into its parameter record (usageError on a bad value), opens
@@ -57,18 +62,25 @@ public:
     const QCommandLineParser &parser() const { return m_parser; }
     OutputFormat format() const { return m_format; }
 
-    // The message, a blank line and the help; returns the usage exit code.
-    int usageError(const QString &text) const;
-    // An option whose value must be a whole number from `lowest` to `highest`, and where it goes.
-    struct Number {
+    // An option whose value must be one of `names`, read into `value`.
+    struct NamedValue {
+        const QCommandLineOption &option;
+        QString &value;
+        QStringList names;
+    };
+    // An option whose value must be a whole number from `lowest` to `highest`, read into `value`.
+    struct NumberValue {
         const QCommandLineOption &option;
         int &value;
-        int lowest;
-        int highest;
+        int lowest, highest;
     };
-    // Reads each option's value into its place after parse(); the usage exit code for the first that is no such
-    // number ("--size needs a whole number from 1 to 25"), nullopt when all are.
-    std::optional<int> readNumbers(std::initializer_list<Number> numbers) const;
+    // After parse(): reads the values in order; on the first bad one the usage error ("--NAME needs one of the names
+    // listed below", "--NAME needs a whole number from LOWEST to HIGHEST") and its exit code, else nullopt.
+    std::optional<int> readValues(std::initializer_list<NamedValue> named,
+                                  std::initializer_list<NumberValue> numbers) const;
+
+    // The message, a blank line and the help; returns the usage exit code.
+    int usageError(const QString &text) const;
     // The message; returns the failure exit code.
     int failure(const QString &text) const;
 

@@ -3,7 +3,9 @@
 #include "engines/large_memory.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <algorithm>
+#include <memory>
 
 namespace cli {
 
@@ -49,12 +51,30 @@ QString usage()
     return text;
 }
 
+// The platform's notes about its own set-up (no runtime folder, ...) are no message of a command.
+void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtDebugMsg || type == QtInfoMsg || message.startsWith(QLatin1String("QStandardPaths:"))
+        || QLatin1String(context.category ? context.category : "").startsWith(QLatin1String("qt.qpa")))
+        return;
+    cli::err(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     keep_freed_heap_memory();
-    QCoreApplication app(argc, argv);
+    // A command that draws text gets the offscreen platform's font database; the others need no platform.
+    bool fonts = false;
+    for (const cli::Command &c : cli::commands())
+        fonts = fonts || (argc > 1 && qstrcmp(argv[1], c.name) == 0 && c.needs_fonts);
+    if (fonts && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (fonts)
+        qInstallMessageHandler(dropPlatformNotes);
+    const std::unique_ptr<QCoreApplication> app(fonts ? new QGuiApplication(argc, argv)
+                                                      : new QCoreApplication(argc, argv));
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         cli::err(usage());

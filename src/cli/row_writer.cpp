@@ -62,6 +62,24 @@ RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &ro
     m_jsonEmpty = indentedJson(empty);
 }
 
+void RowWriter::writeRows(size_t count, const std::function<QVariant(size_t, const QString &)> &value,
+                          const QStringList &measures, int precision)
+{
+    QList<Cell> cells;
+    for (size_t row = 0; row < count; ++row) {
+        cells.clear();
+        for (const QString &column : m_columns) {
+            const QVariant v = value(row, column);
+            if (measures.contains(column))
+                cells << Cell::measure(v.isValid() ? v.toDouble() : std::numeric_limits<double>::quiet_NaN(),
+                                       precision);
+            else
+                cells << Cell(v);
+        }
+        write(cells);
+    }
+}
+
 void RowWriter::write(const QList<Cell> &row)
 {
     if (m_format == OutputFormat::Tsv) {

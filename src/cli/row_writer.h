@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <cmath>
+#include <functional>
+#include <limits>
 
 namespace cli {
 
@@ -31,6 +34,11 @@ struct Cell {
     // A stored value: text, number or null (an empty field).
     Cell(const QVariant &value) : json(QJsonValue::fromVariant(value)), text(value.toString()) {}
     Cell(QJsonValue json, QString text) : json(std::move(json)), text(std::move(text)) {}
+    // A measure (keyness, likelihood, effect size): its text with `precision` decimals; null in JSON unless finite.
+    static Cell measure(double value, int precision)
+    {
+        return {std::isfinite(value) ? QJsonValue(value) : QJsonValue(), QString::number(value, 'f', precision)};
+    }
 
     QJsonValue json;
     QString text;
@@ -51,6 +59,10 @@ public:
 
     // One cell per column.
     void write(const QList<Cell> &row);
+    // Rows 0 .. count − 1, each with the cell of every column: value(row, column) as it is, except in the columns of
+    // `measures`, whose value (invalid for an undefined one) is written as Cell::measure with `precision` decimals.
+    void writeRows(size_t count, const std::function<QVariant(size_t, const QString &)> &value,
+                   const QStringList &measures, int precision);
     // Ends the document and writes what is left.
     void finish();
 

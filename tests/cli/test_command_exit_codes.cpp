@@ -7,18 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 // A corpus as the word-list builder writes it: the list itself, no tokens.
 QString writeWordListCorpus(const QString &path)
@@ -42,15 +35,25 @@ QString writeWordListCorpus(const QString &path)
 TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 {
     QTemporaryDir dir;
-    const QString text = writeFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
+    const QString text = writeInputFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
     const QString db = kwic_fixture::buildCorpus(dir.path(), "c", {{"c.txt", "The cat sat on the mat."}});
     ASSERT_FALSE(db.isEmpty());
     const QString missing = dir.filePath("none.db");
-    const QString notADb = writeFile(dir.filePath("text.db"), "not a database at all, just text");
+    const QString notADb = writeInputFile(dir.filePath("text.db"), "not a database at all, just text");
     const QString noInfo = dir.filePath("noinfo.db");
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
+    // A database with a corpus_info row that is no corpus: no format, or a format without its tables.
+    const QString noFormat = dir.filePath("noformat.db");
+    ASSERT_TRUE(Database::open(noFormat, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (a); INSERT INTO corpus_info VALUES (1)"));
+    const QString noTables = dir.filePath("notables.db");
+    ASSERT_TRUE(Database::open(noTables, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (format); INSERT INTO corpus_info VALUES ('raw_files')"));
+    const QString folderDb = dir.filePath("folder/x.db");
+    ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
+    const QString png = dir.filePath("cloud.png");
 
     struct Case {
         QStringList args;
@@ -64,6 +67,9 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString keywordHeader = "type\trank\tfreq_tar\tfreq_ref\trange_tar\trange_ref\tlikelihood\teffect\n";
     const QString clusterHeader = "cluster\trank\tfreq\trange\n";
     const QString ngramHeader = "ngram\trank\tfreq\trange\n";
+    const QString collocateHeader = "type\trank\tfreq_s\tfreq_lr\tfreq_l\tfreq_r\trange\tlikelihood\teffect\tids\n";
+    const QString cloudHeader = "word\tweight\tfont_size\tx\ty\torientation\tcolor\n";
+    qunsetenv("OPENAI_API_KEY");
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
@@ -79,12 +85,19 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          keywordHeader + "the\t1\t2\t2\t1\t1\t0.000\t"},
         {{"clusters", db, "the", "--sort", "type"}, 0, "", clusterHeader + "the cat\t1\t1\t1\n"},
         {{"ngrams", db, "--size", "2", "--sort", "type"}, 0, "", ngramHeader + "cat sat\t1\t1\t1\n"},
+        {{"collocates", db, "cat", "--threshold", "All values", "--sort", "type"},
+         0,
+         "",
+         collocateHeader + "mat\t1\t10\t1\t0\t1\t1\t"},
+        {{"wordcloud", db, "--out", png, "--seed", "1"}, 0, "", cloudHeader + "the\t1\t"},
+        {{"tokens", "hello world", "--model", "gpt-4"}, 0, "", "encoding\ttokens\ncl100k_base\t2\n"},
         // A search without hits succeeds and says so.
         {{"kwic", db, "zebra"}, 0, "No hits found!\n", kwicHeader},
         {{"plot", db, "zebra"}, 0, "No hits found!\n", plotHeader},
         {{"keywords", db, db}, 0, "No hits found!\n", keywordHeader}, // no form passes the threshold
         {{"clusters", db, "zebra"}, 0, "No hits found!\n", clusterHeader},
         {{"ngrams", db, "--size", "2", "--query", "zebra"}, 0, "No hits found!\n", ngramHeader},
+        {{"collocates", db, "zebra"}, 0, "No hits found!\n", collocateHeader},
         // Help on stdout.
         {{"build", "--help"}, 0, "", "usage: lexoria-cli build "},
         {{"info", "-h"}, 0, "", "usage: lexoria-cli info "},
@@ -95,6 +108,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"keywords", "--help"}, 0, "", "usage: lexoria-cli keywords "},
         {{"clusters", "--help"}, 0, "", "usage: lexoria-cli clusters "},
         {{"ngrams", "--help"}, 0, "", "usage: lexoria-cli ngrams "},
+        {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
+        {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
+        {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
+        // No key for the chat service (the environment of this test has none).
+        {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
         // Missing database.
         {{"info", missing}, 1, "lexoria-cli info: no database file: " + missing + "\n", ""},
         {{"kwic", missing, "cat"}, 1, "lexoria-cli kwic: no database file: " + missing + "\n", ""},
@@ -104,6 +123,12 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"keywords", db, missing}, 1, "lexoria-cli keywords: no database file: " + missing + "\n", ""},
         {{"clusters", missing, "cat"}, 1, "lexoria-cli clusters: no database file: " + missing + "\n", ""},
         {{"ngrams", missing, "--size", "2"}, 1, "lexoria-cli ngrams: no database file: " + missing + "\n", ""},
+        {{"collocates", missing, "cat"}, 1, "lexoria-cli collocates: no database file: " + missing + "\n", ""},
+        {{"wordcloud", missing, "--out", png}, 1, "lexoria-cli wordcloud: no database file: " + missing + "\n", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords", "--reference", missing},
+         1,
+         "lexoria-cli wordcloud: no database file: " + missing + "\n",
+         ""},
         {{"info", dir.path()}, 1, "lexoria-cli info: no database file: " + dir.path() + "\n", ""},
         // A file that is not a database, or a database that is not a corpus.
         {{"info", notADb}, 1, "lexoria-cli info: " + notADb + " is not a corpus database: ", ""},
@@ -114,7 +139,34 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"keywords", notADb, db}, 1, "lexoria-cli keywords: " + notADb + " is not a corpus database: ", ""},
         {{"clusters", notADb, "cat"}, 1, "lexoria-cli clusters: " + notADb + " is not a corpus database: ", ""},
         {{"ngrams", notADb, "--size", "2"}, 1, "lexoria-cli ngrams: " + notADb + " is not a corpus database: ", ""},
+        {{"collocates", notADb, "cat"}, 1, "lexoria-cli collocates: " + notADb + " is not a corpus database: ", ""},
+        {{"wordcloud", notADb, "--out", png},
+         1,
+         "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
+         ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
+        {{"info", noFormat},
+         1,
+         "lexoria-cli info: " + noFormat + " is not a corpus database: its corpus_info names no corpus format",
+         ""},
+        {{"wordlist", noFormat}, 1, "lexoria-cli wordlist: " + noFormat + " is not a corpus database: ", ""},
+        {{"export", noFormat, zip, "corpus_info"},
+         1,
+         "lexoria-cli export: " + noFormat + " is not a corpus database: ",
+         ""},
+        {{"keywords", noFormat, db}, 1, "lexoria-cli keywords: " + noFormat + " is not a corpus database: ", ""},
+        {{"info", noTables},
+         1,
+         "lexoria-cli info: " + noTables + " is not a corpus database: it has no table corpus\n",
+         ""},
+        // A folder named like a database.
+        {{"build", "--name", "x", "--out", dir.filePath("folder"), text},
+         1,
+         "lexoria-cli build: Error creating the corpus database. Check that the folder can be written. The error is "
+         "shown below:\nThe corpus file "
+             + folderDb + " cannot be written: a folder of that name is in its place.",
+         ""},
+        {{"info", folderDb}, 1, "lexoria-cli info: no database file: " + folderDb + "\n", ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
@@ -127,8 +179,16 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          1,
          "lexoria-cli ngrams: " + wordList + " is not a raw-files corpus database\n",
          ""},
+        {{"collocates", wordList, "cat"},
+         1,
+         "lexoria-cli collocates: " + wordList + " is not a raw-files corpus database\n",
+         ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
+        {{"build", "--name", "../n", "--out", dir.path(), text},
+         2,
+         "lexoria-cli build: --name: The corpus name \"../n\" cannot be used: ",
+         ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
         {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},
@@ -142,6 +202,27 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"keywords", db},
          2,
          "lexoria-cli keywords: expected a target and a reference database path\n\nusage: lexoria-cli keywords ",
+         ""},
+        {{"collocates", db},
+         2,
+         "lexoria-cli collocates: expected a database path and a query\n\nusage: lexoria-cli collocates ",
+         ""},
+        {{"collocates", db, "cat", "--left", "0", "--right", "0"},
+         2,
+         "lexoria-cli collocates: --left and --right cannot both be 0\n\n",
+         ""},
+        {{"wordcloud"}, 2, "lexoria-cli wordcloud: expected a database path\n\nusage: lexoria-cli wordcloud ", ""},
+        {{"wordcloud", db},
+         2,
+         "lexoria-cli wordcloud: --out needs a file name ending in .png or .svg\n\nusage: lexoria-cli wordcloud ",
+         ""},
+        {{"wordcloud", db, "--out", png, "--from", "texts"},
+         2,
+         "lexoria-cli wordcloud: --from needs one of wordlist, keywords, collocates, ngrams, clusters\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--width", "0"},
+         2,
+         "lexoria-cli wordcloud: --width needs a whole number from 1 to 9999\n\n",
          ""},
         {{"export", db, zip},
          2,
@@ -164,6 +245,24 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          2,
          "lexoria-cli clusters: --size needs a whole number from 1 to 25\n\n",
          ""},
+        {{"collocates", db, "cat", "--format", "xml"},
+         2,
+         "lexoria-cli collocates: --format must be tsv or json\n\n",
+         ""},
+        {{"wordcloud", db, "--out", png, "--format", "xml"},
+         2,
+         "lexoria-cli wordcloud: --format must be tsv or json\n\n",
+         ""},
+        {{"chat"}, 2, "lexoria-cli chat: expected one prompt\n\nusage: lexoria-cli chat ", ""},
+        {{"chat", "hi", "--temperature", "3"},
+         2,
+         "lexoria-cli chat: --temperature needs a number from 0.0 to 2.0\n\n",
+         ""},
+        {{"tokens", "x", "--encoding", "p50k_base"},
+         2,
+         "lexoria-cli tokens: --encoding must be cl100k_base or o200k_base\n\n",
+         ""},
+        {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
         // Usage is checked before the database is opened.
@@ -173,6 +272,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", db, "  "}, 1, "lexoria-cli kwic: No search term has been entered.\n", ""},
         {{"plot", db, "  "}, 1, "lexoria-cli plot: No search term has been entered.\n", ""},
         {{"clusters", db, "  "}, 1, "lexoria-cli clusters: No search term has been entered.\n", ""},
+        {{"collocates", db, "  "}, 1, "lexoria-cli collocates: No search term has been entered.\n", ""},
         {{"kwic", db, "the cat sat", "--context", "2"},
          1,
          "lexoria-cli kwic: The number of search terms exceeds the span size setting.\n",
@@ -190,11 +290,21 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"plot", db, "cat(", "--regex"}, 1, "lexoria-cli plot: ", plotHeader},
         {{"clusters", db, "cat(", "--regex"}, 1, "lexoria-cli clusters: ", clusterHeader},
         {{"ngrams", db, "--size", "2", "--query", "cat(", "--regex"}, 1, "lexoria-cli ngrams: ", ngramHeader},
+        {{"collocates", db, "cat(", "--regex"},
+         1,
+         "lexoria-cli collocates: Error creating the database entries.",
+         collocateHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)
         {{"keywords", db, db, "--query", "cat sat"}, 1, "lexoria-cli keywords: ", ""},
+        // A word list that fails gives no words: the engine's warning, then the cloud's refusal.
+        {{"wordcloud", db, "--out", png, "--query", "sat on"}, 1, "lexoria-cli wordcloud: ", ""},
+        {{"wordcloud", db, "--out", png, "--from", "keywords"},
+         1,
+         "lexoria-cli wordcloud: No reference corpus has been loaded.",
+         ""},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.args.join(' ').toStdString());
@@ -215,15 +325,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
+    const QString file = writeInputFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
     const CliRun build =
-        runCli({"build", "--name", "n\\a\tme", "--out", dir.path(), "--token-definition", "[^\\s]+", file});
+        runCli({"build", "--name", "n a me", "--out", dir.path(), "--token-definition", "[^\\s\t]+", file});
     ASSERT_EQ(build.code, 0) << build.err.toStdString();
     const QString db = build.out.trimmed();
 
     const CliRun info = runCli({"info", db});
-    EXPECT_TRUE(info.out.contains("\nn\\\\a\\tme\tn\\\\a\\tme\t1\t5\t5\tutf_8_sig\t[^\\\\s]+\t"))
-        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("\nn a me\tn a me\t1\t5\t5\tutf_8_sig\t[^\\\\s\\t]+\t")) << info.out.toStdString();
 
     const CliRun kwic = runCli({"kwic", db, "two", "--context", "2"});
     EXPECT_EQ(kwic.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t2\tone\\t\ttwo\\n\tthree\\\\four \n");
@@ -234,6 +343,17 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     const CliRun words = runCli({"wordlist", db, "--sort", "type"});
     EXPECT_EQ(words.out.section('\n', 1).toStdString(),
               "end\t1\t1\t1\none\t2\t1\t1\nthree\\\\four\t3\t1\t1\ntwo\t4\t1\t1\nx\\0y\t5\t1\t1\n");
+
+    // A NUL inside a token: the TSV line of its hit is whole, and no word list row after it is lost.
+    const CliRun nulHit = runCli({"kwic", db, "x*", "--context", "2"});
+    EXPECT_EQ(nulHit.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t4\ttwo\\nthree\\\\four \tx\\0y \tend\\n\n");
+    const CliRun inverted = runCli({"wordlist", db, "--sort", "type", "--invert"});
+    EXPECT_EQ(inverted.out.section('\n', 1).toStdString(),
+              "x\\0y\t1\t1\t1\ntwo\t2\t1\t1\nthree\\\\four\t3\t1\t1\none\t4\t1\t1\nend\t5\t1\t1\n");
+    const CliRun collocates =
+        runCli({"collocates", db, "two", "--left", "1", "--right", "1", "--threshold", "All values", "--sort", "type"});
+    EXPECT_EQ(collocates.out.section('\n', 1).section('\t', 0, 0).toStdString(), "one");
+    EXPECT_EQ(collocates.out.section('\n', 2).section('\t', 0, 0).toStdString(), "three\\\\four");
 
     const CliRun json = runCli({"kwic", db, "x*", "--context", "2", "--format", "json"});
     const QJsonArray lines = QJsonDocument::fromJson(json.out.toUtf8()).object()["lines"].toArray();

@@ -195,6 +195,42 @@ TEST(WordListEngineRandom, EveryListTypeAndCaseEqualsAnIndependentCount)
     EXPECT_EQ(fromResult(run.result, WordListListType::parse("type").value()), bare);
 }
 
+// The forms of a list type read from the lexicon are the rows of the full word list, with its frequencies, and
+// every lexicon row points to the form of its own values.
+TEST(WordListEngineRandom, FormsOfTheLexiconAreTheFullWordList)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("r.db");
+    ASSERT_EQ(write_test_corpus(path, randomDocuments(11)), QString());
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    ASSERT_TRUE(db);
+    for (const QString &listType : kAllListTypes) {
+        const auto lt = WordListListType::parse(listType);
+        if (!lt->summaries.isEmpty())
+            continue;
+        for (bool withCase : {false, true}) {
+            SCOPED_TRACE((listType + (withCase ? " case" : " no case")).toStdString());
+            std::map<QString, qint64> expected;
+            const ListRun run = runList(path, listParams(listType, withCase));
+            for (const WordListRow &row : run.result.rows)
+                expected[row.values.mid(0, lt->keys.size()).join('_')] = row.freq;
+            const auto forms = read_wordlist_forms(*db, lt.value(), withCase);
+            ASSERT_TRUE(forms) << forms.errorText().toStdString();
+            std::map<QString, qint64> got;
+            for (qint32 f = 0; f < forms->size(); ++f)
+                got[forms->text(f)] = forms->freq[size_t(f)];
+            EXPECT_EQ(got, expected);
+            auto lexicon = db->prepare("SELECT type_id, type, type_lc, pos, headword FROM lexicon");
+            while (lexicon->step()) {
+                QStringList values;
+                for (const QString &part : lt->keys)
+                    values << lexicon->columnText(part == "type" ? (withCase ? 1 : 2) : part == "pos" ? 3 : 4);
+                EXPECT_EQ(forms->text(forms->form_of_type_id[size_t(lexicon->columnInt(0))]), values.join('_'));
+            }
+        }
+    }
+}
+
 TEST_F(WordListEngine, CaseMergesOrSplitsFormsAndSummariesSumTags)
 {
     const ListRun off = runList(path, listParams("type"));

@@ -4,6 +4,8 @@
 #include "settings/get_base_names.h"
 #include "shell/application_setup.h"
 #include "shell/main_window.h"
+#include "tools/search_controller.h"
+#include "tools/search_tool.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/table_widget_copy_contents.h"
 
@@ -12,6 +14,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -81,30 +84,6 @@ QStringList acceptModalBoxes(F action)
     return texts;
 }
 
-// The headers of the columns a results table shows, left to right.
-inline QStringList shownHeaders(const PagedTableViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-// The texts of one column of the page shown, found by its header.
-inline QStringList columnTexts(const PagedTableViewer *viewer, const QString &header)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    int c = 0;
-    while (c < t->columnCount() && t->horizontalHeaderItem(c)->text() != header)
-        ++c;
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
-    return out;
-}
-
 // Presses and double-clicks a cell (the item view needs the press first), with the modifiers held.
 inline void doubleClickCell(TableWidgetCopyContents *t, int row, int column, Qt::KeyboardModifiers modifiers = {})
 {
@@ -120,6 +99,38 @@ inline void writeFile(const QString &path, const QByteArray &data)
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(data);
+}
+
+// The shown headers of a results table, left to right.
+inline QStringList shownHeaders(const PagedTableViewer *viewer)
+{
+    QStringList out;
+    const TableWidgetCopyContents *t = viewer->table();
+    for (int c = 0; c < t->columnCount(); ++c)
+        if (!t->isColumnHidden(c))
+            out << t->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+// The texts of the column with this header on the shown page (an empty text for a cell without item).
+inline QStringList columnTexts(const PagedTableViewer *viewer, const QString &header)
+{
+    const TableWidgetCopyContents *t = viewer->table();
+    int c = 0;
+    while (c < t->columnCount() && t->horizontalHeaderItem(c)->text() != header)
+        ++c;
+    QStringList out;
+    for (int r = 0; r < t->rowCount(); ++r)
+        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
+    return out;
+}
+
+// Starts a search and waits (up to 30 seconds) until it has ended and Start is enabled again.
+inline bool search(SearchTool &tool)
+{
+    tool.findHits();
+    return QTest::qWaitFor([&] { return !tool.isSearching() && tool.controller()->pushButtonStart->isEnabled(); },
+                           30000);
 }
 
 } // namespace gui_test

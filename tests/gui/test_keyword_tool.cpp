@@ -25,27 +25,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using gui_test::columnTexts;
+using gui_test::search;
+using gui_test::shownHeaders;
+
 namespace {
-
-QStringList shownHeaders(const KeywordlistViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-QStringList columnTexts(const KeywordlistViewer *viewer, const QString &header)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    const int c = int(KeywordlistViewer::headers().indexOf(header));
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
-    return out;
-}
 
 // A word-list corpus whose stored list has this list type.
 QString wordListCorpus(const QString &path, const QString &listType)
@@ -79,13 +63,6 @@ class TestKeywordTool : public QObject {
     QString m_reference;
     QString m_posList;
     QString m_headwordList;
-
-    static bool search(Keywordlist &tool)
-    {
-        tool.findHits();
-        return QTest::qWaitFor([&] { return !tool.isSearching() && tool.controller()->pushButtonStart->isEnabled(); },
-                               30000);
-    }
 
 private Q_SLOTS:
     void initTestCase()

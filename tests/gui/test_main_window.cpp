@@ -112,7 +112,10 @@ void TestMainWindow::ctrlDigitSelectsTabsOnlyWithControlAlone()
     QTabWidget *tabs = m_window->tabWidgetTools();
     QTest::keyClick(m_window, Qt::Key_3, Qt::ControlModifier);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("File View"));
-    QTest::keyClick(m_window, Qt::Key_0, Qt::ControlModifier);
+    // The ChatAI tab shows its notice once before it becomes current.
+    QCOMPARE(gui_test::acceptModalBoxes([&] { QTest::keyClick(m_window, Qt::Key_0, Qt::ControlModifier); }),
+             QStringList({"Warning: Remember that OpenAI API calls will be charged to your account. Use the ChatAI "
+                          "tool with caution."}));
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ChatAI"));
     QTest::keyClick(m_window, Qt::Key_1, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(tabs->tabText(tabs->currentIndex()), QStringLiteral("ChatAI"));

@@ -103,7 +103,8 @@ private Q_SLOTS:
         QCOMPARE(tool->get_headers(), NgramViewer::headers(2, 0));
         QCOMPARE(gui_test::shownHeaders(viewer), QStringList({"Type", "Rank", "Freq", "Range"}));
         // "in front", "front of" and "of the" three times each, in the order first met, sharing rank 1.
-        QCOMPARE(gui_test::columnTexts(viewer, "Type").mid(0, 4), QStringList({"in front", "front of", "of the", "the house"}));
+        QCOMPARE(gui_test::columnTexts(viewer, "Type").mid(0, 4),
+                 QStringList({"in front", "front of", "of the", "the house"}));
         QCOMPARE(gui_test::columnTexts(viewer, "Rank").mid(0, 4), QStringList({"1", "1", "1", "4"}));
         QCOMPARE(gui_test::columnTexts(viewer, "Freq").mid(0, 3), QStringList({"3", "3", "3"}));
         QCOMPARE(gui_test::columnTexts(viewer, "Range").mid(0, 3), QStringList({"2", "2", "1"}));
@@ -215,7 +216,8 @@ private Q_SLOTS:
         tool.comboBoxNgramSortBy->setCurrentText(QStringLiteral("Type"));
         QVERIFY(QTest::qWaitFor([&] { return !tool.isSearching() && statuses.count() > 1; }, 30000));
         QVERIFY(statuses.contains(QVariantList{NgramTexts::kUsingStatsCache}));
-        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Type").mid(0, 3), QStringList({"front of", "house in", "in front"}));
+        QCOMPARE(gui_test::columnTexts(tool.viewer(), "Type").mid(0, 3),
+                 QStringList({"front of", "house in", "in front"}));
     }
 
     void filterWordsTestTheFixedSlots()

@@ -82,8 +82,8 @@ private Q_SLOTS:
                                                              "SharesSearchOptions", "WorksOnWordListCorpora",
                                                              "UsesReferenceCorpus", "HasDataTables",
                                                              "JumpsToKwic"};
-        QTest::newRow("Wordcloud") << QString() << QStringList{"AppliesPreferences"};
-        QTest::newRow("ChatAI") << QString()
+        QTest::newRow("Wordcloud") << "wordcloud" << QStringList{"AppliesPreferences"};
+        QTest::newRow("ChatAI") << "chatai"
                                 << QStringList{"TakesListType", "SetUpAfterToolSettings", "ShowsApiNoticeOnTabClick"};
     }
     void eachLabelHasItsFlags()

@@ -3,6 +3,7 @@
 #include "creator/corpus_creator_engine.h"
 #include "db/database.h"
 #include "engines/wordlist/wordlist_engine.h"
+#include "gui_test_support.h"
 #include "settings/settings_store.h"
 #include "tools/search_controller.h"
 #include "tools/wordlist/wordlist.h"
@@ -24,29 +25,11 @@
 #include <QTest>
 #include <QTimer>
 
+using gui_test::columnTexts;
+using gui_test::search;
+using gui_test::shownHeaders;
+
 namespace {
-
-// Shown headers of the results table, left to right.
-QStringList shownHeaders(const WordlistViewer *viewer)
-{
-    QStringList out;
-    const TableWidgetCopyContents *t = viewer->table();
-    for (int c = 0; c < t->columnCount(); ++c)
-        if (!t->isColumnHidden(c))
-            out << t->horizontalHeaderItem(c)->text();
-    return out;
-}
-
-// One column of the shown page, by header.
-QStringList columnTexts(const WordlistViewer *viewer, const QString &header)
-{
-    const TableWidgetCopyContents *t = viewer->table();
-    const int c = int(WordlistViewer::headers().indexOf(header));
-    QStringList out;
-    for (int r = 0; r < t->rowCount(); ++r)
-        out << (t->item(r, c) ? t->item(r, c)->text() : QString());
-    return out;
-}
 
 // The Word tool with its warnings recorded instead of shown in boxes.
 class WordlistUnderTest : public Wordlist {
@@ -63,13 +46,6 @@ class TestWordlistTool : public QObject {
     QTemporaryDir dir;
     QString rawCorpus;
     QString listCorpus;
-
-    static bool search(Wordlist &tool)
-    {
-        tool.findHits();
-        return QTest::qWaitFor([&] { return !tool.isSearching() && tool.controller()->pushButtonStart->isEnabled(); },
-                               30000);
-    }
 
 private Q_SLOTS:
     void initTestCase()

@@ -240,6 +240,12 @@ QStringList defaultChatModels()
             QStringLiteral("gpt-3.5-turbo-16k-0613")};
 }
 
+const ChatAIService::FieldTable &ChatAIService::fields()
+{
+    static const FieldTable table{S(lineEditServiceAddress)};
+    return table;
+}
+
 const ChatAIControllers::FieldTable &ChatAIControllers::fields()
 {
     static const FieldTable table{S(radioButtonContextRemove),

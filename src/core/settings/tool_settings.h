@@ -401,8 +401,16 @@ struct ChatAIControllers : SettingsRecord<ChatAIControllers> {
     static const FieldTable &fields();
 };
 
+// Where the chat service is: kept for the running program only, outside the settings stream.
+struct ChatAIService : SettingsRecord<ChatAIService> {
+    static constexpr const char *kGroupName = "Service";
+    QString lineEditServiceAddress; // "Service Address"; empty: OPENAI_BASE_URL, else the public service
+    static const FieldTable &fields();
+};
+
 struct ChatAISettings {
     ChatAIPreferences preferences;
     ChatAIControllers controllers;
+    ChatAIService service;
     std::vector<SettingsGroup *> streamGroups() { return {&preferences, &controllers}; }
 };

@@ -1,15 +1,16 @@
 // The tool table: the ten tabs of the main window in order, each with what the shell does with it.
 #include "tools/tool_table.h"
 
+#include "tools/chatai/chatai.h"
 #include "tools/cluster/cluster.h"
 #include "tools/collocate/collocate.h"
 #include "tools/file/file_view.h"
 #include "tools/keyword/keywordlist.h"
 #include "tools/kwic/kwic.h"
 #include "tools/ngram/ngram.h"
-#include "tools/placeholder_tool.h"
 #include "tools/plot/plot.h"
 #include "tools/tool.h"
+#include "tools/wordcloud/wordcloud.h"
 #include "tools/wordlist/wordlist.h"
 
 namespace {
@@ -45,11 +46,8 @@ const QList<ToolRow> &tool_table()
          kTableTool | F::JumpsToKwic | F::HasSortByOptions | F::WorksOnWordListCorpora},
         {QStringLiteral("Keyword"), QStringLiteral("keyword"), make<Keywordlist>,
          kTableTool | F::JumpsToKwic | F::WorksOnWordListCorpora | F::UsesReferenceCorpus},
-        {QStringLiteral("Wordcloud"), QString(),
-         [](QWidget *parent) -> Tool * { return new PlaceholderTool(QStringLiteral("Wordcloud"), parent); },
-         ToolFlags{F::AppliesPreferences}},
-        {QStringLiteral("ChatAI"), QString(),
-         [](QWidget *parent) -> Tool * { return new PlaceholderTool(QStringLiteral("ChatAI"), parent); },
+        {QStringLiteral("Wordcloud"), QStringLiteral("wordcloud"), make<Wordcloud>, ToolFlags{F::AppliesPreferences}},
+        {QStringLiteral("ChatAI"), QStringLiteral("chatai"), make<ChatAI>,
          ToolFlags{F::TakesListType, F::SetUpAfterToolSettings, F::ShowsApiNoticeOnTabClick}},
     };
     return rows;

@@ -21,8 +21,8 @@ public:
     };
     // When the count labels show the texts of a result.
     enum class CountsShown {
-        WithRows,  // once a result with rows is shown; "0" for a result without rows
-        AtOnce,    // as soon as setCountTexts is called, also for a result without rows
+        WithRows, // once a result with rows is shown; "0" for a result without rows
+        AtOnce,   // as soon as setCountTexts is called, also for a result without rows
     };
 
     FrequencyTableViewer(SettingsGroup *preferences, const QStringList &headers, const QList<Count> &counts,

@@ -2,8 +2,8 @@
 #include "engines/keyword/create_keyword_list.h"
 
 #include "db/database.h"
-#include "engines/database_errors.h"
 #include "engines/result_cache.h"
+#include "engines/result_tables.h"
 #include "engines/search_run.h"
 #include "engines/wordlist/wordlist_list_type.h"
 #include "engines/wordlist/wordlist_params.h"
@@ -203,53 +203,25 @@ bool CreateKeywordList::write(Database &target, const std::vector<KeywordListRow
         {"list_type", m_params.list_type},
     };
 
-    Transaction write(target, Transaction::Kind::Immediate);
-    if (Status st = write.begin(); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return false;
-    }
-    if (Status st = recreate_result_table(target, info, kCreateKeywordListTable); !st) {
-        ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
-        return false;
-    }
-    auto insert = target.prepare(
+    return write_result_tables(
+        target, info, kCreateKeywordListTable,
         "INSERT INTO keywordlist (type, pos, headword, freq_tar, freq_ref, range_tar, range_ref, likelihood, "
-        "effect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!insert) {
-        ctx.warn(DatabaseErrors::kUpdate, insert.errorText());
-        return false;
-    }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const KeywordListRow &r = rows[i];
-        // A NaN value binds as NULL.
-        insert->bind(1, r.type)
-            .bind(2, r.pos)
-            .bind(3, r.headword)
-            .bind(4, r.freq_tar)
-            .bind(5, r.freq_ref)
-            .bind(6, r.range_tar)
-            .bind(7, r.range_ref)
-            .bind(8, r.likelihood)
-            .bind(9, r.effect);
-        Status st = insert->exec();
-        if (st)
-            st = insert->reset();
-        if (!st) {
-            ctx.warn(DatabaseErrors::kUpdate, st.errorText());
-            return false;
-        }
-        if (i % 4096 == 0 && ctx.cancelled())
-            return false;
-    }
-    if (Status st = write_info_table(target, info); !st) {
-        ctx.warn(DatabaseErrors::kInsertInfo, st.errorText());
-        return false;
-    }
-    if (Status st = write.commit(); !st) {
-        ctx.warn(DatabaseErrors::kUpdate, st.errorText());
-        return false;
-    }
-    return true;
+        "effect) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        rows.size(),
+        [&](Statement &insert, size_t i) {
+            const KeywordListRow &r = rows[i];
+            // A NaN value binds as NULL.
+            insert.bind(1, r.type)
+                .bind(2, r.pos)
+                .bind(3, r.headword)
+                .bind(4, r.freq_tar)
+                .bind(5, r.freq_ref)
+                .bind(6, r.range_tar)
+                .bind(7, r.range_ref)
+                .bind(8, r.likelihood)
+                .bind(9, r.effect);
+        },
+        ctx);
 }
 
 Status clear_keyword_tables(Database &target)

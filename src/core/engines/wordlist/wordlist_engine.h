@@ -7,7 +7,9 @@
 
 #include <memory>
 
+class Database;
 class RunControl;
+struct WordListListType;
 
 // The texts the word list engines show.
 namespace WordListTexts {
@@ -33,6 +35,11 @@ inline const QString kTimeLabel = QStringLiteral("Time taken (creating word list
 // the same rows.
 WordListResult run_wordlist(const WordListParams &params, const ContextParams &context, const SQLParams &sql,
                             RunContext &ctx, RunControl *control = nullptr);
+
+// The forms of a list type without square brackets (no feature summaries) and their corpus frequencies, read from
+// the lexicon's stored counts in one pass on `db` (the caller's connection, on its thread): what run_wordlist
+// counts for an empty search text, without writing or reading the cached list. Fails with the database's message.
+Result<WordListForms> read_wordlist_forms(Database &db, const WordListListType &listType, bool searchWithCase);
 
 // Whether a corpus of this format (corpus_info.format) holds its word list stored, for run_wordlist_ref, rather
 // than tokens to count with run_wordlist: every format but "raw_files".

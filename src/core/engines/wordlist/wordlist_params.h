@@ -3,6 +3,7 @@
 
 #include "query/params.h"
 
+#include <QByteArray>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -52,3 +53,20 @@ struct WordListResult {
     QVariant value(size_t row, const QString &column) const;
 };
 Q_DECLARE_METATYPE(WordListResult)
+
+// Every form of a list type without square brackets with its corpus frequency, as run_wordlist lists them for an
+// empty search text, and the form of every lexicon row. A form's text is its parts' values joined with "_"
+// ("walk_VB" for type+pos), the word-form part `type` or `type_lc` by the case setting.
+struct WordListForms {
+    std::vector<qint32> form_of_type_id; // lexicon type_id -> form index; -1 for an id without lexicon row
+    std::vector<qint64> freq;            // form index -> corpus frequency
+    QByteArray texts;                    // the forms' texts in UTF-8, back to back, in order of their first row
+    std::vector<qsizetype> ends;         // form index -> where its text ends in `texts`
+
+    qint32 size() const { return qint32(freq.size()); }
+    QString text(qint32 form) const
+    {
+        const qsizetype from = form == 0 ? 0 : ends[size_t(form - 1)];
+        return QString::fromUtf8(texts.constData() + from, ends[size_t(form)] - from);
+    }
+};
