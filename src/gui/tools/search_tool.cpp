@@ -96,7 +96,7 @@ void SearchTool::setupInterface()
     m_controller->bindSettings();
     m_controller->setupInterface();
     if (PagedTableViewer *table = tableViewer())
-        table->pagination()->setupInterface();
+        table->setupInterface();
     setFocus();
 }
 

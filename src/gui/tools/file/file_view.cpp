@@ -22,7 +22,8 @@ File::File(QWidget *parent)
     m_hitLocation->setObjectName(QStringLiteral("spinBoxFileHitLocation"));
     m_hitLocation->setRange(0, 0);
     m_hitLocation->setEnabled(false);
-    controller()->addControls(BarRow::Beside, {{QStringLiteral("Hit Location"), m_hitLocation}});
+    // "Search Query" with the boxes and the hit counter, then the search box.
+    controller()->addControls(BarRow::QueryRow, {{QStringLiteral("Hit Location"), m_hitLocation}});
     connectHitLocation();
     connect(m_viewer, &FileViewer::hitDoubleClicked, this, &File::jumpFromHit);
 
