@@ -99,9 +99,10 @@ private Q_SLOTS:
     {
         gui_test::useResourceFolder(m_resources);
         // A tagged corpus, so that the list-type and sort boxes hold their real entries.
-        m_corpus = kwic_fixture::buildCorpus(m_resources.path(), QStringLiteral("geometry"),
-                                             {{QStringLiteral("a.txt"), QStringLiteral("the_DT_the cat_NN_cat sat_VBD_sit")}},
-                                             kSimpleWordPosHeadwordIndexer);
+        m_corpus =
+            kwic_fixture::buildCorpus(m_resources.path(), QStringLiteral("geometry"),
+                                      {{QStringLiteral("a.txt"), QStringLiteral("the_DT_the cat_NN_cat sat_VBD_sit")}},
+                                      kSimpleWordPosHeadwordIndexer);
         QVERIFY(!m_corpus.isEmpty());
         m_window = gui_test::startMainWindow();
         QVERIFY(m_window);

@@ -108,9 +108,9 @@ FileSettings::FileSettings(FilesSettings &files, QWidget *parent)
     validExtensions = named(new ListWidgetCheckable(this), "validExtensions");
     validExtensions->addItems(FilesSettings{}.validExtensions);
     types->addRow(validExtensions);
-    addRadioGroup(this, QStringLiteral("Corpus File Encoding Errors"),
-                  {{"radioButtonShowEncodingErrors", "Show errors"},
-                   {"radioButtonIgnoreEncodingErrors", "Ignore errors"}});
+    addRadioGroup(
+        this, QStringLiteral("Corpus File Encoding Errors"),
+        {{"radioButtonShowEncodingErrors", "Show errors"}, {"radioButtonIgnoreEncodingErrors", "Ignore errors"}});
     connect(validExtensions, &ListWidgetCheckable::checkedSignal, this, [this] {
         m_files.validExtensions = validExtensions->getCheckedTexts();
         Q_EMIT valueChanged(validExtensions);
@@ -153,11 +153,12 @@ void FontSettings::renderSample()
     // The sample's own style sheet, since the dialog's font style sheet would override a plain font.
     bool ok = false;
     const int size = m_fonts.comboBoxFontSize.toInt(&ok);
-    textEditFontExample->setStyleSheet(QStringLiteral("QTextEdit { font-family: '%1'; font-size: %2pt; "
-                                                      "font-weight: %3; }")
-                                           .arg(m_fonts.comboBoxFontType)
-                                           .arg(ok && size > 0 ? size : 9)
-                                           .arg(m_fonts.checkBoxFontBold ? QStringLiteral("bold") : QStringLiteral("normal")));
+    textEditFontExample->setStyleSheet(
+        QStringLiteral("QTextEdit { font-family: '%1'; font-size: %2pt; "
+                       "font-weight: %3; }")
+            .arg(m_fonts.comboBoxFontType)
+            .arg(ok && size > 0 ? size : 9)
+            .arg(m_fonts.checkBoxFontBold ? QStringLiteral("bold") : QStringLiteral("normal")));
 }
 
 DirectionSettings::DirectionSettings(::DirectionSettings &direction, QWidget *parent)
@@ -191,14 +192,18 @@ SearchSettings::SearchSettings(WildcardsSettings &wildcards, QWidget *parent)
             rows->addRow(QString::fromLatin1(text), field);
         }
     };
-    addRows(addGroup(QStringLiteral("Wildcards")), {{"lineEditAnyOneChar", "Any one character"},
-                                                    {"lineEditZeroMoreChars", "Zero or more characters"},
-                                                    {"lineEditOneMoreChars", "One or more characters"},
-                                                    {"lineEditAlternatives", "Alternatives (comma separated in brackets)"},
-                                                    {"lineEditOr", "Search term 'OR'"}});
+    addRows(addGroup(QStringLiteral("Wildcards")),
+            {{"lineEditAnyOneChar", "Any one character"},
+             {"lineEditZeroMoreChars", "Zero or more characters"},
+             {"lineEditOneMoreChars", "One or more characters"},
+             {"lineEditAlternatives", "Alternatives (comma separated in brackets)"},
+             {"lineEditOr", "Search term 'OR'"}});
     addRows(addGroup(QStringLiteral("Other characters")),
             {{"lineEditEscape", "Escape for wildcard characters, e.g., \\?, \\*,. \\+"},
              {"lineEditHeadword", "Lemma/Headword search, e.g., {be}"}});
+    // Out of the button box, which shows the buttons it lays out.
+    buttonBox->removeButton(pushButtonReset);
+    pushButtonReset->setParent(this);
     pushButtonReset->hide();
 }
 
@@ -253,8 +258,8 @@ FilterSettings::FilterSettings(FiltersSettings &filters, const FilesSettings &fi
                                    "groupBoxUseFilterWords");
     groupBoxUseFilterWords->setCheckable(true);
     auto *rows = new QFormLayout(groupBoxUseFilterWords);
-    rows->addRow(
-        named(new QRadioButton(QStringLiteral("Use words in file"), groupBoxUseFilterWords), "radioButtonUseFilterWords"));
+    rows->addRow(named(new QRadioButton(QStringLiteral("Use words in file"), groupBoxUseFilterWords),
+                       "radioButtonUseFilterWords"));
     rows->addRow(named(new QRadioButton(QStringLiteral("Hide words in file"), groupBoxUseFilterWords),
                        "radioButtonHideFilterWords"));
     lineEditFilterWordsPath = named(new QLineEdit(groupBoxUseFilterWords), "lineEditFilterWordsPath");
@@ -276,9 +281,8 @@ FilterSettings::FilterSettings(FiltersSettings &filters, const FilesSettings &fi
 
 void FilterSettings::addFile()
 {
-    const QString path =
-        QFileDialog::getOpenFileName(this, QStringLiteral("Choose a filter list"), QString(),
-                                     QStringLiteral("Text Documents (*.txt *.TXT);;All Files (*.*)"));
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Choose a filter list"), QString(),
+                                                      QStringLiteral("Text Documents (*.txt *.TXT);;All Files (*.*)"));
     if (path.isEmpty()) {
         open_warning(this, QStringLiteral("No file was selected"));
         return;

@@ -24,6 +24,8 @@
 #include <QRadioButton>
 #include <QShortcut>
 #include <QSpinBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -77,6 +79,12 @@ ChatAI::ChatAI(QWidget *parent) : Tool(QStringLiteral("ChatAI"), parent), m_sett
     pushButtonStop = named(new QPushButton(QStringLiteral("Stop"), c), "pushButtonStop");
     pushButtonStop->setEnabled(false);
 
+    // The three boxes share the row's width; long model names or prompts do not widen the window.
+    for (QComboBox *box : {comboBoxModel, comboBoxSource, comboBoxCustomPrompt}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
+
     auto *rows = new QGridLayout(c);
     auto *first = new QHBoxLayout;
     first->addWidget(checkBoxMaxTokens);
@@ -116,9 +124,17 @@ ChatAI::ChatAI(QWidget *parent) : Tool(QStringLiteral("ChatAI"), parent), m_sett
     rows->addLayout(buttons, 4, 0);
     textEdit->setMinimumHeight(60);
 
+    // The controls scroll sideways in a window narrower than their rows rather than widen the window.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollAreaControls"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(c);
+    area->setMinimumHeight(c->minimumSizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_viewer);
-    splitter->addWidget(c);
+    splitter->addWidget(area);
     splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
     auto *layout = new QVBoxLayout(this);

@@ -131,6 +131,15 @@ void File::changeCurrentHit(int value)
     m_viewer->scroll_to_hit(index);
 }
 
+void File::updateViewerSizing(const QString &family, int size)
+{
+    Q_UNUSED(family);
+    Q_UNUSED(size);
+    m_viewer->setRightToLeft(settings_store().global.direction.radioButtonRTL);
+    if (m_result)
+        changeCurrentHit(m_hitLocation->value());
+}
+
 void File::nextHit() { m_hitLocation->setValue(m_hitLocation->value() + 1); }
 
 void File::previousHit()
