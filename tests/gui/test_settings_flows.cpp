@@ -233,21 +233,19 @@ private Q_SLOTS:
         m_answerer.settle();
         settings_store().global.general.currentToolSettingIndex = 6;
         QString shown;
-        QTimer::singleShot(100, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
+        m_answerer.onDialog = [&](QDialog *modal) {
             auto *dialog = qobject_cast<ToolSettings *>(modal);
-            if (!dialog) {
-                if (modal)
-                    modal->close();
-                return;
-            }
+            if (!dialog)
+                return false;
             shown = dialog->listWidgetCategory()->currentItem()->text();
             if (auto *page = qobject_cast<ToolSettingsPage *>(dialog->stackedWidgetPages()->currentWidget()))
                 QTest::mouseClick(page->pushButtonApply, Qt::LeftButton);
             else
                 dialog->reject();
-        });
+            return true;
+        };
         action("actionSettings_Tools")->trigger(); // returns when the page's Apply closed the dialog
+        m_answerer.onDialog = nullptr;
         QCOMPARE(shown, QStringLiteral("Word"));
         QCOMPARE(settings_store().global.general.currentToolSettingIndex, 6);
     }
