@@ -86,7 +86,8 @@ private Q_SLOTS:
         gui_test::useResourceFolder(m_resources);
         m_corpus = kwic_fixture::buildCorpus(
             m_resources.path(), QStringLiteral("tagged"),
-            {{QStringLiteral("a.txt"), QStringLiteral("the_DT_the cat_NN_cat sat_VBD_sit on_IN_on the_DT_the mat_NN_mat")}},
+            {{QStringLiteral("a.txt"),
+              QStringLiteral("the_DT_the cat_NN_cat sat_VBD_sit on_IN_on the_DT_the mat_NN_mat")}},
             kSimpleWordPosHeadwordIndexer);
         QVERIFY(!m_corpus.isEmpty());
     }
@@ -121,9 +122,9 @@ private Q_SLOTS:
             for (int row = 0; row < dialog.listWidgetCategory()->count(); ++row)
                 categories << dialog.listWidgetCategory()->item(row)->text();
             QCOMPARE(categories, kCategories);
-            const QStringList headings{"Color Settings",    "File Settings",   "Font Settings",
-                                       "Language Settings", "Restore Settings", "Search Settings",
-                                       "Statistics Settings", "Tag Settings",  "Tool Filters"};
+            const QStringList headings{"Color Settings",      "File Settings",    "Font Settings",
+                                       "Language Settings",   "Restore Settings", "Search Settings",
+                                       "Statistics Settings", "Tag Settings",     "Tool Filters"};
             for (int row = 0; row < kCategories.size(); ++row)
                 QCOMPARE(dialog.page(kCategories[row])->windowTitle(), headings[row]);
             dialog.listWidgetCategory()->setCurrentRow(6);
