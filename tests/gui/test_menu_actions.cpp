@@ -95,7 +95,8 @@ private Q_SLOTS:
     {
         using L = QStringList;
         const QList<ActionRow> rows = {
-            {"actionCreate_Quick_Corpus", L{"Choose files to add to your corpus"}, L{"Warning: No file have been chosen"}},
+            {"actionCreate_Quick_Corpus", L{"Choose files to add to your corpus"},
+             L{"Warning: No file have been chosen"}},
             {"actionOpen_CorpusManager", L{"Lexoria - Corpus Manager"}, L{}},
             {"actionSwap", L{}, L{}, [this] { activate(QStringLiteral("first"), QStringLiteral("second")); },
              [this] { return m_window->targetCorpusPath().endsWith(QLatin1String("second.db")); }},
@@ -120,7 +121,8 @@ private Q_SLOTS:
              [this] { return m_window->targetCorpusPath().isEmpty() && m_window->tarCorpusViewer()->getRange() == 0; }},
             {"actionSettings_Global", L{"Lexoria - Global Settings"}, L{}},
             {"actionSettings_Tools", L{"Lexoria - Tool Settings"}, L{}},
-            {"actionHelp_ViewHelp", L{}, L{}, nullptr, [this] { return opened(QStringLiteral("help.pdf"), "User Guide"); }},
+            {"actionHelp_ViewHelp", L{}, L{}, nullptr,
+             [this] { return opened(QStringLiteral("help.pdf"), "User Guide"); }},
             {"actionHelp_ViewLicense", L{}, L{}, nullptr,
              [this] { return opened(QStringLiteral("license.pdf"), "GNU GENERAL PUBLIC LICENSE"); }},
             {"actionHelp_ViewVersionHistory", L{}, L{}, nullptr,
