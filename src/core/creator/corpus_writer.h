@@ -36,10 +36,12 @@ struct RowBlock;
 // the two overlap on separate cores; at most a few blocks wait, so memory stays bounded. A refused
 // row shows as a false return of a later insert (at the latest of the next lexicon or information
 // row, or of finish()). Until finish() succeeds the target file is not touched; destroying an
-// unfinished writer deletes the temporary file.
+// unfinished writer deletes the temporary file. The temporary file stays locked while the writer lives,
+// so that a build whose process was killed leaves one that the next build of the target removes.
 class CorpusWriter {
 public:
-    // Creates the temporary file beside `target`, opens it, sets the bulk-load pragmas, begins the
+    // Removes the temporary files that earlier builds of `target` left when their process died, creates the
+    // temporary file beside `target`, opens it, sets the bulk-load pragmas, begins the
     // transaction and creates the base tables for the information record's keys.
     static Result<std::unique_ptr<CorpusWriter>> create(const QString &target, const InfoRecord &info,
                                                         const Progress &progress);

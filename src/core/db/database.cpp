@@ -3,6 +3,7 @@
 
 #include "db/sql_functions.h"
 
+#include <QFileInfo>
 #include <QStringList>
 #include <sqlite3.h>
 
@@ -147,6 +148,9 @@ Result<Database> Database::open(const QString &path, OpenMode mode)
     case OpenMode::ReadWrite: flags |= SQLITE_OPEN_READWRITE; break;
     case OpenMode::Create: flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
     }
+    // SQLite would say "disk I/O error" or "unable to open database file" for a folder.
+    if (const QFileInfo info(path); info.isDir())
+        return Error{ErrorCode::FileRead, QStringLiteral("%1 is a folder, not a database file").arg(path)};
     sqlite3 *raw = nullptr;
     const QByteArray utf8 = path.toUtf8();
     const int rc = sqlite3_open_v2(utf8.constData(), &raw, flags, nullptr);

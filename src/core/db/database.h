@@ -79,6 +79,8 @@ class Database {
 public:
     static constexpr int kBusyTimeoutMs = 60000;
 
+    // Opens `path` (":memory:" for a database in memory). A folder is refused with "PATH is a folder, not a
+    // database file".
     static Result<Database> open(const QString &path, OpenMode mode);
 
     Database(Database &&) noexcept = default;
