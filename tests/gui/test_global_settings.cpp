@@ -8,6 +8,8 @@
 #include "gui_test_support.h"
 #include "settings/settings_store.h"
 #include "shell/settings_io.h"
+#include "tools/file/file_view.h"
+#include "tools/file/file_viewer.h"
 #include "tools/kwic/kwic.h"
 #include "tools/tool_settings_page.h"
 #include "widgets/list_widget_checkable.h"
@@ -24,6 +26,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QTextBrowser>
 #include <QTextEdit>
 
 using gui_test::DialogAnswerer;
@@ -276,6 +279,11 @@ private Q_SLOTS:
         QCOMPARE(table->rowCount(), 1);
         QVERIFY(table->item(0, 2)->text().contains(QStringLiteral("#3773ff")));
         QVERIFY(table->item(0, 3)->text().contains(QStringLiteral("sat")));
+        auto *file = qobject_cast<File *>(m_window->tool(QStringLiteral("File View")));
+        file->controller()->comboBoxSearchTerm->setEditText(QStringLiteral("cat"));
+        QVERIFY(gui_test::search(*file)); // the first document, "cat" marked
+        QTextBrowser *text = file->viewer()->textBrowser();
+        QVERIFY(text->toHtml().contains(QStringLiteral("#3773ff")));
 
         m_answerer.nextColor = QColor(QStringLiteral("#00aa00"));
         inGlobalSettings([](global_prefs::GlobalSettings &dialog) {
@@ -289,6 +297,11 @@ private Q_SLOTS:
         // Right to left: the words after the hit are in the first context column.
         QVERIFY(table->item(0, 1)->text().contains(QStringLiteral("sat")));
         QVERIFY(!table->item(0, 3)->text().contains(QStringLiteral("sat")));
+        // File View marks its document again, and lays it out right to left.
+        QVERIFY(text->toHtml().contains(QStringLiteral("#00aa00")));
+        QVERIFY(!text->toHtml().contains(QStringLiteral("#3773ff")));
+        QCOMPARE(text->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(text->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     }
 
     void setForAllToolsPassesTheDisplayTypeToTheTools()

@@ -190,13 +190,10 @@ void MainWindow::openGlobalSettings()
     center(this, &dialog);
     connect(&dialog, &global_prefs::GlobalSettings::changeTagDisplay, this, &MainWindow::update_tool_list_type);
     connect(&dialog, &global_prefs::GlobalSettings::updateSettings, this, [this] { applyGlobalSettings(); });
-    connect(&dialog, &global_prefs::GlobalSettings::signalCloseDialog, this, [this](const QSize &size) {
-        m_globalSettingsSize = size;
-        if (m_corpusManager) {
-            m_corpusManager->setStyleSheet(globalFontStyleSheet());
-            m_corpusManager->set_valid_extensions(settings().files.validExtensions);
-        }
-    });
+    // Apply closes the dialog right after updateSettings, whose re-application has restyled the corpus manager and
+    // given it the file types.
+    connect(&dialog, &global_prefs::GlobalSettings::signalCloseDialog, this,
+            [this](const QSize &size) { m_globalSettingsSize = size; });
     dialog.exec();
 }
 

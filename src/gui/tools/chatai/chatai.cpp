@@ -22,10 +22,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
-#include <QSpinBox>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -78,12 +78,6 @@ ChatAI::ChatAI(QWidget *parent) : Tool(QStringLiteral("ChatAI"), parent), m_sett
     pushButtonSubmit = named(new QPushButton(QStringLiteral("Submit"), c), "pushButtonSubmit");
     pushButtonStop = named(new QPushButton(QStringLiteral("Stop"), c), "pushButtonStop");
     pushButtonStop->setEnabled(false);
-
-    // The three boxes share the row's width; long model names or prompts do not widen the window.
-    for (QComboBox *box : {comboBoxModel, comboBoxSource, comboBoxCustomPrompt}) {
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(8);
-    }
 
     auto *rows = new QGridLayout(c);
     auto *first = new QHBoxLayout;
