@@ -136,8 +136,7 @@ FontSettings::FontSettings(FontsSettings &fonts, QWidget *parent)
                                 QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"),
                                 QStringLiteral("18"), QStringLiteral("20")});
     rows->addRow(QStringLiteral("Size"), comboBoxFontSize);
-    checkBoxFontBold = named(new QCheckBox(QStringLiteral("Bold"), this), "checkBoxFontBold");
-    rows->addRow(QString(), checkBoxFontBold);
+    checkBoxFontBold = addCheckBox(rows, QStringLiteral("Bold"), QStringLiteral("checkBoxFontBold"));
     textEditFontExample = named(new QTextEdit(this), "textEditFontExample");
     textEditFontExample->setAcceptRichText(false);
     textEditFontExample->setMaximumHeight(120);
@@ -168,7 +167,7 @@ DirectionSettings::DirectionSettings(::DirectionSettings &direction, QWidget *pa
     QFormLayout *rows = addGroup(QStringLiteral("Language Direction"));
     rows->addRow(named(new QRadioButton(QStringLiteral("Left-to-right"), this), "radioButtonLTR"));
     rows->addRow(named(new QRadioButton(QStringLiteral("Right-to-left"), this), "radioButtonRTL"));
-    rows->addRow(named(new QCheckBox(QStringLiteral("Arabic"), this), "checkBoxArabic"));
+    addCheckBox(rows, QStringLiteral("Arabic"), QStringLiteral("checkBoxArabic"));
 }
 
 RestoreSettings::RestoreSettings(::RestoreSettings &restore, QWidget *parent)

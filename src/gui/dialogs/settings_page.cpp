@@ -4,6 +4,7 @@
 #include "shell/settings_io.h"
 #include "widgets/caption_label.h"
 
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -42,6 +43,14 @@ QFormLayout *SettingsPage::addGroup(const QString &title)
     auto *rows = new QFormLayout(group);
     m_form->addRow(group);
     return rows;
+}
+
+QCheckBox *SettingsPage::addCheckBox(QFormLayout *group, const QString &text, const QString &name)
+{
+    auto *box = new QCheckBox(text, this);
+    box->setObjectName(name);
+    group->addRow(box);
+    return box;
 }
 
 void SettingsPage::setupInterface()

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QDialogButtonBox;
 class QFormLayout;
 class QPushButton;
@@ -48,6 +49,8 @@ public:
     void setTitle(const QString &title);
     // Adds a group box titled `title` as a row of form() and returns the form inside it.
     QFormLayout *addGroup(const QString &title);
+    // Adds a check box showing `text`, named after the setting it edits, as a row of `group`.
+    QCheckBox *addCheckBox(QFormLayout *group, const QString &text, const QString &name);
 
     QDialogButtonBox *buttonBox = nullptr;
     QPushButton *pushButtonApply = nullptr;
