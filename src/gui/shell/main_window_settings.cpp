@@ -78,9 +78,12 @@ QString MainWindow::writeSettingsFile(const QString &path)
 
 void MainWindow::restoreSettings(const QString &relative_path, const QString &notice)
 {
-    const QString error = loadSettingsFile(GetBaseNames::get_resource_path(relative_path));
+    // The factory file ships with the program; the custom one is the user's.
+    const bool factory = relative_path == QLatin1String("default_settings.ini");
+    const QString error =
+        loadSettingsFile(factory ? GetBaseNames::get_resource_path(relative_path)
+                                 : GetBaseNames::get_user_path(relative_path, GetBaseNames::UserFolder::Config));
     if (!error.isEmpty()) {
-        const bool factory = relative_path == QLatin1String("default_settings.ini");
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                         (factory ? QStringLiteral("The default settings file could not be loaded. The internal "
                                                   "settings will now be used. See the error below.")
