@@ -103,6 +103,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
         {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
         {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"compact", "--help"}, 0, "", "usage: lexoria-cli compact "},
+        {{"compact", missing}, 1, "lexoria-cli compact: no database file: " + missing + "\n", ""},
+        {{"compact", notADb}, 1, "lexoria-cli compact: " + notADb + " is not a corpus database: ", ""},
+        {{"compact"}, 2, "lexoria-cli compact: expected exactly one database path\n\nusage: lexoria-cli compact ", ""},
         {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
         // No key for the chat service (the environment of this test has none).
         {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},

@@ -3,9 +3,9 @@
 
 #include "creator/corpus_creator_params.h"
 #include "db/database.h"
+#include "db/part_file.h"
 #include "progress.h"
 
-#include <QTemporaryFile>
 #include <QVariant>
 #include <atomic>
 #include <condition_variable>
@@ -79,7 +79,7 @@ private:
 
     QString m_target;
     const Progress &m_progress;
-    QTemporaryFile m_file; // destroyed last: removes the file unless finished
+    std::unique_ptr<PartFile> m_part; // destroyed last: removes the file unless finished
     std::optional<Database> m_db;
     Statement m_corpusInsert, m_docInsert, m_lexiconInsert, m_infoInsert;
     QString m_error;
