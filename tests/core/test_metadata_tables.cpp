@@ -85,8 +85,9 @@ TEST(MetadataTables, BadFilesAreLeftOutWholeWithTheirFileAndLine)
         {"contradicts_real.csv", "doc_id,score\n0,1.5\n\n1,\"high\"\n",
          "Line 4: the value \"high\" of the column \"score\" is not a number"},
         {"unclosed.csv", "doc_id,title\n0,\"open\n1,x\n", "Line 2: a value in double quotes is not closed."},
-        {"header_only.tsv", "doc_id\tyear\n", "Error: The metadata table is incorrectly formated and cannot be "
-                                              "processed.\nSee the error below:\nThe file has a header but no data"},
+        {"header_only.tsv", "doc_id\tyear\n",
+         "Error: The metadata table is incorrectly formated and cannot be "
+         "processed.\nSee the error below:\nThe file has a header but no data"},
         {"empty.tsv", "", "The file has no header row."},
     };
     QStringList files;
@@ -115,12 +116,12 @@ TEST(MetadataTables, BadFilesAreLeftOutWholeWithTheirFileAndLine)
             << cases[i].file << " gave: " << errors[i].error.toStdString();
     }
     EXPECT_EQ(errors.last().path, missing);
-    EXPECT_TRUE(errors.last().error.startsWith("Error: Exception: No such file or directory")) << errors.last().error.toStdString();
+    EXPECT_TRUE(errors.last().error.startsWith("Error: Exception: No such file or directory"))
+        << errors.last().error.toStdString();
 
     // One warning for the metadata files, after the build's own, with each path and its report.
     ASSERT_EQ(run.warnings.size(), 1);
-    EXPECT_EQ(run.warnings[0].first,
-              "The following metadata files could not be read.\nSee the error report below.");
+    EXPECT_EQ(run.warnings[0].first, "The following metadata files could not be read.\nSee the error report below.");
     EXPECT_TRUE(run.warnings[0].second.startsWith(files[1] + "\nError: The metadata table is incorrectly formated"));
     EXPECT_TRUE(run.warnings[0].second.contains("\n\n" + missing + "\nError: Exception:"));
 }
@@ -135,8 +136,7 @@ TEST(MetadataTables, WithoutStrictDecodingUndecodableBytesAreDroppedAndOneFileGe
     EXPECT_EQ(lines(rows(run.report->db_path, "SELECT * FROM authors")), "0|Mller");
     ASSERT_EQ(run.warnings.size(), 1);
     EXPECT_EQ(run.warnings[0].first, "The following metadata file could not be read.\nSee the error report below.");
-    EXPECT_EQ(run.warnings[0].second,
-              bad + "\nError: The metadata table cannot be called \"corpus\" or \"docs\"");
+    EXPECT_EQ(run.warnings[0].second, bad + "\nError: The metadata table cannot be called \"corpus\" or \"docs\"");
 }
 
 // Two files of one stem: the second would replace the first, so it is refused as a table the corpus keeps.

@@ -15,12 +15,19 @@ const QString kIncorrect = QStringLiteral(
     "Error: The metadata table is incorrectly formated and cannot be processed.\nSee the error below:\n");
 
 // The tables the tools add to a corpus; a metadata table of such a name would be dropped by the next search.
-const QStringList kResultTables = {
-    QStringLiteral("kwic"),        QStringLiteral("kwic_info"),      QStringLiteral("plots"),
-    QStringLiteral("plots_info"),  QStringLiteral("temp_doc"),       QStringLiteral("clusters"),
-    QStringLiteral("clusters_info"), QStringLiteral("collocates"),   QStringLiteral("collocates_info"),
-    QStringLiteral("wordlist"),    QStringLiteral("wordlist_info"),  QStringLiteral("keywordlist"),
-    QStringLiteral("keywordlist_info")};
+const QStringList kResultTables = {QStringLiteral("kwic"),
+                                   QStringLiteral("kwic_info"),
+                                   QStringLiteral("plots"),
+                                   QStringLiteral("plots_info"),
+                                   QStringLiteral("temp_doc"),
+                                   QStringLiteral("clusters"),
+                                   QStringLiteral("clusters_info"),
+                                   QStringLiteral("collocates"),
+                                   QStringLiteral("collocates_info"),
+                                   QStringLiteral("wordlist"),
+                                   QStringLiteral("wordlist_info"),
+                                   QStringLiteral("keywordlist"),
+                                   QStringLiteral("keywordlist_info")};
 
 bool sameName(const QString &a, const QString &b)
 {
@@ -244,8 +251,9 @@ QString metadata_table_name_problem(const QString &name, const QStringList &tabl
                                           QRegularExpression::CaseInsensitiveOption);
     if (containsName(tables, name) || containsName(kResultTables, name) || ngram.match(name).hasMatch()
         || name.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
-        return QStringLiteral("Error: The metadata table cannot be called \"%1\": the corpus keeps a table of "
-                              "that name.")
+        return QStringLiteral(
+                   "Error: The metadata table cannot be called \"%1\": the corpus keeps a table of "
+                   "that name.")
             .arg(name);
     if (!plainName(name))
         return QStringLiteral("Error: The metadata table cannot be called \"%1\": its name may hold only %2")
@@ -285,8 +293,9 @@ MetadataReport create_metadata_tables(Database &db, const QStringList &files, bo
             report.problems.append({path, kIncorrect + st.errorText()});
             continue;
         }
-        auto insert = db.prepare(
-            QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(quotedName, marks.join(QStringLiteral(", "))).toStdString());
+        auto insert = db.prepare(QStringLiteral("INSERT INTO %1 VALUES (%2)")
+                                     .arg(quotedName, marks.join(QStringLiteral(", ")))
+                                     .toStdString());
         if (!insert) {
             report.failure = insert.error();
             return report;
