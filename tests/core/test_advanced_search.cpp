@@ -22,8 +22,9 @@ protected:
                                    writeFile(dir, "b.txt", "a dog and a cat ran"),
                                    writeFile(dir, "c.txt", "cat food for the dog")};
         CorpusCreatorParams p = params(dir, texts);
-        p.metadata_files << writeFile(dir, "authors.tsv", "doc_id\tauthor\tyear\n0\tSmith\t1999\n1\tJones\t2005\n"
-                                                          "2\tSmith\t2010\n");
+        p.metadata_files << writeFile(dir, "authors.tsv",
+                                      "doc_id\tauthor\tyear\n0\tSmith\t1999\n1\tJones\t2005\n"
+                                      "2\tSmith\t2010\n");
         const BuildRun run = build(p);
         ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
         ASSERT_TRUE(run.report->metadata_errors.isEmpty());
