@@ -40,8 +40,7 @@ protected:
         const QString c = writeFile(dir.filePath("c.txt"), "cat food for the dog");
         const QString authors =
             writeFile(dir.filePath("authors.csv"), "doc_id,author,year\n0,Smith,1999\n1,Jones,2005\n2,Smith,2010\n");
-        const CliRun built =
-            runCli({"build", "--name", "adv", "--out", dir.path(), "--metadata", authors, a, b, c});
+        const CliRun built = runCli({"build", "--name", "adv", "--out", dir.path(), "--metadata", authors, a, b, c});
         ASSERT_EQ(built.code, 0) << built.err.toStdString();
         db = built.out.trimmed();
     }
