@@ -161,8 +161,7 @@ QWidget *DialogAdvancedSearch::buildContextGroup(QWidget *parent)
     spinBoxSpanTo->setSuffix(QStringLiteral("R"));
     auto *filters = new QWidget(g);
     radioButtonInContext = named<QRadioButton>("radioButtonInContext", QStringLiteral("In context"), filters);
-    radioButtonNotInContext =
-        named<QRadioButton>("radioButtonNotInContext", QStringLiteral("Not in context"), filters);
+    radioButtonNotInContext = named<QRadioButton>("radioButtonNotInContext", QStringLiteral("Not in context"), filters);
     auto *filterRow = new QHBoxLayout(filters);
     filterRow->setContentsMargins(0, 0, 0, 0);
     filterRow->addWidget(radioButtonInContext);

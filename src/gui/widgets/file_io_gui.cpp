@@ -17,14 +17,22 @@ struct KnownExtension {
 };
 
 const KnownExtension kKnown[] = {
-    {".txt", "Text Documents", "Documents"},  {".doc", "Word Documents", "Documents"},
-    {".docx", "Word Documents", "Documents"}, {".pdf", "PDF Documents", "Documents"},
-    {".html", "HTML Files", "Documents"},     {".xml", "XML Files", "Documents"},
-    {".xhtml", "XHTML Files", "Documents"},   {".epub", "EPUB Files", "Documents"},
-    {".srt", "SRT Files", "Sub-Titles"},      {".sub", "SUB Files", "Sub-Titles"},
-    {".csv", "CSV Table Files", "Table Files"}, {".tsv", "TSV Table Files", "Table Files"},
-    {".png", "PNG Files", "Image Files"},     {".svg", "SVG Files", "Image Files"},
-    {".ini", "Config Files", nullptr},        {".db", "Database Files", nullptr},
+    {".txt", "Text Documents", "Documents"},
+    {".doc", "Word Documents", "Documents"},
+    {".docx", "Word Documents", "Documents"},
+    {".pdf", "PDF Documents", "Documents"},
+    {".html", "HTML Files", "Documents"},
+    {".xml", "XML Files", "Documents"},
+    {".xhtml", "XHTML Files", "Documents"},
+    {".epub", "EPUB Files", "Documents"},
+    {".srt", "SRT Files", "Sub-Titles"},
+    {".sub", "SUB Files", "Sub-Titles"},
+    {".csv", "CSV Table Files", "Table Files"},
+    {".tsv", "TSV Table Files", "Table Files"},
+    {".png", "PNG Files", "Image Files"},
+    {".svg", "SVG Files", "Image Files"},
+    {".ini", "Config Files", nullptr},
+    {".db", "Database Files", nullptr},
     {".zip", "ZIP Files", nullptr},
 };
 
