@@ -49,8 +49,8 @@ private Q_SLOTS:
         const QStringList texts = {writeFile(dir.filePath("a.txt"), "the cat sat on the mat"),
                                    writeFile(dir.filePath("b.txt"), "a dog and a cat ran"),
                                    writeFile(dir.filePath("c.txt"), "cat food for the dog")};
-        CorpusCreatorParams p = CorpusCreatorParams::corpusManager(CorpusManagerInfo::forCorpus("adv", kSimpleWordIndexer),
-                                                                   texts, dir.filePath("corpora/user"));
+        CorpusCreatorParams p = CorpusCreatorParams::corpusManager(
+            CorpusManagerInfo::forCorpus("adv", kSimpleWordIndexer), texts, dir.filePath("corpora/user"));
         p.metadata_files << writeFile(dir.filePath("authors.tsv"),
                                       "doc_id\tauthor\tyear\n0\tSmith\t1999\n1\tJones\t2005\n2\tSmith\t2010\n");
         Progress progress;
@@ -220,7 +220,8 @@ private Q_SLOTS:
         dialog->listWidgetSearchTerms->addTerms({"cat", "ca?", "the cat"});
         dialog->listWidgetContextTerms->addTerms({"ran"});
         dialog->listWidgetSearchSQL->addTerms({kSmith});
-        for (QGroupBox *group : {dialog->groupBoxListSearch, dialog->groupBoxContextSearch, dialog->groupBoxSQLSearch}) {
+        for (QGroupBox *group :
+             {dialog->groupBoxListSearch, dialog->groupBoxContextSearch, dialog->groupBoxSQLSearch}) {
             group->setChecked(true);
             Q_EMIT group->clicked(true);
         }
