@@ -159,6 +159,8 @@ private Q_SLOTS:
 
         for (const QString &label : kFullDialog)
             QVERIFY2(!controller(label)->comboBoxSearchTerm->isEnabled(), qPrintable(label));
+        QCOMPARE(kwic->comboBoxSearchTerm->lineEdit()->placeholderText(),
+                 QStringLiteral("Searching the advanced search list: cat, dog"));
         QCOMPARE(kwic->checkBoxAdvSearch->toolTip(),
                  QStringLiteral("Advanced search: the search query list (2 queries); the context search (1 term, "
                                 "not in context, 2L to 5R, OR)."));
@@ -273,6 +275,34 @@ private Q_SLOTS:
         QVERIFY(shown.wait(20000));
         QTRY_VERIFY(!kwic->isSearching());
         QCOMPARE(kwicPositions(m_corpus), QStringList({"2\t5"}));
+    }
+
+    // LEXORIA_SCREENSHOT_DIR=folder saves the full dialog, the list-only one and the KWIC bar with its tip
+    // (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+    void screenshots()
+    {
+        const QString out = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR");
+        if (out.isEmpty())
+            QSKIP("LEXORIA_SCREENSHOT_DIR is not set");
+        adv_settings().listWidgetSearchTerms = {"cat", "ca?", "the cat"};
+        adv_settings().listWidgetContextTerms = {"ran"};
+        adv_settings().listWidgetSearchSQL = {kSmith};
+        adv_settings().groupBoxListSearch = adv_settings().groupBoxContextSearch = true;
+        adv_settings().groupBoxSQLSearch = true;
+        for (const char *label : {"KWIC", "N-Gram"}) {
+            select(label);
+            SearchController *bar = controller(label);
+            bar->checkBoxAdvSearch->click();
+            DialogAdvancedSearch *dialog = bar->advancedSearchDialog();
+            QTest::qWait(300);
+            dialog->grab().save(QDir(out).filePath(QStringLiteral("adv_search_%1.png").arg(label)));
+            dialog->pushButtonApply->click();
+            if (QString(label) == QLatin1String("KWIC")) {
+                QTest::qWait(100);
+                m_window->grab().save(QDir(out).filePath("adv_search_bar.png"));
+            }
+            bar->checkBoxAdvSearch->click();
+        }
     }
 
 private:

@@ -214,11 +214,11 @@ private Q_SLOTS:
     void fileDialogFiltersAndFolderWalk()
     {
         FileIOGUI io({".txt", ".pdf", ".csv", ".db", ".xyz", ".srt"});
-        QCOMPARE(io.filters(), QStringList({"Documents (*.txt *.TXT *.pdf *.PDF)", "Sub-Titles (*.srt *.SRT)",
-                                            "Table Files (*.csv *.CSV)", "Text Documents (*.txt *.TXT)",
-                                            "PDF Documents (*.pdf *.PDF)", "CSV Table Files (*.csv *.CSV)",
-                                            "Database Files (*.db *.DB)", "SRT Files (*.srt *.SRT)",
-                                            "All Files (*.*)"}));
+        QCOMPARE(
+            io.filters(),
+            QStringList({"Documents (*.txt *.TXT *.pdf *.PDF)", "Sub-Titles (*.srt *.SRT)", "Table Files (*.csv *.CSV)",
+                         "Text Documents (*.txt *.TXT)", "PDF Documents (*.pdf *.PDF)", "CSV Table Files (*.csv *.CSV)",
+                         "Database Files (*.db *.DB)", "SRT Files (*.srt *.SRT)", "All Files (*.*)"}));
         QCOMPARE(io.openFolder(), QDir::homePath());
         QCOMPARE(io.saveFolder(), QDir::homePath());
 

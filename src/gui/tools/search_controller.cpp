@@ -192,6 +192,11 @@ void SearchController::toggleAdvancedSearch(bool show)
     comboBoxSearchTerm->setToolTip(listReplacesBox ? QStringLiteral("The search query list of the advanced search "
                                                                     "replaces the search box.")
                                                    : QString());
+    // An empty box shows what is searched instead of it.
+    comboBoxSearchTerm->lineEdit()->setPlaceholderText(
+        listReplacesBox ? QStringLiteral("Searching the advanced search list: ")
+                              + adv_settings().listWidgetSearchTerms.join(QStringLiteral(", "))
+                        : QString());
     const QString summary = advancedSearchSummary();
     checkBoxAdvSearch->setToolTip(summary.isEmpty() ? QStringLiteral("Opens the advanced search: a list of search "
                                                                      "queries, context and metadata conditions.")
