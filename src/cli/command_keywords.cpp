@@ -77,13 +77,12 @@ int run(const QStringList &args)
     const QCommandLineOption negative(QStringLiteral("negative"));
     const QCommandLineOption minFreq = option("min-freq", "N", QStringLiteral("1"));
     const QCommandLineOption minRange = option("min-range", "N", QStringLiteral("1"));
-    const QCommandLineOption query = option("query", "Q");
     const QCommandLineOption sort = option("sort", "KEY", defaults.sort_by);
     const QCommandLineOption invert(QStringLiteral("invert"));
     const QCommandLineOption precision = option("precision", "N", QStringLiteral("3"));
-    const cli::AdvancedSearchOptions advanced;
-    run.addOptions({listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, query, sort,
-                    invert, precision});
+    const cli::AdvancedSearchOptions advanced(true);
+    run.addOptions(
+        {listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, sort, invert, precision});
     run.addOptions(advanced.options());
     run.addFormatOption();
     if (const auto exit = run.parse(args))
@@ -98,9 +97,6 @@ int run(const QStringList &args)
     p.list_type = parser.value(listType).toLower();
     p.show_negative_keywords = parser.isSet(negative);
     p.invert_order = parser.isSet(invert);
-    p.search_query = parser.value(query).trimmed();
-    if (advanced.hasTerms(parser) && parser.isSet(query))
-        return run.usageError(QStringLiteral("--query and --terms exclude each other"));
     ContextParams context;
     SQLParams sql;
     if (const QString error = advanced.apply(parser, p, context, sql); !error.isEmpty())

@@ -43,9 +43,8 @@ int run(const QStringList &args)
     const QCommandLineOption minRange(QStringLiteral("min-range"), QString(), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("KEY"), QStringLiteral("freq"));
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption query(QStringLiteral("query"), QString(), QStringLiteral("Q"));
-    const cli::AdvancedSearchOptions advanced;
-    run.addOptions({listType, caseOption, minFreq, minRange, sort, invert, query});
+    const cli::AdvancedSearchOptions advanced(true);
+    run.addOptions({listType, caseOption, minFreq, minRange, sort, invert});
     run.addOptions(advanced.options());
     run.addFormatOption();
     if (const auto exit = run.parse(args))
@@ -59,12 +58,9 @@ int run(const QStringList &args)
     p.list_type = parser.value(listType).toLower();
     p.search_with_case = parser.isSet(caseOption);
     p.invert_order = parser.isSet(invert);
-    p.search_query = parser.value(query).trimmed();
     p.sort_by = parser.value(sort);
     if (!kSortKeys.contains(p.sort_by))
         return run.usageError(QStringLiteral("--sort needs one of ") + kSortKeys.join(QStringLiteral(", ")));
-    if (advanced.hasTerms(parser) && parser.isSet(query))
-        return run.usageError(QStringLiteral("--query and --terms exclude each other"));
     ContextParams context;
     SQLParams sql;
     if (const QString error = advanced.apply(parser, p, context, sql); !error.isEmpty())

@@ -25,17 +25,21 @@ QStringList listOf(const QCommandLineParser &parser, const QCommandLineOption &o
 
 } // namespace
 
-AdvancedSearchOptions::AdvancedSearchOptions()
-    : m_terms(valueOption("terms", "FILE")), m_include(valueOption("context-include", "Q")),
-      m_exclude(valueOption("context-exclude", "Q")), m_span(valueOption("context-span", "L,R")),
-      m_all(QStringLiteral("context-all")), m_case(QStringLiteral("context-case")),
-      m_regex(QStringLiteral("context-regex")), m_meta(valueOption("meta", "CONDITION"))
+AdvancedSearchOptions::AdvancedSearchOptions(bool queryOption)
+    : m_hasQuery(queryOption), m_query(valueOption("query", "Q")), m_terms(valueOption("terms", "FILE")),
+      m_include(valueOption("context-include", "Q")), m_exclude(valueOption("context-exclude", "Q")),
+      m_span(valueOption("context-span", "L,R")), m_all(QStringLiteral("context-all")),
+      m_case(QStringLiteral("context-case")), m_regex(QStringLiteral("context-regex")),
+      m_meta(valueOption("meta", "CONDITION"))
 {
 }
 
 QList<QCommandLineOption> AdvancedSearchOptions::options() const
 {
-    return {m_terms, m_include, m_exclude, m_span, m_all, m_case, m_regex, m_meta};
+    QList<QCommandLineOption> out{m_terms, m_include, m_exclude, m_span, m_all, m_case, m_regex, m_meta};
+    if (m_hasQuery)
+        out.prepend(m_query);
+    return out;
 }
 
 bool AdvancedSearchOptions::hasTerms(const QCommandLineParser &parser) const { return parser.isSet(m_terms); }
@@ -43,6 +47,11 @@ bool AdvancedSearchOptions::hasTerms(const QCommandLineParser &parser) const { r
 QString AdvancedSearchOptions::apply(const QCommandLineParser &parser, Params &params, ContextParams &context,
                                      SQLParams &sql) const
 {
+    if (m_hasQuery) {
+        if (parser.isSet(m_query) && parser.isSet(m_terms))
+            return QStringLiteral("--query and --terms exclude each other");
+        params.search_query = parser.value(m_query).trimmed();
+    }
     SearchInputs in;
     in.corpus_path = params.corpus_path;
     in.search_text = params.search_query;

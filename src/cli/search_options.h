@@ -33,19 +33,22 @@ inline constexpr const char *kAdvancedSearchHelp =
     "                        LIKE, GLOB, IN, BETWEEN, IS NULL) joined by AND, OR, NOT and parentheses\n"
     "\n";
 
-// The advanced-search options alone (for the commands whose query is an option).
+// The advanced-search options alone; with `queryOption` also --query Q, for the commands whose search text is an
+// option (it and --terms exclude each other).
 class AdvancedSearchOptions {
 public:
-    AdvancedSearchOptions();
+    explicit AdvancedSearchOptions(bool queryOption = false);
     QList<QCommandLineOption> options() const;
     bool hasTerms(const QCommandLineParser &parser) const;
     // After parsing: the records as a tool builds them with Adv Search on and the groups these options name:
     // the queries of --terms (unique, in the term list's order) replace params.search_query; the context terms
     // and metadata conditions fill `context` and `sql` and switch use_context and use_sql on. Reads params'
-    // search text, Words, Case and Regex. The usage error, or an empty text.
+    // search text (--query's, trimmed, with queryOption), Words, Case and Regex. The usage error, or an empty text.
     QString apply(const QCommandLineParser &parser, Params &params, ContextParams &context, SQLParams &sql) const;
 
 private:
+    bool m_hasQuery;
+    QCommandLineOption m_query;
     QCommandLineOption m_terms;
     QCommandLineOption m_include;
     QCommandLineOption m_exclude;

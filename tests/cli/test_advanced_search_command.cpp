@@ -8,13 +8,7 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
+QString writeFile(const QString &path, const QByteArray &bytes) { return writeTestFile(path, bytes); }
 
 // The lines of a kwic TSV without its header, each as "doc<TAB>position<TAB>hit".
 QStringList hits(const CliRun &run)

@@ -12,13 +12,7 @@
 
 namespace {
 
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
+QString writeFile(const QString &path, const QByteArray &bytes) { return writeTestFile(path, bytes); }
 
 // A corpus as the word-list builder writes it: the list itself, no tokens.
 QString writeWordListCorpus(const QString &path)

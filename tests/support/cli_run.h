@@ -1,6 +1,7 @@
 // Runs the built lexoria-cli with arguments and collects its exit code and output.
 #pragma once
 
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,15 @@ struct CliRun {
     QString out;
     QString err;
 };
+
+// Writes `bytes` to `path` (replacing it) and returns the path.
+inline QString writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
 
 inline CliRun runCli(const QStringList &args)
 {

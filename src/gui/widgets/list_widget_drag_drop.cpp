@@ -32,6 +32,38 @@ bool has_accepted_extension(const QString &path, const QStringList &accepted)
     return dot >= 0 && accepted.contains(name.mid(dot));
 }
 
+QStringList without_selected_rows(const QListWidget &view, const QStringList &entries)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : view.selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return {};
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QStringList out = entries;
+    for (int row : rows)
+        if (row < out.size())
+            out.removeAt(row);
+    return out;
+}
+
+QString selected_entries_text(const QListWidget &view, const QStringList &entries)
+{
+    QStringList selected;
+    for (int row = 0; row < view.count(); ++row)
+        if (view.item(row)->isSelected())
+            selected << entries.value(row);
+    return selected.join(QLatin1Char('\n'));
+}
+
+void exec_remove_menu(QListWidget *view, const QPoint &globalPos, const std::function<void()> &remove)
+{
+    QMenu menu(view);
+    const bool several = view->selectionModel()->selectedRows().size() > 1;
+    menu.addAction(several ? QStringLiteral("Remove Items") : QStringLiteral("Remove Item"), view, remove);
+    menu.exec(globalPos);
+}
+
 ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
 {
     setAcceptDrops(true);
@@ -90,32 +122,14 @@ void ListWidgetDragDrop::addFiles(const QStringList &paths)
     setPaths(all);
 }
 
-void ListWidgetDragDrop::removeFiles()
-{
-    QList<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows << index.row();
-    if (rows.isEmpty()) {
-        removeAllFiles();
-        return;
-    }
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    QStringList paths = m_paths;
-    for (int row : rows)
-        paths.removeAt(row);
-    setPaths(paths);
-}
+void ListWidgetDragDrop::removeFiles() { setPaths(without_selected_rows(*this, m_paths)); }
 
 void ListWidgetDragDrop::removeAllFiles() { setPaths({}); }
 
 void ListWidgetDragDrop::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QStringList selected;
-        for (int row = 0; row < count(); ++row)
-            if (item(row)->isSelected())
-                selected << m_paths.value(row);
-        QApplication::clipboard()->setText(selected.join(QLatin1Char('\n')));
+        QApplication::clipboard()->setText(selected_entries_text(*this, m_paths));
         event->accept();
         return;
     }
@@ -124,11 +138,7 @@ void ListWidgetDragDrop::keyPressEvent(QKeyEvent *event)
 
 void ListWidgetDragDrop::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu menu(this);
-    const bool several = selectionModel()->selectedRows().size() > 1;
-    menu.addAction(several ? QStringLiteral("Remove Items") : QStringLiteral("Remove Item"), this,
-                   &ListWidgetDragDrop::removeFiles);
-    menu.exec(event->globalPos());
+    exec_remove_menu(this, event->globalPos(), [this] { removeFiles(); });
 }
 
 void ListWidgetDragDrop::dragEnterEvent(QDragEnterEvent *event)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QListWidget>
+#include <functional>
 
 // Row i shows path i, whole or as its last component (setDisplayFullPath). Dropped files are added when their
 // extension is accepted (folders and other files are skipped without a message); copy puts the selected full
@@ -53,3 +54,11 @@ private:
 QStringList accepted_extensions(const QStringList &extensions);
 // Whether the suffix of `path` (the last dot and what follows) is one of `accepted` exactly.
 bool has_accepted_extension(const QString &path, const QStringList &accepted);
+
+// What the file list and the term list share; `entries` holds one entry per row of `view`, in row order.
+// `entries` without the selected rows (removed highest first); every entry goes when no row is selected.
+QStringList without_selected_rows(const QListWidget &view, const QStringList &entries);
+// The entries of the selected rows, one per line, for the clipboard.
+QString selected_entries_text(const QListWidget &view, const QStringList &entries);
+// The context menu: "Remove Item" (one row or none selected) or "Remove Items" (several), running `remove`.
+void exec_remove_menu(QListWidget *view, const QPoint &globalPos, const std::function<void()> &remove);

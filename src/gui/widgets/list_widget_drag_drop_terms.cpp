@@ -2,14 +2,13 @@
 #include "widgets/list_widget_drag_drop_terms.h"
 
 #include "query/term_list.h"
+#include "widgets/list_widget_drag_drop.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
-#include <QMenu>
 #include <QMimeData>
-#include <algorithm>
 
 ListWidgetDragDropTerms::ListWidgetDragDropTerms(QWidget *parent) : QListWidget(parent)
 {
@@ -28,32 +27,14 @@ void ListWidgetDragDropTerms::setTerms(QStringList terms)
 
 void ListWidgetDragDropTerms::addTerms(const QStringList &terms) { setTerms(add_terms(m_terms, terms)); }
 
-void ListWidgetDragDropTerms::removeTerms()
-{
-    QList<int> rows;
-    for (const QModelIndex &index : selectionModel()->selectedRows())
-        rows << index.row();
-    if (rows.isEmpty()) {
-        removeAllTerms();
-        return;
-    }
-    std::sort(rows.begin(), rows.end(), std::greater<int>());
-    QStringList terms = m_terms;
-    for (int row : rows)
-        terms.removeAt(row);
-    setTerms(terms);
-}
+void ListWidgetDragDropTerms::removeTerms() { setTerms(without_selected_rows(*this, m_terms)); }
 
 void ListWidgetDragDropTerms::removeAllTerms() { setTerms({}); }
 
 void ListWidgetDragDropTerms::keyPressEvent(QKeyEvent *event)
 {
     if (event->matches(QKeySequence::Copy)) {
-        QStringList selected;
-        for (int row = 0; row < count(); ++row)
-            if (item(row)->isSelected())
-                selected << m_terms.value(row);
-        QApplication::clipboard()->setText(selected.join(QLatin1Char('\n')));
+        QApplication::clipboard()->setText(selected_entries_text(*this, m_terms));
     } else if (event->matches(QKeySequence::Paste)) {
         addTerms(terms_from_text(QApplication::clipboard()->text()));
     } else if (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) {
@@ -67,11 +48,7 @@ void ListWidgetDragDropTerms::keyPressEvent(QKeyEvent *event)
 
 void ListWidgetDragDropTerms::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu menu(this);
-    const bool several = selectionModel()->selectedRows().size() > 1;
-    menu.addAction(several ? QStringLiteral("Remove Items") : QStringLiteral("Remove Item"), this,
-                   &ListWidgetDragDropTerms::removeTerms);
-    menu.exec(event->globalPos());
+    exec_remove_menu(this, event->globalPos(), [this] { removeTerms(); });
 }
 
 QStringList ListWidgetDragDropTerms::mimeTypes() const { return {QStringLiteral("text/plain")}; }
