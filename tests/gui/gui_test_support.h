@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "tools/search_controller.h"
 #include "tools/search_tool.h"
+#include "widgets/message_box_scroll.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/table_widget_copy_contents.h"
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -56,7 +58,8 @@ inline MainWindow *startMainWindow()
     return window;
 }
 
-// Texts ("Title: text") of the message boxes (modal or not) currently open, closing them all.
+// Texts ("Title: text") of the message boxes (modal or not) currently open, the scrolling ones included,
+// closing them all.
 inline QStringList takeMessageBoxes()
 {
     QStringList texts;
@@ -65,6 +68,11 @@ inline QStringList takeMessageBoxes()
         if (box && box->isVisible()) {
             texts << box->windowTitle() + QStringLiteral(": ") + box->text();
             box->done(QMessageBox::Ok);
+        }
+        auto *scroll = qobject_cast<MessageBoxScroll *>(w);
+        if (scroll && scroll->isVisible()) {
+            texts << scroll->windowTitle() + QStringLiteral(": ") + scroll->labelMessage->text();
+            scroll->accept();
         }
     }
     QCoreApplication::processEvents();

@@ -112,7 +112,10 @@ FileSettings::FileSettings(FilesSettings &files, QWidget *parent)
         this, QStringLiteral("Corpus File Encoding Errors"),
         {{"radioButtonShowEncodingErrors", "Show errors"}, {"radioButtonIgnoreEncodingErrors", "Ignore errors"}});
     connect(validExtensions, &ListWidgetCheckable::checkedSignal, this, [this] {
-        m_files.validExtensions = validExtensions->getCheckedTexts();
+        QStringList ticked;
+        for (int row : validExtensions->getCheckedRows())
+            ticked << validExtensions->item(row)->text();
+        m_files.validExtensions = ticked;
         Q_EMIT valueChanged(validExtensions);
     });
 }

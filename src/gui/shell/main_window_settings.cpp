@@ -109,10 +109,12 @@ QString MainWindow::writeSettingsFile(const QString &path)
 
 void MainWindow::restoreSettings(const QString &relative_path, const QString &notice)
 {
-    const QString path = GetBaseNames::get_resource_path(relative_path);
+    // The factory file ships with the program; the custom one is the user's.
+    const bool factory = relative_path == QLatin1String("default_settings.ini");
+    const QString path = factory ? GetBaseNames::get_resource_path(relative_path)
+                                 : GetBaseNames::get_user_path(relative_path, GetBaseNames::UserFolder::Config);
     const QString error = loadSettingsFile(path);
     if (!error.isEmpty()) {
-        const bool factory = relative_path == QLatin1String("default_settings.ini");
         // The user's own file is kept: the exit steps would replace or remove it.
         QString kept;
         if (!factory && QFileInfo(path).isFile()) {

@@ -11,11 +11,10 @@ ListWidgetCheckable::ListWidgetCheckable(QWidget *parent) : QListWidget(parent)
 
 void ListWidgetCheckable::addItem(const QString &text)
 {
-    auto *item = new QListWidgetItem(text);
-    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
-    const QSignalBlocker block(this);
-    QListWidget::addItem(item);
+    auto *entry = new QListWidgetItem(text);
+    entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+    entry->setCheckState(Qt::Unchecked);
+    QListWidget::addItem(entry);
 }
 
 void ListWidgetCheckable::addItems(const QStringList &texts)
@@ -26,63 +25,44 @@ void ListWidgetCheckable::addItems(const QStringList &texts)
 
 QListWidgetItem *ListWidgetCheckable::firstWithText(const QString &text) const
 {
-    for (int r = 0; r < count(); ++r)
-        if (item(r)->text() == text)
-            return item(r);
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->text() == text)
+            return item(i);
     return nullptr;
 }
 
 void ListWidgetCheckable::checkItems(const QStringList &texts)
 {
     for (const QString &text : texts)
-        if (QListWidgetItem *found = firstWithText(text))
-            found->setCheckState(Qt::Checked);
+        if (QListWidgetItem *entry = firstWithText(text))
+            entry->setCheckState(Qt::Checked);
 }
-
-void ListWidgetCheckable::uncheckAllItems() { toggleState(Qt::Unchecked); }
 
 void ListWidgetCheckable::toggleState(Qt::CheckState state)
 {
-    for (int r = 0; r < count(); ++r)
-        item(r)->setCheckState(state);
+    for (int i = 0; i < count(); ++i)
+        item(i)->setCheckState(state);
 }
 
 void ListWidgetCheckable::disableItems(const QStringList &texts)
 {
     for (const QString &text : texts)
-        if (QListWidgetItem *found = firstWithText(text))
-            found->setFlags(found->flags() ^ Qt::ItemIsEnabled);
+        if (QListWidgetItem *entry = firstWithText(text))
+            entry->setFlags(entry->flags() ^ Qt::ItemIsEnabled);
 }
 
 QList<int> ListWidgetCheckable::rowsIn(Qt::CheckState state) const
 {
     QList<int> rows;
-    for (int r = 0; r < count(); ++r)
-        if (item(r)->checkState() == state)
-            rows << r;
+    for (int i = 0; i < count(); ++i)
+        if (item(i)->checkState() == state)
+            rows << i;
     return rows;
 }
 
-QList<int> ListWidgetCheckable::getCheckedRows() const { return rowsIn(Qt::Checked); }
-
-QList<int> ListWidgetCheckable::getUncheckedRows() const { return rowsIn(Qt::Unchecked); }
-
-QStringList ListWidgetCheckable::getCheckedTexts() const
+void ListWidgetCheckable::removeRows(QList<int> rows)
 {
-    QStringList texts;
-    for (int r : getCheckedRows())
-        texts << item(r)->text();
-    return texts;
-}
-
-void ListWidgetCheckable::removeRows(const QList<int> &rows)
-{
-    QList<int> sorted = rows;
-    std::sort(sorted.begin(), sorted.end(), std::greater<>());
-    for (int r : sorted)
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    for (int r : rows)
         delete takeItem(r);
 }
-
-void ListWidgetCheckable::removeCheckedRows() { removeRows(getCheckedRows()); }
-
-void ListWidgetCheckable::removeUncheckedRows() { removeRows(getUncheckedRows()); }

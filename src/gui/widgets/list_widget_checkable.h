@@ -1,9 +1,9 @@
-// A list whose rows carry check boxes: the extension list of the global settings' file page.
+// A list whose rows carry check boxes (the extension list of the global settings' file page).
 #pragma once
 
 #include <QListWidget>
 
-// GUI thread only. Rows are added unchecked; matching by text is exact and takes the first row with that text.
+// Rows are added unchecked; checkedSignal(row, state) reports every change of a row's check state. GUI thread only.
 class ListWidgetCheckable : public QListWidget {
     Q_OBJECT
 public:
@@ -11,28 +11,23 @@ public:
 
     void addItem(const QString &text);
     void addItems(const QStringList &texts);
-    // Checks the first row whose text equals each value.
+    // Checks, for each value, the first row whose text equals it exactly.
     void checkItems(const QStringList &texts);
-    void uncheckAllItems();
-    // Every row to this state.
+    void uncheckAllItems() { toggleState(Qt::Unchecked); }
     void toggleState(Qt::CheckState state);
     // Flips the enabled flag of the first row matching each value.
     void disableItems(const QStringList &texts);
-    // Row numbers in ascending order.
-    QList<int> getCheckedRows() const;
-    QList<int> getUncheckedRows() const;
-    // The texts of the checked rows, in row order.
-    QStringList getCheckedTexts() const;
-    // Removes those rows, highest first.
-    void removeCheckedRows();
-    void removeUncheckedRows();
+    QList<int> getCheckedRows() const { return rowsIn(Qt::Checked); }
+    QList<int> getUncheckedRows() const { return rowsIn(Qt::Unchecked); }
+    void removeCheckedRows() { removeRows(getCheckedRows()); }
+    void removeUncheckedRows() { removeRows(getUncheckedRows()); }
 
 Q_SIGNALS:
-    // A row's check state changed.
     void checkedSignal(int row, Qt::CheckState state);
 
 private:
     QListWidgetItem *firstWithText(const QString &text) const;
     QList<int> rowsIn(Qt::CheckState state) const;
-    void removeRows(const QList<int> &rows);
+    // Highest row first.
+    void removeRows(QList<int> rows);
 };
