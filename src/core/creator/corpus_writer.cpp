@@ -2,6 +2,7 @@
 #include "creator/corpus_writer.h"
 
 #include "creator/corpus_creator_engine.h"
+#include "creator/part_file.h"
 #include "db/corpus_schema.h"
 
 #include <QDir>
@@ -346,23 +347,5 @@ Status CorpusWriter::finish()
     m_infoInsert = Statement();
     m_db.reset();
 
-    const QString tmp = m_file.fileName();
-#ifdef Q_OS_UNIX
-    {
-        QFile file(tmp);
-        if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-            return Error{ErrorCode::Failed,
-                         QStringLiteral("The corpus file could not be written to disk: %1").arg(tmp)};
-    }
-#endif
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(m_target).toStdString()), ec);
-    if (ec) {
-        return Error{ErrorCode::Failed,
-                     QStringLiteral("The corpus file %1 could not be replaced: %2")
-                         .arg(QDir::toNativeSeparators(m_target), QString::fromStdString(ec.message()))};
-    }
-    m_file.setAutoRemove(false);
-    return {};
+    return replace_target_with_part_file(m_file, m_target);
 }

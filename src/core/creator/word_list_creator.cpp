@@ -1,0 +1,563 @@
+// Builds a word-list corpus database from a frequency list, or from a corpus description, a list description and
+// a list.
+#include "creator/word_list_creator.h"
+
+#include "creator/list_file.h"
+#include "creator/part_file.h"
+#include "creator/word_list_columns.h"
+#include "db/database.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <limits>
+#include <optional>
+#include <sqlite3.h>
+
+namespace {
+
+// Problems of one build listed with their line; the rest are counted.
+constexpr int kListedLineProblems = 10;
+// Rows between two looks at the cancel flag and two progress reports.
+constexpr qint64 kRowsPerStep = 4096;
+
+const QString kListReadFailure = QStringLiteral("The following word list file could not be read.");
+const QString kCorpusInfoReadFailure = QStringLiteral("The following corpus info file could not be read.");
+const QString kListInfoReadFailure = QStringLiteral("The following wordlist info file could not be read.");
+const QString kListDataReadFailure = QStringLiteral("The following wordlist data file could not be read.");
+const QString kListDataRefused = QStringLiteral("Error entering word list data into the database.");
+const QString kListInfoRefused = QStringLiteral("Error entering word list information into the database.");
+const QString kSeeBelow = QStringLiteral("See the error report below.");
+
+QString native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+QString dbPathOf(const QString &folder, const QString &name) { return QDir(folder).filePath(name); }
+
+int cancelHandler(void *progress) { return static_cast<const Progress *>(progress)->cancelled() ? 1 : 0; }
+
+// What went wrong in a build: problems of the input files (told together at the end) or one failure of the
+// database or the file system (told at once).
+struct Outcome {
+    QStringList problems;
+    std::optional<Error> failure;
+
+    bool failed() const { return !problems.isEmpty() || failure; }
+    void readFailure(const QString &intro, const QString &path, const QString &error)
+    {
+        problems << QStringList{intro, native(path), kSeeBelow, error}.join(QLatin1Char('\n'));
+    }
+    void inFile(const QString &path, const QString &text) { problems << native(path) + QStringLiteral(": ") + text; }
+    void atLine(const QString &path, qint64 line, const QString &text)
+    {
+        problems << QStringLiteral("%1, line %2: %3").arg(native(path)).arg(line).arg(text);
+    }
+    void refused(const QString &intro, const QString &error)
+    {
+        problems << QStringList{intro, kSeeBelow, error}.join(QLatin1Char('\n'));
+    }
+    void databaseFailure(const QString &error)
+    {
+        if (!failure)
+            failure = Error{ErrorCode::Database, kWordListDataNotProcessed + QStringLiteral("\n\n") + error};
+    }
+    void cancelled()
+    {
+        if (!failure)
+            failure = Error{ErrorCode::Cancelled, QStringLiteral("The corpus build has been cancelled.")};
+    }
+
+    // The error of a failed build, told through the events.
+    Error tell(const WordListCreatorEvents &events) const
+    {
+        if (failure) {
+            if (failure->code != ErrorCode::Cancelled && events.onWarning)
+                events.onWarning(failure->text);
+            return *failure;
+        }
+        const QString details = problems.join(QStringLiteral("\n\n"));
+        if (events.onWarningScroll)
+            events.onWarningScroll(kWordListErrorsMessage, details);
+        return Error{ErrorCode::FileDamaged, kWordListErrorsMessage + QStringLiteral("\n\n") + details};
+    }
+};
+
+// The temporary database of one build and its one transaction; until finish() the target is not touched, and
+// destroying an unfinished build removes the temporary file.
+class PartDatabase {
+public:
+    static std::unique_ptr<PartDatabase> create(const QString &target, const Progress &progress, Outcome &outcome)
+    {
+        std::unique_ptr<PartDatabase> part(new PartDatabase(target));
+        if (Status st = create_part_file(part->m_file, target); !st) {
+            outcome.databaseFailure(st.errorText());
+            return nullptr;
+        }
+        auto db = Database::open(part->m_file.fileName(), OpenMode::ReadWrite);
+        if (!db) {
+            outcome.databaseFailure(db.errorText());
+            return nullptr;
+        }
+        part->m_db.emplace(std::move(db).value());
+        // Private until it is renamed over the target, so neither a journal nor syncing per step is needed.
+        if (Status st = part->m_db->exec("PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF;"
+                                         "PRAGMA locking_mode = EXCLUSIVE; BEGIN");
+            !st) {
+            outcome.databaseFailure(st.errorText());
+            return nullptr;
+        }
+        sqlite3_progress_handler(part->m_db->handle(), 10000, cancelHandler, const_cast<Progress *>(&progress));
+        return part;
+    }
+
+    Database &db() { return *m_db; }
+
+    // Commits, closes and renames the file over the target.
+    Status finish()
+    {
+        if (Status st = m_db->exec("COMMIT"); !st)
+            return st;
+        m_db.reset();
+        return replace_target_with_part_file(m_file, m_target);
+    }
+
+private:
+    explicit PartDatabase(QString target) : m_target(std::move(target)) {}
+
+    QString m_target;
+    QTemporaryFile m_file; // destroyed last: removes the file unless finished
+    std::optional<Database> m_db;
+};
+
+// Binds a checked value: the text as read, the number, or the column's default.
+void bindChecked(Statement &stmt, int index, const TableColumn &column, const std::string &text,
+                 const CheckedValue &checked)
+{
+    switch (checked.kind) {
+    case CheckedValue::Number: sqlite3_bind_int64(stmt.handle(), index, checked.number); break;
+    case CheckedValue::Default: stmt.bind(index, column.defaultValue); break;
+    case CheckedValue::Text:
+        sqlite3_bind_text(stmt.handle(), index, text.data(), int(text.size()), SQLITE_STATIC);
+        break;
+    }
+}
+
+// INSERT INTO the layout's table naming `columns`.
+std::string insertSql(const TableLayout &layout, const std::vector<const TableColumn *> &columns)
+{
+    QStringList names, marks;
+    for (const TableColumn *c : columns) {
+        names << quoteIdentifier(c->name);
+        marks << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(layout.tableName(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+        .toStdString();
+}
+
+// The first record of a file and the layout its header gives, or nothing (the problem told to `outcome`).
+struct OpenedFile {
+    std::unique_ptr<ListFileReader> reader;
+    ListRecord first;
+    TableLayout layout;
+};
+std::optional<OpenedFile> openInput(const QString &path, WordListTable table, bool strict, const QString &readIntro,
+                                    Outcome &outcome)
+{
+    auto reader = ListFileReader::open(path, strict);
+    if (!reader) {
+        outcome.readFailure(readIntro, path, reader.errorText());
+        return std::nullopt;
+    }
+    OpenedFile file;
+    file.reader = std::move(reader).value();
+    if (!file.reader->next(file.first)) {
+        if (file.reader->error().isEmpty())
+            outcome.inFile(path, QStringLiteral("the file is empty."));
+        else
+            outcome.readFailure(readIntro, path, file.reader->error());
+        return std::nullopt;
+    }
+    auto layout = table_layout(table, file.first);
+    if (!layout) {
+        outcome.atLine(path, file.first.line, layout.errorText());
+        return std::nullopt;
+    }
+    file.layout = std::move(layout).value();
+    return file;
+}
+
+QString fieldCountProblem(const ListRecord &record, const TableLayout &layout)
+{
+    return QStringLiteral("the line has %1 field(s) where the first line has %2.")
+        .arg(record.fields.size())
+        .arg(layout.fieldCount);
+}
+
+// The table of a description file with its first data row.
+void fillDescription(Database &db, const QString &path, WordListTable table, bool strict, const QString &readIntro,
+                     const QString &refusedIntro, Outcome &outcome)
+{
+    std::optional<OpenedFile> file = openInput(path, table, strict, readIntro, outcome);
+    if (!file)
+        return;
+    const TableLayout &layout = file->layout;
+    if (Status st = db.exec(layout.createSql()); !st) {
+        outcome.databaseFailure(st.errorText());
+        return;
+    }
+    ListRecord row;
+    if (!file->reader->next(row)) {
+        if (file->reader->error().isEmpty())
+            outcome.inFile(path, QStringLiteral("the file holds no row below its header line."));
+        else
+            outcome.readFailure(readIntro, path, file->reader->error());
+        return;
+    }
+    if (int(row.fields.size()) != layout.fieldCount) {
+        outcome.atLine(path, row.line, fieldCountProblem(row, layout));
+        return;
+    }
+    std::vector<const TableColumn *> columns;
+    std::vector<CheckedValue> values;
+    for (const TableColumn &c : layout.columns) {
+        if (c.field < 0 && c.rule != ValueRule::Fixed)
+            continue;
+        CheckedValue checked{CheckedValue::Default};
+        if (c.field >= 0) {
+            if (const QString problem = check_value(c, row.fields[size_t(c.field)], &checked); !problem.isEmpty()) {
+                outcome.atLine(path, row.line, problem);
+                continue;
+            }
+        }
+        columns.push_back(&c);
+        values.push_back(checked);
+    }
+    if (outcome.failed())
+        return;
+    auto insert = db.prepare(insertSql(layout, columns));
+    if (!insert) {
+        outcome.databaseFailure(insert.errorText());
+        return;
+    }
+    for (size_t i = 0; i < columns.size(); ++i) {
+        const int field = columns[i]->field;
+        bindChecked(*insert, int(i) + 1, *columns[i], field >= 0 ? row.fields[size_t(field)] : std::string(),
+                    values[i]);
+    }
+    if (Status st = insert->exec(); !st) {
+        if (table == WordListTable::CorpusInfo)
+            outcome.problems << st.errorText();
+        else
+            outcome.refused(refusedIntro, st.errorText());
+    }
+}
+
+// What a list held.
+struct ListTotals {
+    TableLayout layout;
+    qint64 rows = 0;
+    qint64 tokens = 0;   // sum of freq
+    qint64 maxRange = 0; // largest range
+};
+
+// Reports rows that repeat an earlier row's (type, pos, headword), with their lines.
+void findRepeatedRows(Database &db, const QString &path, const TableLayout &layout, const std::vector<qint64> &lines,
+                      Outcome &outcome)
+{
+    auto stmt = db.prepare(
+        "SELECT MIN(rowid), MAX(rowid), COUNT(*), type, pos, headword FROM wordlist "
+        "GROUP BY type, pos, headword HAVING COUNT(*) > 1 ORDER BY 1 LIMIT ?");
+    if (!stmt) {
+        outcome.databaseFailure(stmt.errorText());
+        return;
+    }
+    stmt->bind(1, kListedLineProblems + 1);
+    int listed = 0;
+    while (stmt->step()) {
+        if (++listed > kListedLineProblems) {
+            outcome.inFile(path, QStringLiteral("more rows repeat an earlier row."));
+            break;
+        }
+        QStringList key;
+        for (int col = 3; col <= 5; ++col) {
+            const QString name = QString::fromLatin1(col == 3 ? "type" : col == 4 ? "pos" : "headword");
+            if (const TableColumn *c = layout.column(name); c && c->field >= 0)
+                key << QStringLiteral("%1 \"%2\"").arg(name, stmt->columnText(col));
+        }
+        const auto lineOf = [&lines](qint64 rowid) {
+            return rowid >= 1 && size_t(rowid) <= lines.size() ? lines[size_t(rowid - 1)] : 0;
+        };
+        const qint64 count = stmt->columnInt(2);
+        outcome.atLine(path, lineOf(stmt->columnInt(1)),
+                       QStringLiteral("the row repeats line %1 (%2)%3; each form may be listed once.")
+                           .arg(lineOf(stmt->columnInt(0)))
+                           .arg(key.join(QStringLiteral(", ")))
+                           .arg(count > 2 ? QStringLiteral(", %1 rows in all").arg(count) : QString()));
+    }
+    if (stmt->hasError())
+        outcome.databaseFailure(stmt->error().text);
+}
+
+// Reads a list file into `wordlist`, checking every row. Progress moves from `from` to `to` as the file is read.
+std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTable table, bool strict,
+                                   const QString &readIntro, const Progress &progress, int from, int to,
+                                   Outcome &outcome)
+{
+    std::optional<OpenedFile> file = openInput(path, table, strict, readIntro, outcome);
+    if (!file)
+        return std::nullopt;
+    ListTotals totals;
+    totals.layout = file->layout;
+    const TableLayout &layout = totals.layout;
+    if (Status st = db.exec(layout.createSql()); !st) {
+        outcome.databaseFailure(st.errorText());
+        return std::nullopt;
+    }
+    std::vector<const TableColumn *> columns;
+    for (const TableColumn &c : layout.columns)
+        if (c.field >= 0)
+            columns.push_back(&c);
+    auto insert = db.prepare(insertSql(layout, columns));
+    if (!insert) {
+        outcome.databaseFailure(insert.errorText());
+        return std::nullopt;
+    }
+    const TableColumn *freq = layout.column(QStringLiteral("freq"));
+    const TableColumn *range = layout.column(QStringLiteral("range"));
+    const bool storing = !outcome.failed(); // after a problem of an earlier file the rows are only checked
+
+    ListFileReader &reader = *file->reader;
+    std::vector<qint64> lines; // the line of each row, for repeated rows
+    int listed = 0;
+    qint64 unlisted = 0;
+    qint64 seen = 0;
+    ListRecord record;
+    bool firstIsData = !layout.hasHeader;
+    const qsizetype problemsBefore = outcome.problems.size();
+    while (true) {
+        if (firstIsData) {
+            record = std::move(file->first);
+            firstIsData = false;
+        } else if (!reader.next(record)) {
+            break;
+        }
+        if (++seen % kRowsPerStep == 0) {
+            if (progress.cancelled()) {
+                outcome.cancelled();
+                return std::nullopt;
+            }
+            progress.report(from + int(double(to - from) * reader.fraction()));
+        }
+        QString problem;
+        qint64 rowFreq = 0, rowRange = 1;
+        if (int(record.fields.size()) != layout.fieldCount)
+            problem = fieldCountProblem(record, layout);
+        for (size_t i = 0; i < columns.size() && problem.isEmpty(); ++i) {
+            const std::string &value = record.fields[size_t(columns[i]->field)];
+            CheckedValue checked;
+            problem = check_value(*columns[i], value, &checked);
+            if (!problem.isEmpty())
+                break;
+            if (columns[i] == freq)
+                rowFreq = checked.number;
+            else if (columns[i] == range)
+                rowRange = checked.kind == CheckedValue::Number ? checked.number : 1;
+            bindChecked(*insert, int(i) + 1, *columns[i], value, checked);
+        }
+        if (problem.isEmpty() && totals.tokens > std::numeric_limits<qint64>::max() - rowFreq)
+            problem = QStringLiteral("the frequencies add up to more than %1.").arg(std::numeric_limits<qint64>::max());
+        if (!problem.isEmpty()) {
+            if (listed++ < kListedLineProblems)
+                outcome.atLine(path, record.line, problem);
+            else
+                ++unlisted;
+            continue;
+        }
+        ++totals.rows;
+        totals.tokens += rowFreq;
+        totals.maxRange = std::max(totals.maxRange, rowRange);
+        if (!storing || outcome.problems.size() > problemsBefore)
+            continue; // once a row is wrong the others are only checked
+        lines.push_back(record.line);
+        Status st = insert->exec();
+        if (st)
+            st = insert->reset();
+        if (!st) {
+            if (progress.cancelled())
+                outcome.cancelled();
+            else
+                outcome.refused(kListDataRefused, st.errorText());
+            return std::nullopt;
+        }
+    }
+    if (!reader.error().isEmpty())
+        outcome.readFailure(readIntro, path, reader.error());
+    if (unlisted > 0)
+        outcome.inFile(path, QStringLiteral("%1 more line(s) have errors.").arg(unlisted));
+    if (outcome.problems.size() == problemsBefore && totals.rows == 0)
+        outcome.inFile(path, QStringLiteral("the file holds no rows below its header line."));
+    if (outcome.failed())
+        return std::nullopt;
+    findRepeatedRows(db, path, layout, lines, outcome);
+    if (progress.cancelled())
+        outcome.cancelled();
+    if (outcome.failed())
+        return std::nullopt;
+    return totals;
+}
+
+// The names among type, pos and headword that a list has, in `order`, joined by `separator`.
+QString formColumns(const TableLayout &layout, const QStringList &order, QChar separator)
+{
+    QStringList present;
+    for (const QString &name : order)
+        if (const TableColumn *c = layout.column(name); c && c->field >= 0)
+            present << name;
+    return present.join(separator);
+}
+
+// Creates the table of `table` with only its fixed columns and inserts one row by column name.
+void insertDerived(Database &db, WordListTable table, const QList<QPair<QString, QVariant>> &values, Outcome &outcome)
+{
+    const TableLayout layout = fixed_layout(table);
+    if (Status st = db.exec(layout.createSql()); !st) {
+        outcome.databaseFailure(st.errorText());
+        return;
+    }
+    QStringList names, marks;
+    for (const auto &[name, value] : values) {
+        names << quoteIdentifier(name);
+        marks << QStringLiteral("?");
+    }
+    auto insert =
+        db.prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                       .arg(layout.tableName(), names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")))
+                       .toStdString());
+    if (!insert) {
+        outcome.databaseFailure(insert.errorText());
+        return;
+    }
+    for (qsizetype i = 0; i < values.size(); ++i)
+        insert->bind(int(i) + 1, values[i].second);
+    if (Status st = insert->exec(); !st)
+        outcome.databaseFailure(st.errorText());
+}
+
+// The part database of a build beside `target`, in a folder made when missing.
+std::unique_ptr<PartDatabase> startBuild(const QString &folder, const QString &target, const Progress &progress,
+                                         Outcome &outcome)
+{
+    if (!QDir().mkpath(folder)) {
+        outcome.databaseFailure(QStringLiteral("The folder %1 could not be created.").arg(native(folder)));
+        return nullptr;
+    }
+    if (QFileInfo(target).isDir()) {
+        outcome.databaseFailure(
+            QStringLiteral("The corpus file %1 cannot be written: a folder of that name is in its place.")
+                .arg(native(target)));
+        return nullptr;
+    }
+    progress.report(0);
+    return PartDatabase::create(target, progress, outcome);
+}
+
+// Commits and moves the database into place; the report, or the failure told through the events.
+Result<WordListBuildReport> finishBuild(PartDatabase *part, const QString &target, const ListTotals *totals,
+                                        const Progress &progress, Outcome &outcome, const WordListCreatorEvents &events)
+{
+    if (!outcome.failed() && progress.cancelled())
+        outcome.cancelled();
+    if (!outcome.failed()) {
+        if (Status st = part->finish(); !st)
+            outcome.databaseFailure(st.errorText());
+    }
+    if (outcome.failed())
+        return outcome.tell(events);
+    progress.report(100);
+    WordListBuildReport report;
+    report.db_path = target;
+    report.rows = totals->rows;
+    report.list_type = formColumns(
+        totals->layout, {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")}, QLatin1Char('+'));
+    report.indexer_type = formColumns(totals->layout, totals->layout.fileColumns(), QLatin1Char('_'));
+    return report;
+}
+
+} // namespace
+
+QString SimpleWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
+QString ComplexWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
+
+Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListParams &params, Progress &progress,
+                                                         const WordListCreatorEvents &events)
+{
+    const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
+    Outcome outcome;
+    std::unique_ptr<PartDatabase> part = startBuild(params.save_to_path, target, progress, outcome);
+    if (!part)
+        return outcome.tell(events);
+    Database &db = part->db();
+
+    std::optional<ListTotals> totals = fillList(db, params.wordlist_path, WordListTable::SimpleList,
+                                                params.strict_decoding, kListReadFailure, progress, 0, 20, outcome);
+    if (!totals)
+        return outcome.tell(events);
+    progress.report(20);
+    // Without a range column the file count cannot be known.
+    const qint64 fileCount = totals->layout.column(QStringLiteral("range"))->field >= 0 ? totals->maxRange : 0;
+    const QString listType = formColumns(
+        totals->layout, {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")}, QLatin1Char('+'));
+    const QString indexerType = formColumns(totals->layout, totals->layout.fileColumns(), QLatin1Char('_'));
+    progress.report(40);
+    insertDerived(db, WordListTable::ListInfo,
+                  {{QStringLiteral("search_with_case"), qint64(0)},
+                   {QStringLiteral("type_count"), totals->rows},
+                   {QStringLiteral("token_count"), totals->tokens},
+                   {QStringLiteral("file_count"), fileCount},
+                   {QStringLiteral("list_type"), listType}},
+                  outcome);
+    if (outcome.failed())
+        return outcome.tell(events);
+    progress.report(60);
+    QString name = params.db_name;
+    if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
+        name.chop(3);
+    insertDerived(db, WordListTable::CorpusInfo,
+                  {{QStringLiteral("type_count"), totals->rows},
+                   {QStringLiteral("token_count"), totals->tokens},
+                   {QStringLiteral("full_name"), name},
+                   {QStringLiteral("short_name"), name},
+                   {QStringLiteral("indexer_type"), indexerType},
+                   {QStringLiteral("file_count"), fileCount}},
+                  outcome);
+    if (!outcome.failed())
+        progress.report(80);
+    return finishBuild(part.get(), target, &*totals, progress, outcome, events);
+}
+
+Result<WordListBuildReport> run_complex_word_list_creator(const ComplexWordListParams &params, Progress &progress,
+                                                          const WordListCreatorEvents &events)
+{
+    const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
+    Outcome outcome;
+    std::unique_ptr<PartDatabase> part = startBuild(params.save_to_path, target, progress, outcome);
+    if (!part)
+        return outcome.tell(events);
+    Database &db = part->db();
+
+    // Every file is checked, so that one report names the problems of all three.
+    fillDescription(db, params.corpus_info_path, WordListTable::CorpusInfo, params.strict_decoding,
+                    kCorpusInfoReadFailure, QString(), outcome);
+    if (!outcome.failure)
+        progress.report(33);
+    if (!outcome.failure)
+        fillDescription(db, params.wordlist_info_path, WordListTable::ListInfo, params.strict_decoding,
+                        kListInfoReadFailure, kListInfoRefused, outcome);
+    if (!outcome.failure)
+        progress.report(66);
+    std::optional<ListTotals> totals;
+    if (!outcome.failure)
+        totals = fillList(db, params.wordlist_path, WordListTable::ComplexList, params.strict_decoding,
+                          kListDataReadFailure, progress, 66, 99, outcome);
+    return finishBuild(part.get(), target, totals ? &*totals : nullptr, progress, outcome, events);
+}
