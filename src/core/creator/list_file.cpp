@@ -222,8 +222,6 @@ double ListFileReader::fraction() const { return m_size > 0 ? double(m_read) / d
 void ListFileReader::onField(void *data, size_t size, void *self)
 {
     auto *r = static_cast<ListFileReader *>(self);
-    if (r->m_recordLine == 0)
-        r->m_recordLine = r->m_line;
     r->m_fields.emplace_back(static_cast<const char *>(data), size);
 }
 
@@ -235,7 +233,7 @@ void ListFileReader::onRecord(int, void *self)
     if (hasText)
         r->m_ready.push_back({std::move(r->m_fields), r->m_recordLine});
     r->m_fields.clear();
-    r->m_recordLine = 0;
+    r->m_recordOpen = false;
 }
 
 void ListFileReader::feed(const char *data, size_t size)
@@ -275,6 +273,13 @@ void ListFileReader::feed(const char *data, size_t size)
             line = cleaned.data();
             length = cleaned.size();
         }
+        // A record begins on the first line with text after the last record ended.
+        if (!m_recordOpen && std::any_of(line, line + length, [](char c) {
+                return c != ' ' && c != '\t' && c != '\r' && c != '\n';
+            })) {
+            m_recordOpen = true;
+            m_recordLine = m_line;
+        }
         if (length > 0 && csv_parse(m_parser.get(), line, length, onField, onRecord, this) != length) {
             m_error = QStringLiteral(
                           "line %1: a double quote is out of place: a field that holds double quotes "
@@ -302,8 +307,7 @@ void ListFileReader::finishParse()
 {
     m_ended = true;
     if (csv_fini(m_parser.get(), onField, onRecord, this) != 0)
-        m_error = QStringLiteral("line %1: a field's opening double quote is never closed.")
-                      .arg(m_recordLine > 0 ? m_recordLine : m_line);
+        m_error = QStringLiteral("line %1: a field's opening double quote is never closed.").arg(m_recordLine);
 }
 
 bool ListFileReader::readBlock()

@@ -76,8 +76,9 @@ private:
     bool m_atStart = true; // no block read yet (a byte-order mark may follow)
     bool m_ended = false;  // the whole file has been parsed
     bool m_lastWasCr = false;
-    qint64 m_line = 1;       // line of the byte being parsed
-    qint64 m_recordLine = 0; // line of the record being parsed (0: none begun)
+    qint64 m_line = 1;         // line of the bytes being parsed
+    qint64 m_recordLine = 0;   // line the open record starts on
+    bool m_recordOpen = false; // a record has begun and not yet ended
     std::vector<std::string> m_fields;
     std::deque<ListRecord> m_ready;
     QString m_error;

@@ -239,10 +239,10 @@ void fillDescription(Database &db, const QString &path, WordListTable table, boo
         outcome.databaseFailure(insert.errorText());
         return;
     }
+    static const std::string kNoText;
     for (size_t i = 0; i < columns.size(); ++i) {
         const int field = columns[i]->field;
-        bindChecked(*insert, int(i) + 1, *columns[i], field >= 0 ? row.fields[size_t(field)] : std::string(),
-                    values[i]);
+        bindChecked(*insert, int(i) + 1, *columns[i], field >= 0 ? row.fields[size_t(field)] : kNoText, values[i]);
     }
     if (Status st = insert->exec(); !st) {
         if (table == WordListTable::CorpusInfo)
@@ -406,12 +406,14 @@ std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTa
     return totals;
 }
 
-// The names among type, pos and headword that a list has, in `order`, joined by `separator`.
-QString formColumns(const TableLayout &layout, const QStringList &order, QChar separator)
+// The names among type, pos and headword that a list has, in `order` (the file's order when empty), joined by
+// `separator`.
+QString formColumns(const TableLayout &layout, QChar separator, bool fileOrder)
 {
+    const QStringList forms = {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
     QStringList present;
-    for (const QString &name : order)
-        if (const TableColumn *c = layout.column(name); c && c->field >= 0)
+    for (const QString &name : fileOrder ? layout.fileColumns() : forms)
+        if (const TableColumn *c = layout.column(name); forms.contains(name) && c && c->field >= 0)
             present << name;
     return present.join(separator);
 }
@@ -477,9 +479,6 @@ Result<WordListBuildReport> finishBuild(PartDatabase *part, const QString &targe
     WordListBuildReport report;
     report.db_path = target;
     report.rows = totals->rows;
-    report.list_type = formColumns(
-        totals->layout, {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")}, QLatin1Char('+'));
-    report.indexer_type = formColumns(totals->layout, totals->layout.fileColumns(), QLatin1Char('_'));
     return report;
 }
 
@@ -505,9 +504,8 @@ Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListPar
     progress.report(20);
     // Without a range column the file count cannot be known.
     const qint64 fileCount = totals->layout.column(QStringLiteral("range"))->field >= 0 ? totals->maxRange : 0;
-    const QString listType = formColumns(
-        totals->layout, {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")}, QLatin1Char('+'));
-    const QString indexerType = formColumns(totals->layout, totals->layout.fileColumns(), QLatin1Char('_'));
+    const QString listType = formColumns(totals->layout, QLatin1Char('+'), false);
+    const QString indexerType = formColumns(totals->layout, QLatin1Char('_'), true);
     progress.report(40);
     insertDerived(db, WordListTable::ListInfo,
                   {{QStringLiteral("search_with_case"), qint64(0)},

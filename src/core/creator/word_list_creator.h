@@ -32,10 +32,8 @@ struct ComplexWordListParams {
 
 // What a finished build wrote.
 struct WordListBuildReport {
-    QString db_path;      // absolute path of the database
-    qint64 rows = 0;      // rows of `wordlist`
-    QString list_type;    // wordlist_info list_type
-    QString indexer_type; // corpus_info indexer_type
+    QString db_path; // absolute path of the database
+    qint64 rows = 0; // rows of `wordlist`
 };
 
 // Called on the build's thread. Every failure but a cancellation is told through exactly one of them, with the
