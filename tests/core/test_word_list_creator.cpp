@@ -105,8 +105,7 @@ TEST(WordListCreator, SimpleListStoresRecognisedColumnsAndDerivedDescriptions)
     EXPECT_EQ(text(schemaOf(db, "corpus_info")),
               text({"type_count|INTEGER|1|", "token_count|INTEGER|1|", "full_name|TEXT|0|'my_wordist_corpus'",
                     "short_name|TEXT|0|'my_wordist_corpus'", "encoding|TEXT|0|'utf-8-sig'",
-                    "indexer_type|TEXT|0|'type_pos_headword'", "format|TEXT|0|'word_list'",
-                    "file_count|INTEGER|0|1"}));
+                    "indexer_type|TEXT|0|'type_pos_headword'", "format|TEXT|0|'word_list'", "file_count|INTEGER|0|1"}));
     EXPECT_EQ(text(rows(db, "SELECT type, pos, headword, freq, range, note, typeof(freq) FROM wordlist")),
               "the|||120|4|x|integer\nsea|||30|3||integer");
     EXPECT_EQ(text(rows(db, "SELECT * FROM wordlist_info")), "0|2|150|4|1|type");
@@ -122,7 +121,10 @@ TEST(WordListCreator, ListTypeAndIndexerTypeFollowTheColumnsPresent)
     };
     const std::vector<Case> cases = {
         {"type\tpos\tfreq", "run\tVB\t3", "type+pos", "type_pos", {"type", "type+pos", "pos"}},
-        {"headword\ttype\tfreq", "go\twent\t3", "type+headword", "headword_type",
+        {"headword\ttype\tfreq",
+         "go\twent\t3",
+         "type+headword",
+         "headword_type",
          {"type", "type+headword", "headword"}},
         {"freq\tpos\theadword\ttype", "3\tVB\tgo\twent", "type+pos+headword", "pos_headword_type",
          create_list_types("type_pos_headword")},
@@ -130,8 +132,7 @@ TEST(WordListCreator, ListTypeAndIndexerTypeFollowTheColumnsPresent)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.header);
         QTemporaryDir dir;
-        const QString list =
-            writeFile(dir, "list.tsv", QByteArray(c.header) + '\n' + QByteArray(c.row) + '\n');
+        const QString list = writeFile(dir, "list.tsv", QByteArray(c.header) + '\n' + QByteArray(c.row) + '\n');
         const WordListRun run = buildSimple(dir, list);
         ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
         EXPECT_EQ(text(rows(run.report->db_path, "SELECT list_type FROM wordlist_info")), c.listType);
@@ -177,8 +178,7 @@ TEST(WordListCreator, ListsWithoutHeaderOrRangeOrQuotesReadAsTheirColumnsSay)
     WordListRun run = buildSimple(dir, writeFile(dir, "plain.txt", "the\t12\nsea\t3\n"));
     ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
     EXPECT_EQ(text(wordlistRows(run.report->db_path)), "the|||12|1\nsea|||3|1");
-    EXPECT_EQ(text(rows(run.report->db_path, "SELECT type_count, token_count, file_count FROM corpus_info")),
-              "2|15|0");
+    EXPECT_EQ(text(rows(run.report->db_path, "SELECT type_count, token_count, file_count FROM corpus_info")), "2|15|0");
     EXPECT_EQ(text(rows(run.report->db_path, "SELECT indexer_type FROM corpus_info")), "type");
 
     // A tab-separated list that shows no quoted field reads a double quote as a form of its own.
@@ -205,8 +205,10 @@ TEST(WordListCreator, BadListsAreRefusedNamingFileAndLineAndLeaveTheCorpusAsItWa
         {"bom-only.csv", "\xEF\xBB\xBF\n\n", ": the file is empty."},
         {"header-only.csv", "type,freq\n", ": the file holds no rows below its header line."},
         {"word.csv", "type,freq\nthe,many\n", ", line 2: \"freq\" must be a whole number of 0 or more, not \"many\"."},
-        {"decimal.csv", "type,freq\nthe,\"1.5\"\n", ", line 2: \"freq\" must be a whole number of 0 or more, not \"1.5\"."},
-        {"negative.tsv", "type\tfreq\nthe\t-3\n", ", line 2: \"freq\" must be a whole number of 0 or more, not \"-3\"."},
+        {"decimal.csv", "type,freq\nthe,\"1.5\"\n",
+         ", line 2: \"freq\" must be a whole number of 0 or more, not \"1.5\"."},
+        {"negative.tsv", "type\tfreq\nthe\t-3\n",
+         ", line 2: \"freq\" must be a whole number of 0 or more, not \"-3\"."},
         {"badgroup.csv", "type,freq\nthe,\"12,34\"\n",
          ", line 2: \"freq\" must be a whole number of 0 or more, not \"12,34\"."},
         {"unquoted-thousands.csv", "type,freq\nsea,3\nthe,1,234\n",
@@ -251,15 +253,18 @@ TEST(WordListCreator, ReadFailuresNameTheFileAndTheLine)
         QString path;
         QString details;
     };
-    const QString badUtf8 = writeFile(dir, "bad.csv", "type,freq\nthe,3\ns\xFF" "a,2\n");
+    const QString badUtf8 = writeFile(dir, "bad.csv",
+                                      "type,freq\nthe,3\ns\xFF"
+                                      "a,2\n");
     const QString open = writeFile(dir, "open.csv", "type,freq\nthe,3\n\"sea,2\nship,1\n");
     const QString stray = writeFile(dir, "stray.csv", "type,freq\nthe,3\n\"sea\"x,2\n");
     const std::vector<Case> cases = {
         {dir.filePath("missing.csv"), "No such file: " + dir.filePath("missing.csv")},
         {badUtf8, "line 3: the text is not UTF-8 (it holds the byte 0xff)."},
         {open, "line 3: a field's opening double quote is never closed."},
-        {stray, "line 3: a double quote is out of place: a field that holds double quotes must be enclosed in them, "
-                "each inner one doubled."},
+        {stray,
+         "line 3: a double quote is out of place: a field that holds double quotes must be enclosed in them, "
+         "each inner one doubled."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -310,9 +315,9 @@ TEST(WordListCreator, ProgressOfBothBuildsAndStop)
     // Stop: no warning, no file, and the corpus that was there stays.
     const QString existing = writeFile(dir, "out/stop.db", "kept");
     const std::atomic_bool cancel{true};
-    const WordListRun stopped = buildSimple(dir, writeFile(dir, "big.csv", QByteArray("type,freq\n") +
-                                                                         QByteArray("w,1\n").repeated(5000)),
-                                            QStringLiteral("stop"), true, &cancel);
+    const WordListRun stopped =
+        buildSimple(dir, writeFile(dir, "big.csv", QByteArray("type,freq\n") + QByteArray("w,1\n").repeated(5000)),
+                    QStringLiteral("stop"), true, &cancel);
     ASSERT_FALSE(stopped.report);
     EXPECT_EQ(stopped.report.error().code, ErrorCode::Cancelled);
     EXPECT_TRUE(stopped.warnings.isEmpty() && stopped.scrolled.isEmpty());
@@ -338,17 +343,16 @@ TEST(WordListCreator, AdvancedBuildTakesTheThreeFilesWithTheirOwnColumns)
     EXPECT_EQ(text(schemaOf(db, "corpus_info")),
               text({"type_count|INTEGER|1|", "token_count|INTEGER|1|", "full_name|TEXT|0|'my_wordist_corpus'",
                     "short_name|TEXT|0|'my_wordist_corpus'", "encoding|TEXT|0|'utf-8-sig'",
-                    "indexer_type|TEXT|0|'type_pos_headword'", "format|TEXT|0|'word_list'",
-                    "file_count|INTEGER|0|1", "source|TEXT|1|"}));
+                    "indexer_type|TEXT|0|'type_pos_headword'", "format|TEXT|0|'word_list'", "file_count|INTEGER|0|1",
+                    "source|TEXT|1|"}));
     EXPECT_EQ(text(rows(db, "SELECT * FROM corpus_info")),
               "3|45|Sea texts|my_wordist_corpus|utf-8-sig|type_pos_headword|word_list|1|archive");
     EXPECT_EQ(text(schemaOf(db, "wordlist_info")),
               text({"search_with_case|INTEGER|1|", "type_count|INTEGER|1|", "token_count|INTEGER|1|",
                     "file_count|INTEGER|1|", "is_imported|INTEGER|0|1", "list_type|TEXT|0|'type'", "note|TEXT|1|"}));
     EXPECT_EQ(text(rows(db, "SELECT * FROM wordlist_info")), "1|3|45|7|1|type+pos|counted by hand");
-    EXPECT_EQ(text(schemaOf(db, "wordlist")),
-              text({"type|TEXT|1|", "freq|INTEGER|1|", "pos|TEXT|0|''", "headword|TEXT|0|''", "range|INTEGER|0|1",
-                    "gloss|TEXT|1|"}));
+    EXPECT_EQ(text(schemaOf(db, "wordlist")), text({"type|TEXT|1|", "freq|INTEGER|1|", "pos|TEXT|0|''",
+                                                    "headword|TEXT|0|''", "range|INTEGER|0|1", "gloss|TEXT|1|"}));
     EXPECT_EQ(text(rows(db, "SELECT * FROM wordlist")), "sea|30|NN||5|water\nship|10|NN||4|boat\nsail|5|VB||2|go");
 }
 
@@ -356,7 +360,8 @@ TEST(WordListCreator, AdvancedBuildReportsTheProblemsOfAllThreeFiles)
 {
     QTemporaryDir dir;
     const QString corpusInfo = writeFile(dir, "ci.csv", "full_name,type_count\nx,3\n");
-    const QString listInfo = writeFile(dir, "li.csv", "search_with_case,type_count,token_count,file_count\nmaybe,1,3,1\n");
+    const QString listInfo =
+        writeFile(dir, "li.csv", "search_with_case,type_count,token_count,file_count\nmaybe,1,3,1\n");
     const QString list = writeFile(dir, "wl.csv", "type,freq\nthe,3\nthe,4\n");
     const WordListRun run = buildComplex(dir, corpusInfo, listInfo, list);
     ASSERT_FALSE(run.report);
@@ -388,13 +393,10 @@ TEST(WordListCreator, DialectDetectionPrefersTheConsistentDelimiter)
         bool quoting;
     };
     const std::vector<Case> cases = {
-        {"type,freq\nthe,3\n", "a.txt", ',', true},
-        {"type\tfreq\nthe\t3\n", "a.csv", '\t', false},
-        {"type\tfreq\n\"the\"\t3\n", "a.tsv", '\t', true},
-        {"type;freq\nthe;1,5\n", "a.csv", ';', true},
+        {"type,freq\nthe,3\n", "a.txt", ',', true},         {"type\tfreq\nthe\t3\n", "a.csv", '\t', false},
+        {"type\tfreq\n\"the\"\t3\n", "a.tsv", '\t', true},  {"type;freq\nthe;1,5\n", "a.csv", ';', true},
         {"the\t1,234\nsea\t2,000\n", "a.tsv", '\t', false}, // both cut every line in two: the file type decides
-        {"the\t1,234\nsea\t2,000\n", "a.csv", ',', true},
-        {"single\ncolumn\n", "a.csv", ',', true},
+        {"the\t1,234\nsea\t2,000\n", "a.csv", ',', true},   {"single\ncolumn\n", "a.csv", ',', true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.sample);
@@ -407,11 +409,28 @@ TEST(WordListCreator, DialectDetectionPrefersTheConsistentDelimiter)
 TEST(WordListCreator, WholeNumbersWithThousandsSeparators)
 {
     const std::vector<std::pair<const char *, std::optional<qint64>>> cases = {
-        {"0", 0},          {"007", 7},          {"1234", 1234},     {"1,234", 1234},     {"1,234,567", 1234567},
-        {"1 234", 1234},   {"1'234", 1234},     {"1\xC2\xA0" "234", 1234}, {" 12 ", 12}, {"12,34", std::nullopt},
-        {"1,2345", std::nullopt}, {"1,234 567", std::nullopt}, {"1.5", std::nullopt}, {"-1", std::nullopt},
-        {"+1", std::nullopt}, {"", std::nullopt}, {"1e3", std::nullopt}, {",123", std::nullopt},
-        {"9223372036854775807", std::numeric_limits<qint64>::max()}, {"9223372036854775808", std::nullopt},
+        {"0", 0},
+        {"007", 7},
+        {"1234", 1234},
+        {"1,234", 1234},
+        {"1,234,567", 1234567},
+        {"1 234", 1234},
+        {"1'234", 1234},
+        {"1\xC2\xA0"
+         "234",
+         1234},
+        {" 12 ", 12},
+        {"12,34", std::nullopt},
+        {"1,2345", std::nullopt},
+        {"1,234 567", std::nullopt},
+        {"1.5", std::nullopt},
+        {"-1", std::nullopt},
+        {"+1", std::nullopt},
+        {"", std::nullopt},
+        {"1e3", std::nullopt},
+        {",123", std::nullopt},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"9223372036854775808", std::nullopt},
     };
     for (const auto &[input, expected] : cases) {
         SCOPED_TRACE(input);
@@ -422,8 +441,8 @@ TEST(WordListCreator, WholeNumbersWithThousandsSeparators)
 TEST(WordListCreator, PreviewShowsTheColumnsAsTheyWillBeStoredAndTheFirstProblem)
 {
     QTemporaryDir dir;
-    WordListFilePreview p = preview_word_list_file(
-        writeFile(dir, "a.csv", "Type,Frequency,extra\nthe,3,x\nsea,y,z\n"), WordListTable::SimpleList, true, 5);
+    WordListFilePreview p = preview_word_list_file(writeFile(dir, "a.csv", "Type,Frequency,extra\nthe,3,x\nsea,y,z\n"),
+                                                   WordListTable::SimpleList, true, 5);
     EXPECT_EQ(p.dialect, "comma-separated, fields may be in double quotes");
     EXPECT_TRUE(p.hasHeader);
     EXPECT_EQ(p.columns, QStringList({"type", "freq", "extra"}));
@@ -438,8 +457,9 @@ TEST(WordListCreator, PreviewShowsTheColumnsAsTheyWillBeStoredAndTheFirstProblem
     EXPECT_TRUE(p.problem.isEmpty());
 
     p = preview_word_list_file(writeFile(dir, "c.csv", "full_name\nx\n"), WordListTable::CorpusInfo, true, 5);
-    EXPECT_EQ(p.problem, "line 1: the header line must name the column(s) \"type_count\", \"token_count\"; it "
-                         "reads: full_name.");
+    EXPECT_EQ(p.problem,
+              "line 1: the header line must name the column(s) \"type_count\", \"token_count\"; it "
+              "reads: full_name.");
 }
 
 // A list of a million rows streams through in blocks: every row stored, the sum right, a late bad row named by line.
@@ -459,10 +479,15 @@ TEST(WordListCreator, AMillionRowsAreStoredAndALateBadRowIsFoundByItsLine)
     EXPECT_EQ(text(rows(run.report->db_path, "SELECT type FROM wordlist WHERE rowid = 1000000")), "w\u00e9999999");
     EXPECT_GT(run.progress.size(), 6); // the reading reports as it goes
 
-    bytes.replace("w\xC3\xA9" "999998\tNN\t99", "w\xC3\xA9" "999998\tNN\tx9");
+    bytes.replace(
+        "w\xC3\xA9"
+        "999998\tNN\t99",
+        "w\xC3\xA9"
+        "999998\tNN\tx9");
     const WordListRun bad = buildSimple(dir, writeFile(dir, "huge-bad.tsv", bytes), QStringLiteral("bad"));
     ASSERT_EQ(bad.scrolled.size(), 1);
-    EXPECT_TRUE(bad.scrolled[0].second.endsWith(", line 1000000: \"freq\" must be a whole number of 0 or more, not "
-                                                "\"x9\"."))
+    EXPECT_TRUE(
+        bad.scrolled[0].second.endsWith(", line 1000000: \"freq\" must be a whole number of 0 or more, not "
+                                        "\"x9\"."))
         << bad.scrolled[0].second.toStdString();
 }
