@@ -52,6 +52,8 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
     const QString zip = dir.filePath("out.zip");
     const QString png = dir.filePath("cloud.png");
+    const QString list = writeFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
+    const QString badList = writeFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
 
     struct Case {
         QStringList args;
@@ -69,6 +71,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", list}, 0, "", dir.filePath("w.db") + "\n"},
         {{"info", db}, 0, "", "full_name\tshort_name\t"},
         {{"kwic", db, "cat"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
         {{"plot", db, "cat"}, 0, "", plotHeader + "0\tc.txt\t6\t1\t"},
@@ -131,6 +134,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
          ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
+        // A word list that makes no corpus.
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", badList},
+         1,
+         "lexoria-cli build: The following errors occurred and the corpus cannot be created.\n",
+         ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
@@ -141,6 +149,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, "--corpus-info", list},
+         2,
+         "lexoria-cli build: --corpus-info and --list-info go together\n\nusage: lexoria-cli build ",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, text},
+         2,
+         "lexoria-cli build: a FILE argument applies to a build from text files, not to --word-list\n\n",
+         ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
         {{"plot", db}, 2, "lexoria-cli plot: expected a database path and a query\n\nusage: lexoria-cli plot ", ""},

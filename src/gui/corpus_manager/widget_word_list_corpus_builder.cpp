@@ -57,8 +57,8 @@ QProgressBar *progressBar(const char *name, QWidget *parent)
 
 } // namespace
 
-WordListFileBox::WordListFileBox(const QString &title, WordListTable table, const char *addName,
-                                 const char *clearName, const char *pathName, QWidget *parent)
+WordListFileBox::WordListFileBox(const QString &title, WordListTable table, const char *addName, const char *clearName,
+                                 const char *pathName, QWidget *parent)
     : QGroupBox(title, parent), m_table(table)
 {
     auto *layout = new QVBoxLayout(this);
@@ -88,16 +88,18 @@ WordListFileBox::WordListFileBox(const QString &title, WordListTable table, cons
     tableWidgetPreview->setSelectionMode(QAbstractItemView::NoSelection);
     tableWidgetPreview->verticalHeader()->setVisible(false);
     tableWidgetPreview->verticalHeader()->setDefaultSectionSize(22);
-    tableWidgetPreview->horizontalHeader()->setStretchLastSection(true);
-    tableWidgetPreview->setMaximumHeight(24 + 22 * kPreviewRows + 4);
+    tableWidgetPreview->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    tableWidgetPreview->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(labelPreview);
     layout->addWidget(labelPreviewProblem);
     layout->addWidget(tableWidgetPreview);
+    // No taller than its contents: the page's stretch takes the room left.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
     connect(pushButtonAddFile, &QPushButton::clicked, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QString(),
-                                                          QStringLiteral("Word lists (%1)")
-                                                              .arg(lineEditPath->name_filter()));
+        const QString path =
+            QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QString(),
+                                         QStringLiteral("Word lists (%1)").arg(lineEditPath->name_filter()));
         if (!path.isEmpty())
             set_path(path);
     });
@@ -152,6 +154,11 @@ void WordListFileBox::refresh_preview()
         for (int c = 0; c < preview.rows[r].size(); ++c)
             tableWidgetPreview->setItem(r, c, new QTableWidgetItem(preview.rows[r][c]));
     tableWidgetPreview->resizeColumnsToContents();
+    // As high as its rows: the preview shows them all and takes no more room.
+    tableWidgetPreview->setFixedHeight(tableWidgetPreview->horizontalHeader()->sizeHint().height()
+                                       + tableWidgetPreview->verticalHeader()->defaultSectionSize()
+                                             * int(preview.rows.size())
+                                       + 2 * tableWidgetPreview->frameWidth());
     tableWidgetPreview->setVisible(columns > 0);
 }
 
@@ -185,9 +192,9 @@ WidgetWordListCorpusBuilder::WidgetWordListCorpusBuilder(QWidget *parent)
     auto *simple = new QWidget(stackedWidgetWordList);
     auto *simpleLayout = new QVBoxLayout(simple);
     simpleLayout->setContentsMargins(0, 0, 0, 0);
-    groupBoxSimpleFile = new WordListFileBox(QStringLiteral("Word list file"), WordListTable::SimpleList,
-                                             "pushButtonSimpleAddFile", "pushButtonSimpleClearFile",
-                                             "lineEditSimplePath", simple);
+    groupBoxSimpleFile =
+        new WordListFileBox(QStringLiteral("Word list file"), WordListTable::SimpleList, "pushButtonSimpleAddFile",
+                            "pushButtonSimpleClearFile", "lineEditSimplePath", simple);
     pushButtonCreateFromSimpleWordlist = button(QStringLiteral("Create"), "pushButtonCreateFromSimpleWordlist", simple);
     progressBarSimpleWordList = progressBar("progressBarSimpleWordList", simple);
     pushButtonStopSimpleWordlist = button(QStringLiteral("Stop"), "pushButtonStopSimpleWordlist", simple);
@@ -205,9 +212,9 @@ WidgetWordListCorpusBuilder::WidgetWordListCorpusBuilder(QWidget *parent)
     groupBoxWordListInfoFile = new WordListFileBox(
         QStringLiteral("Word list information file"), WordListTable::ListInfo, "pushButtonWordListInfoAddFile",
         "pushButtonWordListInfoClearFile", "lineEditWordListInfoPath", complex);
-    groupBoxWordListDataFile = new WordListFileBox(
-        QStringLiteral("Word list data file"), WordListTable::ComplexList, "pushButtonWordListDataAddFile",
-        "pushButtonWordListDataClearFile", "lineEditWordListDataPath", complex);
+    groupBoxWordListDataFile = new WordListFileBox(QStringLiteral("Word list data file"), WordListTable::ComplexList,
+                                                   "pushButtonWordListDataAddFile", "pushButtonWordListDataClearFile",
+                                                   "lineEditWordListDataPath", complex);
     pushButtonCorpusCreateFromComplexWordlist =
         button(QStringLiteral("Create"), "pushButtonCorpusCreateFromComplexWordlist", complex);
     progressBarComplexWordList = progressBar("progressBarComplexWordList", complex);
@@ -365,8 +372,8 @@ void WidgetWordListCorpusBuilder::start(WordListCorpusCreator *creator, bool sim
     bar->setValue(0);
     connect(creator, &WordListCorpusCreator::signalProgress, bar, &QProgressBar::setValue, Qt::QueuedConnection);
     connect(
-        creator, &WordListCorpusCreator::signalWarning, this, [this](const QString &message) { open_warning(this, message); },
-        Qt::QueuedConnection);
+        creator, &WordListCorpusCreator::signalWarning, this,
+        [this](const QString &message) { open_warning(this, message); }, Qt::QueuedConnection);
     connect(
         creator, &WordListCorpusCreator::signalWarningScroll, this,
         [this](const QString &message, const QString &details) { open_warning(this, message, details); },
