@@ -71,16 +71,16 @@ TEST(CliBuildWordList, AdvancedWordListAndRefusedInput)
 {
     QTemporaryDir dir;
     const QString corpusInfo = writeFile(dir, "ci.csv", "full_name,type_count,token_count\nSea,2,40\n");
-    const QString listInfo =
-        writeFile(dir, "li.csv", "search_with_case,type_count,token_count,file_count\n0,2,40,3\n");
+    const QString listInfo = writeFile(dir, "li.csv", "search_with_case,type_count,token_count,file_count\n0,2,40,3\n");
     const QString list = writeFile(dir, "wl.csv", "type,freq,range\nsea,30,3\nship,10,2\n");
     const CliRun built = runCli({"build", "--name", "adv", "--out", dir.path(), "--word-list", list, "--corpus-info",
                                  corpusInfo, "--list-info", listInfo});
     ASSERT_EQ(built.code, 0) << built.err.toStdString();
     const CliRun info = runCli({"info", built.out.trimmed()});
-    EXPECT_EQ(info.out.toStdString(), "type_count\ttoken_count\tfull_name\tshort_name\tencoding\tindexer_type\tformat\t"
-                                      "file_count\n2\t40\tSea\tmy_wordist_corpus\tutf-8-sig\ttype_pos_headword\t"
-                                      "word_list\t1\n");
+    EXPECT_EQ(info.out.toStdString(),
+              "type_count\ttoken_count\tfull_name\tshort_name\tencoding\tindexer_type\tformat\t"
+              "file_count\n2\t40\tSea\tmy_wordist_corpus\tutf-8-sig\ttype_pos_headword\t"
+              "word_list\t1\n");
 
     // A refused list: every problem with its file and line on stderr, and the corpus there stays.
     const QString bad = writeFile(dir, "bad.csv", "type,freq\nsea,30\nship,ten\nsea,4\n");

@@ -56,10 +56,9 @@ protected:
         const QStringList forms = list.columns.mid(0, list.columns.size() - 3);
         QByteArray bytes = (forms + QStringList{"freq", "range"}).join('\t').toUtf8() + '\n';
         for (const WordListRow &row : list.rows)
-            bytes += (row.values + QStringList{QString::number(row.freq), QString::number(row.range)})
-                         .join('\t')
-                         .toUtf8()
-                     + '\n';
+            bytes +=
+                (row.values + QStringList{QString::number(row.freq), QString::number(row.range)}).join('\t').toUtf8()
+                + '\n';
         SimpleWordListParams p;
         p.db_name = name + ".db";
         p.save_to_path = dir.filePath("lists");
@@ -149,8 +148,8 @@ TEST_F(WordListCorpora, KeywordsOfEveryPairingOfRawAndWordListCorporaAgree)
 {
     for (const QString listType : {"type", "type+pos"}) {
         SCOPED_TRACE(listType.toStdString());
-        const QString listTarget = buildFromList(QStringLiteral("tar_") + QString(listType).replace('+', '_'),
-                                                 rawList(rawTarget, listType));
+        const QString listTarget =
+            buildFromList(QStringLiteral("tar_") + QString(listType).replace('+', '_'), rawList(rawTarget, listType));
         const QString listReference = buildFromList(QStringLiteral("ref_") + QString(listType).replace('+', '_'),
                                                     rawList(rawReference, listType));
         const QStringList expected = keywordEntries(rawTarget, rawReference, listType);

@@ -1,17 +1,27 @@
 // Drives the corpus manager's word-list page offscreen: previews, the checks before a build, simple and advanced
 // builds that become the target, a failed build that keeps the corpus there, Stop, and refused drops.
+#include "corpus_manager/tree_widget_corpus_library.h"
 #include "corpus_manager/widget_active_corpus_viewer.h"
 #include "corpus_manager/widget_manager.h"
+#include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_word_list_corpus_builder.h"
+#include "creator/corpus_creator_engine.h"
 #include "gui_test_support.h"
 #include "settings/get_base_names.h"
 #include "settings/manager_settings.h"
+#include "settings/settings_store.h"
+#include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
+#include "tools/keyword/keywordlist.h"
+#include "tools/keyword/keywordlist_viewer.h"
+#include "tools/wordlist/wordlist.h"
+#include "tools/wordlist/wordlist_viewer.h"
 #include "widgets/line_edit_file_path_drag_drop.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressBar>
@@ -25,6 +35,7 @@
 #include <QTimer>
 #include <QtTest>
 
+using gui_test::columnTexts;
 using gui_test::takeMessageBoxes;
 using gui_test::writeFile;
 
@@ -70,6 +81,7 @@ private Q_SLOTS:
     void failedBuildWarnsTwiceAndKeepsTheCorpus();
     void stopEndsTheBuildWithoutWarning();
     void dropsAreCheckedByExtension();
+    void wordListCorporaAsReferenceAndTargetInKeywordAndWord();
     void screenshotOfBothSubPanels();
 
 private:
@@ -301,6 +313,65 @@ void TestWordListBuilder::dropsAreCheckedByExtension()
     QCOMPARE(manager_settings().wordList.lineEditSimplePath, QString());
 }
 
+// A raw-files target against a word-list reference, then a word-list target: the Keyword and Word tabs read them.
+void TestWordListBuilder::wordListCorporaAsReferenceAndTargetInKeywordAndWord()
+{
+    WidgetManager *manager = m_window->corpusManager();
+    Progress progress;
+    auto raw = run_corpus_creator(CorpusCreatorParams::corpusManager(
+                                      CorpusManagerInfo::forCorpus("texts", kSimpleWordIndexer),
+                                      {file("t.txt", "the whale and the sea and the whale")}, userCorpus(QString())),
+                                  progress);
+    QVERIFY2(raw, qPrintable(raw.errorText()));
+    manager->widgetPreBuiltCorpusBuilder->build_tree();
+    manager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_path_to_active_status("user/texts.db", "Target");
+    QCOMPARE(m_window->targetCorpusPath(), raw->db_path);
+
+    // Built on the reference tab, the word list becomes the reference.
+    manager->tabWidgetActiveCorpora->setCurrentIndex(1);
+    WidgetWordListCorpusBuilder *p = panel();
+    p->lineEditCorpusName->setText(QStringLiteral("reference_list"));
+    p->groupBoxSimpleFile->set_path(file("ref.tsv", "type\tfreq\trange\nthe\t40\t5\nsea\t30\t4\nship\t30\t4\n"));
+    QSignalSpy done(p, &WidgetWordListCorpusBuilder::signalBuildFinished);
+    p->create_simple_corpus();
+    QVERIFY(done.wait(20000));
+    takeMessageBoxes();
+    QCOMPARE(m_window->referenceCorpusPath(), userCorpus(QStringLiteral("reference_list.db")));
+    QCOMPARE(m_window->targetCorpusPath(), raw->db_path);
+
+    auto *keyword = static_cast<Keywordlist *>(m_window->tool(QStringLiteral("Keyword")));
+    QCOMPARE(settings_store().keyword.preferences.comboBoxListTypes, QStringList{"type"});
+    settings_store().keyword.preferences.comboBoxProbStatThreshold = QStringLiteral("All values");
+    QVERIFY(gui_test::search(*keyword));
+    // Target: the 3, whale 2, and 2, sea 1 in 8 tokens; reference: the 40, sea 30, ship 30 in 100. Only the
+    // forms missing from the reference are relatively more frequent in the target.
+    QStringList types = columnTexts(keyword->viewer(), "Type");
+    types.sort();
+    QCOMPARE(types, QStringList({"and", "whale"}));
+    QCOMPARE(columnTexts(keyword->viewer(), "Freq_Tar"), QStringList({"2", "2"}));
+    QCOMPARE(columnTexts(keyword->viewer(), "Freq_Ref"), QStringList({"0", "0"}));
+
+    // Built on the target tab, the next one becomes the target: only Word and Keyword stay enabled.
+    manager->tabWidgetActiveCorpora->setCurrentIndex(0);
+    p->lineEditCorpusName->setText(QStringLiteral("target_list"));
+    p->groupBoxSimpleFile->set_path(file("tar.csv", "Type,Frequency\nwhale,9\nsea,3\n"));
+    done.clear();
+    p->create_simple_corpus();
+    QVERIFY(done.wait(20000));
+    takeMessageBoxes();
+    QCOMPARE(m_window->targetCorpusPath(), userCorpus(QStringLiteral("target_list.db")));
+    QCOMPARE(m_window->tarCorpusViewer()->listWidgetCorpus()->item(0)->text(), QStringLiteral("Word list only"));
+    QTabWidget *tabs = m_window->tabWidgetTools();
+    for (int i = 0; i < tabs->count(); ++i)
+        QCOMPARE(tabs->isTabEnabled(i), tabs->tabText(i) == "Word" || tabs->tabText(i) == "Keyword");
+    auto *word = static_cast<Wordlist *>(m_window->tool(QStringLiteral("Word")));
+    QVERIFY(gui_test::search(*word));
+    QCOMPARE(columnTexts(word->viewer(), "Type"), QStringList({"whale", "sea"}));
+    QCOMPARE(columnTexts(word->viewer(), "Freq"), QStringList({"9", "3"}));
+    QVERIFY(gui_test::search(*keyword)); // two word-list corpora
+    QCOMPARE(columnTexts(keyword->viewer(), "Type"), QStringList{"whale"});
+}
+
 void TestWordListBuilder::screenshotOfBothSubPanels()
 {
     // LEXORIA_SCREENSHOT_DIR=folder saves the page (run under xvfb-run with QT_QPA_PLATFORM=xcb).
@@ -323,7 +394,20 @@ void TestWordListBuilder::screenshotOfBothSubPanels()
         QTest::qWait(200);
         QVERIFY(manager->grab().save(folder + QStringLiteral("/word_list_builder%1.png").arg(i)));
     }
+    // The built corpus as the target: its description, then the Word tab listing it.
+    p->radioButtonSimple->setChecked(true);
+    QSignalSpy done(p, &WidgetWordListCorpusBuilder::signalBuildFinished);
+    p->create_simple_corpus();
+    QVERIFY(done.wait(20000));
+    takeMessageBoxes();
+    QTest::qWait(200);
+    QVERIFY(manager->grab().save(folder + QStringLiteral("/word_list_builder_target.png")));
     manager->hide();
+    m_window->resize(1248, 800);
+    m_window->tabWidgetTools()->setCurrentWidget(m_window->tool(QStringLiteral("Word")));
+    QVERIFY(gui_test::search(*static_cast<Wordlist *>(m_window->tool(QStringLiteral("Word")))));
+    QTest::qWait(200);
+    QVERIFY(m_window->grab().save(folder + QStringLiteral("/word_list_target_word_tab.png")));
 }
 
 QTEST_MAIN(TestWordListBuilder)

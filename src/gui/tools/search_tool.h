@@ -79,6 +79,9 @@ protected:
     virtual bool swapsContextSpans() const { return false; }
     // The list-type rule of the Word and Keyword tools.
     virtual bool wordAndKeywordListTypes() const { return false; }
+    // Keeps the stored list type when the stored list types offer it (in any case), otherwise stores the first of
+    // them, or the empty text when there is none (the Word and Keyword tools, whose corpora change kind).
+    void keepOfferedListType();
     // Step 2: the settings a search reads; tools add their own fields to the records in createEngine.
     virtual SearchInputs searchInputs() const;
     // The engine for one search, built from the copied records; nullptr when the tool has none yet.
