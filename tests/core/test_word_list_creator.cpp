@@ -282,6 +282,36 @@ TEST(WordListCreator, ReadFailuresNameTheFileAndTheLine)
     EXPECT_EQ(text(rows(lenient.report->db_path, "SELECT type, freq FROM wordlist")), "the|3\nsa|2");
 }
 
+TEST(WordListCreator, RepeatedRowsAreFoundByTheirWholeKeyInLineOrder)
+{
+    QTemporaryDir dir;
+    // the/DT and the/NN differ; sea/NN comes three times, ship/NN twice, The/DT once (case counts).
+    const QString list = writeFile(dir, "rep.tsv",
+                                   "type\tpos\tfreq\nthe\tDT\t9\nsea\tNN\t3\nthe\tNN\t1\nship\tNN\t2\n"
+                                   "sea\tNN\t4\nThe\tDT\t2\nship\tNN\t1\nsea\tNN\t5\n");
+    const WordListRun run = buildSimple(dir, list);
+    ASSERT_EQ(run.scrolled.size(), 1);
+    const QString file = QDir::toNativeSeparators(list);
+    EXPECT_EQ(run.scrolled[0].second.toStdString(),
+              (file
+               + ", line 9: the row repeats line 3 (type \"sea\", pos \"NN\"), 3 rows in all; each form may be "
+                 "listed once.\n\n"
+               + file + ", line 8: the row repeats line 5 (type \"ship\", pos \"NN\"); each form may be listed once.")
+                  .toStdString());
+
+    // More than ten repeated forms: ten are listed.
+    QByteArray bytes = "type\tfreq\n";
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < 12; ++i)
+            bytes += "w" + QByteArray::number(i) + "\t1\n";
+    const WordListRun many = buildSimple(dir, writeFile(dir, "many.tsv", bytes), QStringLiteral("many"));
+    ASSERT_EQ(many.scrolled.size(), 1);
+    const QStringList entries = many.scrolled[0].second.split("\n\n");
+    ASSERT_EQ(entries.size(), 11);
+    EXPECT_TRUE(entries[0].endsWith(", line 14: the row repeats line 2 (type \"w0\"); each form may be listed once."));
+    EXPECT_TRUE(entries[10].endsWith(": more rows repeat an earlier row."));
+}
+
 TEST(WordListCreator, ManyBadLinesAreListedUpToTenAndCounted)
 {
     QTemporaryDir dir;

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <optional>
 #include <sqlite3.h>
@@ -260,43 +262,92 @@ struct ListTotals {
     qint64 maxRange = 0; // largest range
 };
 
-// Reports rows that repeat an earlier row's (type, pos, headword), with their lines.
-void findRepeatedRows(Database &db, const QString &path, const TableLayout &layout, const std::vector<qint64> &lines,
-                      Outcome &outcome)
-{
-    auto stmt = db.prepare(
-        "SELECT MIN(rowid), MAX(rowid), COUNT(*), type, pos, headword FROM wordlist "
-        "GROUP BY type, pos, headword HAVING COUNT(*) > 1 ORDER BY 1 LIMIT ?");
-    if (!stmt) {
-        outcome.databaseFailure(stmt.errorText());
-        return;
+// The (type, pos, headword) key of each stored row as a 64-bit hash beside its row number: rows with equal hashes
+// are compared by their texts afterwards, so repeated rows are found without sorting the table.
+class RowKeys {
+public:
+    // `fields`: the record's fields of type, pos and headword (-1 where the file has none).
+    explicit RowKeys(std::array<int, 3> fields) : m_fields(fields) {}
+
+    void add(const ListRecord &record, qint64 rowid)
+    {
+        quint64 h = 1469598103934665603ULL;
+        for (const int field : m_fields) {
+            const std::string_view text =
+                field >= 0 ? std::string_view(record.fields[size_t(field)]) : std::string_view();
+            h = (h ^ std::hash<std::string_view>()(text)) * 1099511628211ULL + 1;
+        }
+        m_keys.push_back({h, rowid});
     }
-    stmt->bind(1, kListedLineProblems + 1);
-    int listed = 0;
-    while (stmt->step()) {
-        if (++listed > kListedLineProblems) {
-            outcome.inFile(path, QStringLiteral("more rows repeat an earlier row."));
-            break;
+
+    // Reports rows that repeat an earlier row's key, with their lines (`lines[rowid - 1]`).
+    void findRepeated(Database &db, const QString &path, const std::vector<qint64> &lines, Outcome &outcome)
+    {
+        std::sort(m_keys.begin(), m_keys.end());
+        auto texts = db.prepare("SELECT type, pos, headword FROM wordlist WHERE rowid = ?");
+        if (!texts) {
+            outcome.databaseFailure(texts.errorText());
+            return;
         }
-        QStringList key;
-        for (int col = 3; col <= 5; ++col) {
-            const QString name = QString::fromLatin1(col == 3 ? "type" : col == 4 ? "pos" : "headword");
-            if (const TableColumn *c = layout.column(name); c && c->field >= 0)
-                key << QStringLiteral("%1 \"%2\"").arg(name, stmt->columnText(col));
+        struct Repeated {
+            qint64 first, last, count;
+            QStringList key;
+        };
+        std::vector<Repeated> repeated;
+        for (size_t i = 0; i < m_keys.size();) {
+            size_t end = i + 1;
+            while (end < m_keys.size() && m_keys[end].first == m_keys[i].first)
+                ++end;
+            if (end - i > 1) {
+                // The rows of one hash, grouped by their texts (in row order).
+                std::vector<std::pair<QStringList, std::vector<qint64>>> groups;
+                for (size_t k = i; k < end; ++k) {
+                    texts->bind(1, m_keys[k].second);
+                    QStringList key;
+                    if (texts->step())
+                        key = {texts->columnText(0), texts->columnText(1), texts->columnText(2)};
+                    (void)texts->reset();
+                    auto group =
+                        std::find_if(groups.begin(), groups.end(), [&](const auto &g) { return g.first == key; });
+                    if (group == groups.end())
+                        groups.push_back({key, {m_keys[k].second}});
+                    else
+                        group->second.push_back(m_keys[k].second);
+                }
+                for (const auto &[key, rows] : groups)
+                    if (rows.size() > 1)
+                        repeated.push_back({rows.front(), rows.back(), qint64(rows.size()), key});
+            }
+            i = end;
         }
+        std::sort(repeated.begin(), repeated.end(),
+                  [](const Repeated &a, const Repeated &b) { return a.first < b.first; });
         const auto lineOf = [&lines](qint64 rowid) {
             return rowid >= 1 && size_t(rowid) <= lines.size() ? lines[size_t(rowid - 1)] : 0;
         };
-        const qint64 count = stmt->columnInt(2);
-        outcome.atLine(path, lineOf(stmt->columnInt(1)),
-                       QStringLiteral("the row repeats line %1 (%2)%3; each form may be listed once.")
-                           .arg(lineOf(stmt->columnInt(0)))
-                           .arg(key.join(QStringLiteral(", ")))
-                           .arg(count > 2 ? QStringLiteral(", %1 rows in all").arg(count) : QString()));
+        const QStringList names = {QStringLiteral("type"), QStringLiteral("pos"), QStringLiteral("headword")};
+        for (size_t r = 0; r < repeated.size(); ++r) {
+            if (r == size_t(kListedLineProblems)) {
+                outcome.inFile(path, QStringLiteral("more rows repeat an earlier row."));
+                break;
+            }
+            const Repeated &row = repeated[r];
+            QStringList key;
+            for (int c = 0; c < 3; ++c)
+                if (m_fields[size_t(c)] >= 0)
+                    key << QStringLiteral("%1 \"%2\"").arg(names[c], row.key.value(c));
+            outcome.atLine(path, lineOf(row.last),
+                           QStringLiteral("the row repeats line %1 (%2)%3; each form may be listed once.")
+                               .arg(lineOf(row.first))
+                               .arg(key.join(QStringLiteral(", ")))
+                               .arg(row.count > 2 ? QStringLiteral(", %1 rows in all").arg(row.count) : QString()));
+        }
     }
-    if (stmt->hasError())
-        outcome.databaseFailure(stmt->error().text);
-}
+
+private:
+    std::array<int, 3> m_fields;
+    std::vector<std::pair<quint64, qint64>> m_keys;
+};
 
 // Reads a list file into `wordlist`, checking every row. Progress moves from `from` to `to` as the file is read.
 std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTable table, bool strict,
@@ -328,6 +379,8 @@ std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTa
 
     ListFileReader &reader = *file->reader;
     std::vector<qint64> lines; // the line of each row, for repeated rows
+    const auto fieldOf = [&layout](const char *name) { return layout.column(QString::fromLatin1(name))->field; };
+    RowKeys keys({fieldOf("type"), fieldOf("pos"), fieldOf("headword")});
     int listed = 0;
     qint64 unlisted = 0;
     qint64 seen = 0;
@@ -379,6 +432,7 @@ std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTa
         if (!storing || outcome.problems.size() > problemsBefore)
             continue; // once a row is wrong the others are only checked
         lines.push_back(record.line);
+        keys.add(record, qint64(lines.size()));
         Status st = insert->exec();
         if (st)
             st = insert->reset();
@@ -398,7 +452,7 @@ std::optional<ListTotals> fillList(Database &db, const QString &path, WordListTa
         outcome.inFile(path, QStringLiteral("the file holds no rows below its header line."));
     if (outcome.failed())
         return std::nullopt;
-    findRepeatedRows(db, path, layout, lines, outcome);
+    keys.findRepeated(db, path, lines, outcome);
     if (progress.cancelled())
         outcome.cancelled();
     if (outcome.failed())
