@@ -4,6 +4,7 @@
 #include "command_run.h"
 
 #include "creator/corpus_creator_engine.h"
+#include "library/corpus_library.h"
 #include "text/encodings.h"
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"
@@ -21,7 +22,8 @@ const char *kHelp =
     "Builds the corpus database DIR/NAME.db from the FILEs (in the given order) and prints its path.\n"
     "An existing database of that name is replaced only when the build succeeds.\n"
     "\n"
-    "  --name NAME         corpus name (also the database file name without \".db\")\n"
+    "  --name NAME         corpus name (also the database file name without \".db\"); the corpus manager's\n"
+    "                      rule: no path separators, \"..\", control characters or < > : \" | ? *\n"
     "  --out DIR           folder of the database (created when missing)\n"
     "  --indexer INDEXER   simple_word_indexer (default), simple_word_pos_headword_indexer\n"
     "                      or simple_word_bibertag_indexer\n"
@@ -151,6 +153,8 @@ int run(const QStringList &allArgs)
     }
     if (parser.value(name).isEmpty())
         problems << QStringLiteral("--name is required");
+    else if (const Status valid = validate_corpus_name(parser.value(name)); !valid)
+        problems << QStringLiteral("--name: ") + valid.errorText();
     if (parser.value(outDir).isEmpty())
         problems << QStringLiteral("--out is required");
     const QString indexerName = parser.value(indexer);

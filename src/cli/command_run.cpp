@@ -47,10 +47,20 @@ Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
     if (!info)
         return notACorpus(info.errorText());
     Corpus corpus{path, std::move(*info)};
-    if (need == CorpusNeed::RawFiles
-        && (corpus.format() != QLatin1String(corpus_schema::kFormatRawFiles)
-            || !corpus.info.value(QStringLiteral("indexer_type")).isValid()
-            || !db->tableExists(QStringLiteral("corpus")) || !db->tableExists(QStringLiteral("docs"))))
+    // A corpus of either format has its format named and the tables it is made of.
+    const bool rawFiles = corpus.format() == QLatin1String(corpus_schema::kFormatRawFiles);
+    const QStringList tables =
+        rawFiles ? QStringList{QStringLiteral("corpus"), QStringLiteral("docs"), QStringLiteral("lexicon")}
+        : corpus.format() == QLatin1String("word_list")
+            ? QStringList{QStringLiteral("wordlist"), QStringLiteral("wordlist_info")}
+            : QStringList();
+    if (tables.isEmpty())
+        return notACorpus(QStringLiteral("its corpus_info names no corpus format (raw_files or word_list)"));
+    for (const QString &table : tables) {
+        if (!db->tableExists(table))
+            return notACorpus(QStringLiteral("it has no table %1").arg(table));
+    }
+    if (need == CorpusNeed::RawFiles && (!rawFiles || !corpus.info.value(QStringLiteral("indexer_type")).isValid()))
         return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a raw-files corpus database").arg(path)};
     return corpus;
 }

@@ -34,7 +34,8 @@ struct Corpus {
 
 // Opens `path` read-only, reads its corpus_info row and closes it again. The error texts:
 // "no database file: PATH" when no file is there; "PATH is not a corpus database: REASON" when the file
-// cannot be opened or read or has no corpus_info row; "PATH is not a raw-files corpus database" when
+// cannot be opened or read, has no corpus_info row, or lacks a format's tables (corpus, docs and lexicon
+// for raw_files; wordlist and wordlist_info for word_list); "PATH is not a raw-files corpus database" when
 // `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
 

@@ -96,3 +96,34 @@ TEST(CliBuild, ExitCodes)
             EXPECT_FALSE(run.err.isEmpty());
     }
 }
+
+// --name follows the corpus manager's corpus-name rule, so that the database lands in --out and nowhere else.
+TEST(CliBuild, NameFollowsTheCorpusNameRule)
+{
+    QTemporaryDir dir;
+    const QString a = writeFile(dir, "a.txt", "word");
+    const QString out = dir.filePath("lib/sub");
+    const struct {
+        QString name;
+        int code;
+        QString written; // where a database must (code 0) or must not appear
+    } cases[] = {
+        {"../../escaped", 2, dir.filePath("escaped.db")},
+        {dir.filePath("abs/x"), 2, dir.filePath("abs/x.db")},
+        {"a/b", 2, out + "/a/b.db"},
+        {"what?", 2, out + "/what?.db"},
+        {"CON", 2, out + "/CON.db"},
+        {"ends with a dot.", 2, out + "/ends with a dot..db"},
+        {"line\nbreak", 2, out + "/line\nbreak.db"},
+        {"fine name", 0, out + "/fine name.db"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        const CliRun run = cli({"build", "--name", c.name, "--out", out, a});
+        EXPECT_EQ(run.code, c.code) << run.err.toStdString();
+        EXPECT_EQ(QFileInfo::exists(c.written), c.code == 0);
+        if (c.code != 0) {
+            EXPECT_TRUE(run.err.contains("cannot be used")) << run.err.toStdString();
+        }
+    }
+}

@@ -7,18 +7,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-    return path;
-}
 
 // A corpus as the word-list builder writes it: the list itself, no tokens.
 QString writeWordListCorpus(const QString &path)
@@ -42,18 +35,27 @@ QString writeWordListCorpus(const QString &path)
 TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 {
     QTemporaryDir dir;
-    const QString text = writeFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
+    const QString text = writeInputFile(dir.filePath("a.txt"), "The cat sat on the mat. A dog saw the cat.");
     const QString db = kwic_fixture::buildCorpus(dir.path(), "c", {{"c.txt", "The cat sat on the mat."}});
     ASSERT_FALSE(db.isEmpty());
     const QString missing = dir.filePath("none.db");
-    const QString notADb = writeFile(dir.filePath("text.db"), "not a database at all, just text");
+    const QString notADb = writeInputFile(dir.filePath("text.db"), "not a database at all, just text");
     const QString noInfo = dir.filePath("noinfo.db");
     ASSERT_TRUE(Database::open(noInfo, OpenMode::Create)->exec("CREATE TABLE t (x)"));
     const QString wordList = writeWordListCorpus(dir.filePath("wl.db"));
+    // A database with a corpus_info row that is no corpus: no format, or a format without its tables.
+    const QString noFormat = dir.filePath("noformat.db");
+    ASSERT_TRUE(Database::open(noFormat, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (a); INSERT INTO corpus_info VALUES (1)"));
+    const QString noTables = dir.filePath("notables.db");
+    ASSERT_TRUE(Database::open(noTables, OpenMode::Create)
+                    ->exec("CREATE TABLE corpus_info (format); INSERT INTO corpus_info VALUES ('raw_files')"));
+    const QString folderDb = dir.filePath("folder/x.db");
+    ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
     const QString png = dir.filePath("cloud.png");
-    const QString list = writeFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
-    const QString badList = writeFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
+    const QString list = writeInputFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
+    const QString badList = writeInputFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
 
     struct Case {
         QStringList args;
@@ -104,6 +106,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
         {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
         {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"compact", "--help"}, 0, "", "usage: lexoria-cli compact "},
+        {{"compact", missing}, 1, "lexoria-cli compact: no database file: " + missing + "\n", ""},
+        {{"compact", notADb}, 1, "lexoria-cli compact: " + notADb + " is not a corpus database: ", ""},
+        {{"compact"}, 2, "lexoria-cli compact: expected exactly one database path\n\nusage: lexoria-cli compact ", ""},
         {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
         // No key for the chat service (the environment of this test has none).
         {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
@@ -134,6 +140,28 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "lexoria-cli wordcloud: " + notADb + " is not a corpus database: ",
          ""},
         {{"info", noInfo}, 1, "lexoria-cli info: " + noInfo + " is not a corpus database: ", ""},
+        {{"info", noFormat},
+         1,
+         "lexoria-cli info: " + noFormat + " is not a corpus database: its corpus_info names no corpus format",
+         ""},
+        {{"wordlist", noFormat}, 1, "lexoria-cli wordlist: " + noFormat + " is not a corpus database: ", ""},
+        {{"export", noFormat, zip, "corpus_info"},
+         1,
+         "lexoria-cli export: " + noFormat + " is not a corpus database: ",
+         ""},
+        {{"keywords", noFormat, db}, 1, "lexoria-cli keywords: " + noFormat + " is not a corpus database: ", ""},
+        {{"info", noTables},
+         1,
+         "lexoria-cli info: " + noTables + " is not a corpus database: it has no table corpus\n",
+         ""},
+        // A folder named like a database.
+        {{"build", "--name", "x", "--out", dir.filePath("folder"), text},
+         1,
+         "lexoria-cli build: Error creating the corpus database. Check that the folder can be written. The error is "
+         "shown below:\nThe corpus file "
+             + folderDb + " cannot be written: a folder of that name is in its place.",
+         ""},
+        {{"info", folderDb}, 1, "lexoria-cli info: no database file: " + folderDb + "\n", ""},
         // A word list that makes no corpus.
         {{"build", "--name", "w", "--out", dir.path(), "--word-list", badList},
          1,
@@ -156,6 +184,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, text},
          2,
          "lexoria-cli build: a FILE argument applies to a build from text files, not to --word-list\n\n",
+         ""},
+        {{"build", "--name", "../n", "--out", dir.path(), text},
+         2,
+         "lexoria-cli build: --name: The corpus name \"../n\" cannot be used: ",
          ""},
         {{"info"}, 2, "lexoria-cli info: expected exactly one database path\n\nusage: lexoria-cli info ", ""},
         {{"kwic", db}, 2, "lexoria-cli kwic: expected a database path and a query\n\nusage: lexoria-cli kwic ", ""},
@@ -263,15 +295,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
 TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
 {
     QTemporaryDir dir;
-    const QString file = writeFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
+    const QString file = writeInputFile(dir.filePath("t\ta.txt"), QByteArray("one\ttwo\nthree\\four x\0y end\n", 27));
     const CliRun build =
-        runCli({"build", "--name", "n\\a\tme", "--out", dir.path(), "--token-definition", "[^\\s]+", file});
+        runCli({"build", "--name", "n a me", "--out", dir.path(), "--token-definition", "[^\\s\t]+", file});
     ASSERT_EQ(build.code, 0) << build.err.toStdString();
     const QString db = build.out.trimmed();
 
     const CliRun info = runCli({"info", db});
-    EXPECT_TRUE(info.out.contains("\nn\\\\a\\tme\tn\\\\a\\tme\t1\t5\t5\tutf_8_sig\t[^\\\\s]+\t"))
-        << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains("\nn a me\tn a me\t1\t5\t5\tutf_8_sig\t[^\\\\s\\t]+\t")) << info.out.toStdString();
 
     const CliRun kwic = runCli({"kwic", db, "two", "--context", "2"});
     EXPECT_EQ(kwic.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t2\tone\\t\ttwo\\n\tthree\\\\four \n");
@@ -283,6 +314,12 @@ TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
     EXPECT_EQ(words.out.section('\n', 1).toStdString(),
               "end\t1\t1\t1\none\t2\t1\t1\nthree\\\\four\t3\t1\t1\ntwo\t4\t1\t1\nx\\0y\t5\t1\t1\n");
 
+    // A NUL inside a token: the TSV line of its hit is whole, and no word list row after it is lost.
+    const CliRun nulHit = runCli({"kwic", db, "x*", "--context", "2"});
+    EXPECT_EQ(nulHit.out.section('\n', 1).toStdString(), "0\tt\\ta.txt\t4\ttwo\\nthree\\\\four \tx\\0y \tend\\n\n");
+    const CliRun inverted = runCli({"wordlist", db, "--sort", "type", "--invert"});
+    EXPECT_EQ(inverted.out.section('\n', 1).toStdString(),
+              "x\\0y\t1\t1\t1\ntwo\t2\t1\t1\nthree\\\\four\t3\t1\t1\none\t4\t1\t1\nend\t5\t1\t1\n");
     const CliRun collocates =
         runCli({"collocates", db, "two", "--left", "1", "--right", "1", "--threshold", "All values", "--sort", "type"});
     EXPECT_EQ(collocates.out.section('\n', 1).section('\t', 0, 0).toStdString(), "one");

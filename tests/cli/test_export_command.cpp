@@ -23,7 +23,9 @@ TEST(ExportCommand, WritesTheNamedTablesAndSkipsMissingOnes)
     QTemporaryDir dir;
     const QString db = dir.filePath("c.db");
     ASSERT_TRUE(Database::open(db, OpenMode::Create)
-                    ->exec("CREATE TABLE corpus_info (n TEXT); INSERT INTO corpus_info VALUES ('x')"));
+                    ->exec("CREATE TABLE corpus_info (n TEXT, format TEXT);"
+                           "INSERT INTO corpus_info VALUES ('x', 'word_list');"
+                           "CREATE TABLE wordlist (type TEXT); CREATE TABLE wordlist_info (list_type TEXT)"));
     const QString zip = dir.filePath("out.zip");
     QByteArray out;
     EXPECT_EQ(runCli({"export", db, zip, "corpus_info", "kwic"}, &out), 0);
@@ -32,7 +34,7 @@ TEST(ExportCommand, WritesTheNamedTablesAndSkipsMissingOnes)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
     EXPECT_TRUE(bytes.contains("corpus_info.csv"));
-    EXPECT_TRUE(bytes.contains("n\r\nx\r\n")); // stored, so the CSV is readable in the archive
+    EXPECT_TRUE(bytes.contains("n,format\r\nx,word_list\r\n")); // stored, so the CSV is readable in the archive
     EXPECT_FALSE(bytes.contains("kwic.csv"));
 }
 

@@ -90,4 +90,34 @@ TEST_F(KwicCommandTest, BadInputGivesAMessageAndAnExitCode)
     }
 }
 
+// A regex search whose pattern the engine gives up on ends with the query's warning and a failure exit, never
+// with the hits of "no match" (tokens of 10 to 1,000 a's followed by x).
+TEST(KwicCommandRegex, BacktrackingLimitGivesTheQueryWarningNotFewerHits)
+{
+    QTemporaryDir dir;
+    QStringList words;
+    for (int n : {10, 20, 50, 100, 200, 500, 800, 1000})
+        words << QString(n, QLatin1Char('a')) + QLatin1Char('x');
+    const QString db = buildCorpus(dir.path(), "longa", {{"a.txt", words.join(' ')}});
+    ASSERT_FALSE(db.isEmpty());
+    const struct {
+        const char *query;
+        int code;
+        int lines; // lines printed after the header
+    } cases[] = {
+        {"x$", 0, 8},
+        {"(a+)+b|x$", 1, 0},
+        {"(a|aa)+b|x", 1, 0},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = runKwicCli({db, c.query, "--regex", "--context", "1"});
+        EXPECT_EQ(run.code, c.code) << c.query << ": " << run.err.toStdString();
+        EXPECT_EQ(run.out.count('\n') - 1, c.lines) << c.query;
+        if (c.code != 0) {
+            EXPECT_TRUE(run.err.contains("Check that your search query is valid")) << run.err.toStdString();
+            EXPECT_TRUE(run.err.contains("needs more backtracking")) << run.err.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -78,3 +78,43 @@ TEST_F(PlotCommandTest, ExitCodes)
         EXPECT_TRUE(run.err.contains(QLatin1String(c.err))) << run.err.toStdString();
     }
 }
+
+// Plot names each document as KWIC does: a "\\" is part of a file name (on this system), and a line break or
+// tab in it is escaped in TSV, never splitting the row.
+TEST(PlotCommandNames, FileNamesAreWholeAndEscapedAsInKwic)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString name;
+        QString tsv; // the file_name field
+    } cases[] = {
+        {"back\\slash.txt", "back\\\\slash.txt"},
+        {"new\nline.txt", "new\\nline.txt"},
+        {"t\tab.txt", "t\\tab.txt"},
+        {"plain.txt", "plain.txt"},
+    };
+    QList<QPair<QString, QString>> files;
+    for (const auto &c : cases)
+        files << qMakePair(c.name, QStringLiteral("cat"));
+    const QString db = buildCorpus(dir.path(), "names", files);
+    ASSERT_FALSE(db.isEmpty());
+    const CliRun tsv = runPlotCli({db, "cat", "--sort", "DocID"});
+    ASSERT_EQ(tsv.code, 0) << tsv.err.toStdString();
+    const QStringList lines = tsv.out.split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1 + int(std::size(cases))) << tsv.out.toStdString();
+    const QJsonArray rows =
+        QJsonDocument::fromJson(runPlotCli({db, "cat", "--sort", "DocID", "--format", "json"}).out.toUtf8())
+            .object()["rows"]
+            .toArray();
+    const QJsonArray kwic = QJsonDocument::fromJson(runCli({"kwic", db, "cat", "--sort", "doc_id,doc_token_id,doc_id",
+                                                            "--sort-style", "value", "--format", "json"})
+                                                        .out.toUtf8())
+                                .object()["lines"]
+                                .toArray();
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        SCOPED_TRACE(cases[i].name.toStdString());
+        EXPECT_EQ(lines[i + 1].split('\t').value(1), cases[i].tsv);
+        EXPECT_EQ(rows[i].toObject()["file_name"].toString(), cases[i].name);
+        EXPECT_EQ(kwic[i].toObject()["file_name"].toString(), cases[i].name);
+    }
+}

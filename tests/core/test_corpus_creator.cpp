@@ -3,8 +3,12 @@
 
 #include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
+#include "tokens/token_definition_filters.h"
 
 #include <QFileInfo>
+#ifdef Q_OS_UNIX
+#include <sys/file.h>
+#endif
 
 using namespace corpus_fixture;
 
@@ -315,6 +319,71 @@ TEST(CorpusCreator, AnInvalidTokenDefinitionFailsBeforeTouchingTheTarget)
     EXPECT_FALSE(QFileInfo::exists(p.dbPath()));
 }
 
+// A token definition or a filter pattern that the regex engine gives up on part-way through a text (its
+// backtracking limit) leaves the file out with its reason instead of storing the text cut short; the other
+// files are built.
+TEST(CorpusCreator, RegexLimitLeavesTheFileOutInsteadOfCuttingItShort)
+{
+    const QByteArray fortyA(40, 'a');
+    const QByteArray text = "start " + fortyA + " one two three four five six seven eight nine";
+    struct Case {
+        const char *name;
+        const char *definition; // null: the default
+        bool perLine;
+        std::function<void(Tokens &)> filters;
+        QByteArray bytes;
+        const char *reason; // null: built
+        qint64 tokens;      // of the whole corpus (good.txt has 2)
+    };
+    const QList<Case> cases{
+        {"definition", "(a+)+b|[a-z]+", false, {}, text, "needs more backtracking", 2},
+        {"definition per line", "(a+)+b|[a-z]+", true, {}, "good line\n" + text, "line 2: ", 2},
+        {"control", "[a-z]+", false, {}, text, nullptr, 13},
+        {"header", nullptr, false,
+         [](Tokens &t) {
+             t.groupBoxIgnoreHeader = true;
+             t.lineEditHeaderStartTag = "(a+)+b|<h>";
+             t.lineEditHeaderEndTag = "</h>";
+         },
+         fortyA + " <h>secret</h> word", "The ignore header setting could not be processed.", 2},
+        {"tags", nullptr, false,
+         [](Tokens &t) {
+             t.groupBoxIgnoreNonEmbedTags = true;
+             t.lineEditNonEmbedStartTag = "(a+)+b|<";
+         },
+         fortyA + " <b>word</b>", "The ignore non-embedded tag setting could not be processed.", 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString bad = writeFile(dir, "bad.txt", c.bytes);
+        CorpusCreatorParams p = params(dir, {writeFile(dir, "good.txt", "good words"), bad});
+        if (c.definition)
+            p.info[3].value = QString::fromLatin1(c.definition);
+        p.row_processor = c.perLine;
+        Tokens tokens;
+        if (c.filters)
+            c.filters(tokens);
+        p.filter_text = makeTextFilter(tokens);
+        const BuildRun run = build(p);
+        ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
+        EXPECT_EQ(run.report->token_count, c.tokens);
+        if (!c.reason) {
+            EXPECT_TRUE(run.report->file_errors.isEmpty());
+            continue;
+        }
+        if (run.report->file_errors.size() != 1) {
+            ADD_FAILURE() << "the file was not left out";
+            continue;
+        }
+        EXPECT_EQ(run.report->file_errors[0].path, bad);
+        EXPECT_TRUE(run.report->file_errors[0].error.contains(c.reason))
+            << run.report->file_errors[0].error.toStdString();
+        EXPECT_EQ(scalar(run.report->db_path, "SELECT group_concat(doc_file_name) FROM docs").toStdString(),
+                  c.perLine ? "good_1.txt" : "good.txt");
+    }
+}
+
 TEST(CorpusCreator, LargeDocumentsKeepEveryRowInOrder)
 {
     // Enough rows for many blocks of the background writer, with documents ending mid-block.
@@ -392,4 +461,42 @@ TEST(CorpusCreator, FailedOrCancelledBuildLeavesTheExistingCorpusUnchanged)
     ASSERT_TRUE(second.report);
     EXPECT_EQ(scalar(target, "SELECT file_count FROM corpus_info"), "25");
     EXPECT_EQ(leftovers(), QStringList{"t.db"});
+}
+
+// A build removes the temporary files that earlier builds of the same corpus left when their process died
+// (no lock on them), and leaves alone those still being written, those of other corpora and other names.
+TEST(CorpusCreator, StalePartFilesOfKilledBuildsAreRemovedByTheNextBuild)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("out"));
+    const auto part = [&](const QString &name, const QByteArray &bytes) {
+        return writeFile(dir, QStringLiteral("out/") + name, bytes);
+    };
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        bool removed;
+    } cases[] = {
+        {".t.db.aB3dE9.part", QByteArray(4096, 'x'), true},    // left by a killed build
+        {".t.db.Empty1.part", QByteArray(), true},             // killed before its first page was written
+        {".other.db.aB3dE9.part", QByteArray(10, 'x'), false}, // another corpus's
+        {".t.db.aB3dE9x.part", QByteArray(10, 'x'), false},    // not a build's name
+        {"t.db.aB3dE9.part", QByteArray(10, 'x'), false},
+    };
+    for (const auto &c : cases)
+        part(c.name, c.bytes);
+#ifdef Q_OS_UNIX
+    // One still being written: its writer holds the lock.
+    QFile held(part(".t.db.Held01.part", QByteArray(10, 'x')));
+    ASSERT_TRUE(held.open(QIODevice::ReadWrite));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+#endif
+
+    const BuildRun run = build(params(dir, {writeFile(dir, "a.txt", "a b")}));
+    ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
+    for (const auto &c : cases)
+        EXPECT_EQ(QFileInfo::exists(dir.filePath(QStringLiteral("out/") + c.name)), !c.removed) << c.name;
+#ifdef Q_OS_UNIX
+    EXPECT_TRUE(QFileInfo::exists(held.fileName()));
+#endif
 }

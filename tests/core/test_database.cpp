@@ -1,6 +1,7 @@
 // Connection layer: binding keeps value kinds, transactions roll back unless committed and nest as savepoints.
 #include "db/database.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -79,4 +80,12 @@ TEST(Database, ReportsErrorsAsText)
     auto bad = db->prepare("SELEC nonsense");
     ASSERT_FALSE(bad);
     EXPECT_TRUE(bad.errorText().contains("syntax error"));
+
+    // A folder named like a database is said to be one, never "disk I/O error", in every mode.
+    ASSERT_TRUE(QDir(dir.path()).mkdir("x.db"));
+    for (const OpenMode mode : {OpenMode::ReadOnly, OpenMode::ReadWrite, OpenMode::Create}) {
+        auto folder = Database::open(dir.filePath("x.db"), mode);
+        ASSERT_FALSE(folder);
+        EXPECT_EQ(folder.errorText(), dir.filePath("x.db") + " is a folder, not a database file");
+    }
 }

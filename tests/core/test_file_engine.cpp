@@ -64,7 +64,8 @@ class FileEngineTest : public corpus_fixture::CorpusTest {};
 TEST_F(FileEngineTest, RenderedTextIsTheDocumentText)
 {
     const QStringList texts{"  The cat <sat> on\nthe mat & rug.\n", "Second file: a \"quoted\" line."};
-    const QString db = corpus({{"one.txt", texts[0]}, {"two.txt", texts[1]}});
+    // A "\\" belongs to the file name on this system, as KWIC shows it.
+    const QString db = corpus({{"one.txt", texts[0]}, {"back\\slash.txt", texts[1]}});
     for (int doc = 0; doc < 2; ++doc) {
         const FileRun run = render(db, doc, "");
         ASSERT_TRUE(run.hasResult) << run.warnings.join("\n").toStdString();
@@ -75,7 +76,7 @@ TEST_F(FileEngineTest, RenderedTextIsTheDocumentText)
         const QString rows = corpus_fixture::scalar(
             db, QStringLiteral("SELECT count(*) FROM corpus WHERE doc_id = %1").arg(doc).toUtf8().constData());
         EXPECT_EQ(run.result.file_contents.size(), rows.toInt());
-        EXPECT_EQ(run.result.doc_file_name, doc == 0 ? "one.txt" : "two.txt");
+        EXPECT_EQ(run.result.doc_file_name, doc == 0 ? "one.txt" : "back\\slash.txt");
     }
     const FileRun first = render(db, 0, "");
     EXPECT_EQ(first.result.doc_token_count,

@@ -644,3 +644,46 @@ TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
 }
 
 } // namespace
+
+// Where the kwic tables cannot be written (a read-only corpus file, or a kwic that is no table), the lines
+// found are still shown, with the warning, in the order and with the scores the stored table would give.
+TEST_F(KwicEngineTest, LinesThatCannotBeStoredAreStillSorted)
+{
+    const QString text = "b the z a the y c the z a the x b the z";
+    const QString writable = corpus({{"a.txt", text}});
+    struct Case {
+        const char *name;
+        std::function<QString()> corpusFile;
+    };
+    const QList<Case> cases{
+        {"kwic is a view",
+         [&] {
+             const QString db = corpus({{"a.txt", text}});
+             EXPECT_TRUE(Database::open(db, OpenMode::ReadWrite)->exec("CREATE VIEW kwic AS SELECT 1 AS x"));
+             return db;
+         }},
+#ifdef Q_OS_UNIX
+        {"read-only file",
+         [&] {
+             const QString db = corpus({{"a.txt", text}});
+             // (As root the file stays writable and the lines are stored: the order is the same either way.)
+             QFile::setPermissions(db, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+             return db;
+         }},
+#endif
+    };
+    for (const QString &sortStyle : {QStringLiteral("freq"), QStringLiteral("value")}) {
+        KwicParams p = kwicParams(writable, "the", 2);
+        p.sort_style = sortStyle;
+        const KwicRun stored = runKwic(p);
+        ASSERT_TRUE(stored.warnings.isEmpty()) << stored.warnings.join("\n").toStdString();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " " + sortStyle.toStdString());
+            p.corpus_path = c.corpusFile();
+            const KwicRun unstored = runKwic(p);
+            EXPECT_EQ(texts(unstored.lines), texts(stored.lines));
+            for (int i = 0; i < stored.lines.hit_count(); ++i)
+                EXPECT_EQ(unstored.lines.lines[size_t(i)].scores, stored.lines.lines[size_t(i)].scores) << i;
+        }
+    }
+}

@@ -265,8 +265,11 @@ TEST_F(PlotEngineTest, CacheRuleAndMeasures)
 // result is not reused. (The second alternative joins more tables than the database allows.)
 TEST_F(PlotEngineTest, FailingQueryStringWarnsAndOthersCount)
 {
-    const QString db = corpus();
-    PlotParams p = plotParams(db, "x||" + QStringList(40, "x").join(' '));
+    // The pattern engine gives up on the long word: that alternative's statement fails as it runs.
+    const QString db =
+        CorpusTest::corpus({{"m.txt", "x y x z w v"}, {"z.txt", "y y q r " + QString(40, QLatin1Char('a'))}});
+    PlotParams p = plotParams(db, "x||(a+)+b|r$");
+    p.search_with_regex = true;
     PlotRun run = runPlot(p);
     ASSERT_EQ(run.warnings.size(), 1);
     EXPECT_TRUE(run.warnings[0].startsWith(DatabaseErrors::kQuery + "\n")) << run.warnings[0].toStdString();

@@ -80,6 +80,40 @@ TEST(SqlFunctions, RegexpOverTableRowsReusesThePatternAndFailsCleanlyOnABadOne)
     EXPECT_EQ(again->toInt(), 3); // Walk, walks, ran
 }
 
+// A match the engine gives up on at its backtracking limit fails the statement with a message naming the
+// pattern; it never counts as "no match". Patterns that backtrack little still answer 1 or 0.
+TEST(SqlFunctions, RegexBacktrackingLimitFailsTheStatementInsteadOfNoMatch)
+{
+    auto db = Database::open(":memory:", OpenMode::Create);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(register_sql_functions(*db, false));
+    const QString longA = QString(1000, QLatin1Char('a')) + QLatin1Char('x');
+    const QString shortA = QString(12, QLatin1Char('a'));
+    const struct {
+        QString pattern;
+        QString value;
+        int expected; // 1 or 0; -1: the statement fails
+    } cases[] = {
+        {"x$", longA, 1},         {"a+b|x$", longA, 1},      {"(a+)+b", shortA, 0},
+        {"(a+)+b|x$", longA, -1}, {"(a|aa)+b|x", longA, -1}, {"(a+)+b", longA, 0},
+    };
+    for (const auto &c : cases) {
+        auto stmt = db->prepare("SELECT ? REGEXP ?");
+        ASSERT_TRUE(stmt);
+        stmt->bind(1, c.value).bind(2, c.pattern);
+        const bool row = stmt->step();
+        if (c.expected < 0) {
+            EXPECT_FALSE(row) << c.pattern.toStdString();
+            EXPECT_TRUE(stmt->hasError()) << c.pattern.toStdString();
+            EXPECT_TRUE(stmt->error().text.contains("needs more backtracking")) << stmt->error().text.toStdString();
+            EXPECT_TRUE(stmt->error().text.contains(c.pattern)) << stmt->error().text.toStdString();
+        } else {
+            ASSERT_TRUE(row) << c.pattern.toStdString() << ": " << stmt->error().text.toStdString();
+            EXPECT_EQ(stmt->columnInt(0), c.expected) << c.pattern.toStdString();
+        }
+    }
+}
+
 TEST(SqlFunctions, StrRevReversesCodePoints)
 {
     auto db = Database::open(":memory:", OpenMode::Create);

@@ -1,12 +1,21 @@
 // Bad input for get_content: damaged and random files of every format, zip bombs, entity attacks, odd paths.
 #include "document_fixtures.h"
+#include "text/file_io.h"
 #include "text/text_extraction.h"
 #include "text/zip_archive.h"
 
 #include <QDir>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <chrono>
+#include <future>
 #include <gtest/gtest.h>
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -150,3 +159,61 @@ TEST(TextBadInput, DeeplyNestedMarkupDoesNotExhaustTheStack)
                                                                   + QByteArray("</a>").repeated(depth)));
     EXPECT_EQ(get_content(dir.filePath("deep.xml")).text, "deep text");
 }
+
+#ifdef Q_OS_UNIX
+// Only regular files are read: a pipe named like a text file is refused at once instead of blocking the build,
+// a link to a device instead of being read until memory runs out; a file larger than the limit is refused
+// before it is read. A link to a regular file is read.
+TEST(TextBadInput, NonRegularAndOversizedFilesAreRefusedWithAMessage)
+{
+    QTemporaryDir dir;
+    const QString real = dir.filePath("real.txt");
+    ASSERT_TRUE(fixtures::writeFile(real, "plain words"));
+    const QString fifo = dir.filePath("f.txt");
+    const QString fifoDocx = dir.filePath("f.docx");
+    for (const QString &path : {fifo, fifoDocx})
+        ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const QString zero = dir.filePath("zero.txt");
+    ASSERT_TRUE(QFile::link("/dev/zero", zero));
+    const QString linked = dir.filePath("linked.txt");
+    ASSERT_TRUE(QFile::link(real, linked));
+    const QString huge = dir.filePath("huge.txt"); // sparse: takes no room on disk
+    {
+        QFile f(huge);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(FileIO::kMaxFileBytes + 1));
+    }
+    const struct {
+        QString path;
+        const char *error; // null: read
+    } cases[] = {
+        {fifo, "Exception: Not a regular file"},
+        {fifoDocx, "Exception: Not a regular file"},
+        {zero, "Exception: Not a regular file"},
+        {huge, "Exception: The file is larger than 1024 MB"},
+        {linked, nullptr},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        auto read = std::async(std::launch::async, [&] { return get_content(c.path); });
+        if (read.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            ADD_FAILURE() << "the read did not return";
+            // A writer on the pipe lets the blocked reader go.
+            const int fd = ::open(QFile::encodeName(c.path).constData(), O_RDWR | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            read.wait();
+            continue;
+        }
+        const ExtractedText e = read.get();
+        if (c.error) {
+            EXPECT_TRUE(e.error.startsWith(c.error)) << e.error.toStdString();
+            EXPECT_TRUE(e.text.isEmpty());
+        } else {
+            EXPECT_EQ(e.error, QString());
+            EXPECT_EQ(e.text, "plain words");
+        }
+    }
+    EXPECT_TRUE(FileIO::readBytes(zero).errorText().startsWith("Exception: Not a regular file"));
+}
+#endif

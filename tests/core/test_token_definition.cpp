@@ -201,6 +201,13 @@ TEST(TokenTestArea, CountsByDescendingCountThenText)
     t.groupBoxIgnoreEmbedTags = true;
     EXPECT_EQ(testTokenDefinition("dog_NN dog_VB", t).value(), QStringList({"dog\t2"}));
 
+    // A definition the regex engine gives up on part-way is an error, not the counts of the part before.
+    t.tokenDefinition = "(a+)+b|[a-z]+";
+    const Result<QStringList> givenUp = testTokenDefinition("start " + QString(40, 'a') + " end", t);
+    ASSERT_FALSE(givenUp);
+    EXPECT_TRUE(givenUp.errorText().startsWith(kTokenDefinitionError));
+    EXPECT_TRUE(givenUp.errorText().contains("needs more backtracking")) << givenUp.errorText().toStdString();
+
     t.tokenDefinition = "[a-";
     EXPECT_EQ(testTokenDefinition("x", t).errorText(), kTokenDefinitionError);
     t.lineEditEmbedTag = "(";

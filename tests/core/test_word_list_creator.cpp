@@ -23,42 +23,48 @@ struct WordListRun {
     QList<QPair<QString, QString>> scrolled; // onWarningScroll
 };
 
-WordListRun buildSimple(const QTemporaryDir &dir, const QString &list, const QString &name = QStringLiteral("wl"),
-                        bool strict = true, const std::atomic_bool *cancel = nullptr)
+// Runs one build and records what it reported.
+WordListRun collect(const std::function<Result<WordListBuildReport>(Progress &, const WordListCreatorEvents &)> &build,
+                    const std::atomic_bool *cancel = nullptr)
 {
     WordListRun run;
-    SimpleWordListParams p;
-    p.db_name = name + QStringLiteral(".db");
-    p.save_to_path = dir.filePath(QStringLiteral("out"));
-    p.wordlist_path = list;
-    p.strict_decoding = strict;
     Progress progress;
     progress.cancel = cancel;
     progress.onValue = [&run](int v) { run.progress << v; };
     WordListCreatorEvents events;
     events.onWarning = [&run](const QString &m) { run.warnings << m; };
     events.onWarningScroll = [&run](const QString &m, const QString &d) { run.scrolled.append({m, d}); };
-    run.report = run_simple_word_list_creator(p, progress, events);
+    run.report = build(progress, events);
     return run;
+}
+
+WordListRun buildSimple(const QTemporaryDir &dir, const QString &list, const QString &name = QStringLiteral("wl"),
+                        bool strict = true, const std::atomic_bool *cancel = nullptr)
+{
+    SimpleWordListParams p;
+    p.db_name = name + QStringLiteral(".db");
+    p.save_to_path = dir.filePath(QStringLiteral("out"));
+    p.wordlist_path = list;
+    p.strict_decoding = strict;
+    return collect(
+        [&](Progress &progress, const WordListCreatorEvents &events) {
+            return run_simple_word_list_creator(p, progress, events);
+        },
+        cancel);
 }
 
 WordListRun buildComplex(const QTemporaryDir &dir, const QString &corpusInfo, const QString &listInfo,
                          const QString &list)
 {
-    WordListRun run;
     ComplexWordListParams p;
     p.db_name = QStringLiteral("adv.db");
     p.save_to_path = dir.filePath(QStringLiteral("out"));
     p.corpus_info_path = corpusInfo;
     p.wordlist_info_path = listInfo;
     p.wordlist_path = list;
-    Progress progress;
-    progress.onValue = [&run](int v) { run.progress << v; };
-    WordListCreatorEvents events;
-    events.onWarning = [&run](const QString &m) { run.warnings << m; };
-    events.onWarningScroll = [&run](const QString &m, const QString &d) { run.scrolled.append({m, d}); };
-    run.report = run_complex_word_list_creator(p, progress, events);
-    return run;
+    return collect([&](Progress &progress, const WordListCreatorEvents &events) {
+        return run_complex_word_list_creator(p, progress, events);
+    });
 }
 
 // "name TYPE" of every column of a table, in order.

@@ -139,6 +139,36 @@ private Q_SLOTS:
         QCOMPARE(settings_store().global.statistics.spinBoxNormFreq, 777);
     }
 
+    // A custom file that cannot be loaded is kept aside under a clear name before the exit steps would write
+    // over it (restore chosen) or delete it (not chosen).
+    void damagedCustomFileIsKeptAsideBeforeExitReplacesOrRemovesIt()
+    {
+        const QByteArray damaged("\x01garbage", 8);
+        writeFactoryFile(1000000);
+        for (const bool restore : {false, true}) {
+            for (const QString &old : QDir(m_resources.path()).entryList({QStringLiteral("*.damaged-*")}))
+                QFile::remove(path(old));
+            writeFile(QStringLiteral("custom_settings_420.ini"), damaged);
+            start();
+            const QStringList messages = m_answerer.settle();
+            QCOMPARE(messages.size(), 1);
+            const QStringList kept =
+                QDir(m_resources.path()).entryList({QStringLiteral("custom_settings_420.damaged-*.ini")});
+            QCOMPARE(kept.size(), 1);
+            QVERIFY2(messages[0].endsWith(QStringLiteral("The file has been kept as \"%1\".").arg(kept[0])),
+                     qPrintable(messages[0]));
+            settings_store().global.restore.radioButtonRestoreYes = restore;
+            settings_store().global.restore.radioButtonRestoreNo = !restore;
+            m_window->close_app();
+            m_answerer.settle();
+            delete m_window;
+            QFile file(path(kept[0]));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), damaged);
+            QCOMPARE(QFile::exists(path(QStringLiteral("custom_settings_420.ini"))), restore);
+        }
+    }
+
     void unreadableCustomAndFactoryFilesLeaveTheBuiltInValues()
     {
         writeFile(QStringLiteral("custom_settings_420.ini"), QByteArray());

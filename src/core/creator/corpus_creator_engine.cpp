@@ -246,6 +246,26 @@ QString documentName(const QFileInfo &file, qint64 docId, bool perLine)
            + (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix);
 }
 
+// The lines of a text, cut at every run of carriage returns and line feeds (a last line break ends the last
+// line: no empty line follows it).
+QList<QStringView> linesOf(QStringView text)
+{
+    QList<QStringView> lines;
+    qsizetype pos = 0;
+    while (pos <= text.size()) {
+        qsizetype end = pos;
+        while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
+            ++end;
+        lines << text.sliced(pos, end - pos);
+        while (end < text.size() && (text[end] == u'\n' || text[end] == u'\r'))
+            ++end;
+        if (end == text.size())
+            break;
+        pos = end;
+    }
+    return lines;
+}
+
 // Reads the sources and streams their rows into the open database (steps inside the transaction).
 Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, CorpusWriter &writer, const Indexer &indexer,
                                        const HeadwordGrouper *grouper, Progress &progress,
@@ -294,6 +314,11 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
             return {};
         };
         if (!params.row_processor) {
+            // A text the token definition cannot be cut through whole is left out, not stored cut short.
+            if (const QString problem = indexer.problem(source.text); !problem.isEmpty()) {
+                report.file_errors.append({path, QStringLiteral("Error: ") + problem});
+                continue;
+            }
             if (!indexer.hasToken(source.text)) {
                 report.file_errors.append({path, QStringLiteral("Error: ") + kNoTokens});
                 continue;
@@ -301,22 +326,21 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
             if (Status st = addDoc(source.text); !st)
                 return st.error();
         } else {
-            const QStringView text = source.text;
-            qsizetype pos = 0;
-            while (pos <= text.size()) {
-                qsizetype end = pos;
-                while (end < text.size() && text[end] != u'\n' && text[end] != u'\r')
-                    ++end;
-                const QStringView line = text.sliced(pos, end - pos);
+            const QList<QStringView> lines = linesOf(source.text);
+            QString problem;
+            for (qsizetype l = 0; l < lines.size() && problem.isEmpty(); ++l) {
+                if (const QString p = indexer.problem(lines[l]); !p.isEmpty())
+                    problem = QStringLiteral("line %1: %2").arg(l + 1).arg(p);
+            }
+            if (!problem.isEmpty()) {
+                report.file_errors.append({path, QStringLiteral("Error: ") + problem});
+                continue;
+            }
+            for (const QStringView line : lines) {
                 if (indexer.hasToken(line)) {
                     if (Status st = addDoc(line); !st)
                         return st.error();
                 }
-                while (end < text.size() && (text[end] == u'\n' || text[end] == u'\r'))
-                    ++end;
-                if (end == text.size())
-                    break;
-                pos = end;
             }
         }
     }
@@ -399,6 +423,11 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
             QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(params.save_to_path))};
     }
     const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
+    // Found before the files are read rather than when the finished file cannot take its place.
+    if (QFileInfo(target).isDir())
+        return databaseError(
+            QStringLiteral("The corpus file %1 cannot be written: a folder of that name is in its place.")
+                .arg(QDir::toNativeSeparators(target)));
 
     auto indexer = Indexer::create(params.infoValue(QStringLiteral("indexer")),
                                    params.infoValue(QStringLiteral("token_definition")));

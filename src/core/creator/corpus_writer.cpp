@@ -2,18 +2,13 @@
 #include "creator/corpus_writer.h"
 
 #include "creator/corpus_creator_engine.h"
-#include "creator/part_file.h"
 #include "db/corpus_schema.h"
+#include "db/part_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <sqlite3.h>
-#include <system_error>
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -118,18 +113,12 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
                                                            const Progress &progress)
 {
     std::unique_ptr<CorpusWriter> w(new CorpusWriter(target, progress));
-    const QFileInfo targetInfo(target);
-    w->m_file.setFileTemplate(
-        targetInfo.dir().filePath(QLatin1Char('.') + targetInfo.fileName() + QStringLiteral(".XXXXXX.part")));
-    if (!w->m_file.open())
-        return Error{ErrorCode::Failed, w->m_file.errorString()};
-    w->m_file.close();
-    // A corpus file is readable as any new file would be (the temporary one starts private).
-    w->m_file.setPermissions(targetInfo.exists() ? targetInfo.permissions()
-                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-
-    auto db = Database::open(w->m_file.fileName(), OpenMode::ReadWrite);
+    // A part file beside the target: the corpus appears only when the build is whole.
+    auto part = PartFile::create(target);
+    if (!part)
+        return part.error();
+    w->m_part = std::move(*part);
+    auto db = Database::open(w->m_part->path(), OpenMode::ReadWrite);
     if (!db)
         return db.error();
     w->m_db.emplace(std::move(db).value());
@@ -347,5 +336,8 @@ Status CorpusWriter::finish()
     m_infoInsert = Statement();
     m_db.reset();
 
-    return replace_target_with_part_file(m_file, m_target);
+    if (Status st = m_part->commit(); !st)
+        return Error{ErrorCode::Failed, QStringLiteral("The corpus file %1 could not be written: %2")
+                                            .arg(QDir::toNativeSeparators(m_target), st.errorText())};
+    return {};
 }

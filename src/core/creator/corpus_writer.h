@@ -3,9 +3,9 @@
 
 #include "creator/corpus_creator_params.h"
 #include "db/database.h"
+#include "db/part_file.h"
 #include "progress.h"
 
-#include <QTemporaryFile>
 #include <QVariant>
 #include <atomic>
 #include <condition_variable>
@@ -36,10 +36,12 @@ struct RowBlock;
 // the two overlap on separate cores; at most a few blocks wait, so memory stays bounded. A refused
 // row shows as a false return of a later insert (at the latest of the next lexicon or information
 // row, or of finish()). Until finish() succeeds the target file is not touched; destroying an
-// unfinished writer deletes the temporary file.
+// unfinished writer deletes the temporary file. The temporary file stays locked while the writer lives,
+// so that a build whose process was killed leaves one that the next build of the target removes.
 class CorpusWriter {
 public:
-    // Creates the temporary file beside `target`, opens it, sets the bulk-load pragmas, begins the
+    // Removes the temporary files that earlier builds of `target` left when their process died, creates the
+    // temporary file beside `target`, opens it, sets the bulk-load pragmas, begins the
     // transaction and creates the base tables for the information record's keys.
     static Result<std::unique_ptr<CorpusWriter>> create(const QString &target, const InfoRecord &info,
                                                         const Progress &progress);
@@ -77,7 +79,7 @@ private:
 
     QString m_target;
     const Progress &m_progress;
-    QTemporaryFile m_file; // destroyed last: removes the file unless finished
+    std::unique_ptr<PartFile> m_part; // destroyed last: removes the file unless finished
     std::optional<Database> m_db;
     Statement m_corpusInsert, m_docInsert, m_lexiconInsert, m_infoInsert;
     QString m_error;

@@ -3,6 +3,7 @@
 
 #include "creator/corpus_creator_params.h"
 #include "creator/source_text.h"
+#include "tokens/get_regex.h"
 
 namespace {
 
@@ -13,7 +14,10 @@ inline bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 // itself play no part: the whole match is the token.
 class SimpleWordIndexer final : public Indexer {
 public:
-    explicit SimpleWordIndexer(QRegularExpression re) : m_re(std::move(re)) {}
+    SimpleWordIndexer(QRegularExpression re, QString definition)
+        : m_re(std::move(re)), m_definition(std::move(definition)), m_mayGiveUp(!isRepeatedClass(m_definition))
+    {
+    }
 
     bool tokenize(QStringView text, TokenSink &sink) const override
     {
@@ -36,8 +40,28 @@ public:
 
     QString detectedIndexerType(QStringView) const override { return QStringLiteral("type"); }
 
+    QString problem(QStringView text) const override
+    {
+        if (!m_mayGiveUp)
+            return {};
+        QRegularExpressionMatchIterator it = m_re.globalMatch(text);
+        qsizetype end = 0;
+        while (it.hasNext())
+            end = it.next().capturedEnd(0);
+        return it.isValid() ? QString() : regexLimitMessage(m_definition, text.sliced(end));
+    }
+
 private:
+    // One character class repeated ("[\p{L}]+", "[abc]+"): a match of it never backtracks.
+    static bool isRepeatedClass(const QString &definition)
+    {
+        static const QRegularExpression repeatedClass(QStringLiteral("^\\[(?:\\\\.|[^\\\\\\]\\[])+\\]\\+$"));
+        return repeatedClass.match(definition).hasMatch();
+    }
+
     QRegularExpression m_re;
+    QString m_definition;
+    bool m_mayGiveUp;
 };
 
 // Whitespace-separated items written as word_tag_headword (tag and headword optional).
@@ -177,6 +201,8 @@ public:
 
 } // namespace
 
+QString Indexer::problem(QStringView) const { return {}; }
+
 bool Indexer::hasToken(QStringView text) const
 {
     FirstTokenSink sink;
@@ -194,7 +220,7 @@ Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, cons
                              .arg(tokenDefinition.isEmpty() ? QStringLiteral("The token definition is empty.")
                                                             : re.errorString())};
         }
-        return std::shared_ptr<const Indexer>(std::make_shared<SimpleWordIndexer>(std::move(re)));
+        return std::shared_ptr<const Indexer>(std::make_shared<SimpleWordIndexer>(std::move(re), tokenDefinition));
     }
     if (name == kSimpleWordPosHeadwordIndexer)
         return std::shared_ptr<const Indexer>(std::make_shared<PosHeadwordIndexer>());

@@ -37,6 +37,11 @@ public:
     virtual QString detectedIndexerType(QStringView text) const = 0;
     // Whether `text` yields at least one entry with a non-empty type (stops at the first).
     bool hasToken(QStringView text) const;
+    // Why `text` cannot be cut whole: the regular-expression engine gave up on the token definition part-way
+    // through it (its backtracking limit), which would leave the rest of the text out. Empty when it can be
+    // cut, and always for a definition that cannot backtrack that far (one character class repeated, as the
+    // settings build it). Cuts the text once more where it checks.
+    virtual QString problem(QStringView text) const;
 
     // "simple_word_indexer" (with the token definition), "simple_word_pos_headword_indexer" or
     // "simple_word_bibertag_indexer". An unknown name or a token definition that cannot be

@@ -3,13 +3,12 @@
 #include "creator/word_list_creator.h"
 
 #include "creator/list_file.h"
-#include "creator/part_file.h"
 #include "creator/word_list_columns.h"
 #include "db/database.h"
+#include "db/part_file.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -89,12 +88,14 @@ class PartDatabase {
 public:
     static std::unique_ptr<PartDatabase> create(const QString &target, const Progress &progress, Outcome &outcome)
     {
-        std::unique_ptr<PartDatabase> part(new PartDatabase(target));
-        if (Status st = create_part_file(part->m_file, target); !st) {
-            outcome.databaseFailure(st.errorText());
+        std::unique_ptr<PartDatabase> part(new PartDatabase);
+        auto file = PartFile::create(target);
+        if (!file) {
+            outcome.databaseFailure(file.errorText());
             return nullptr;
         }
-        auto db = Database::open(part->m_file.fileName(), OpenMode::ReadWrite);
+        part->m_file = std::move(file).value();
+        auto db = Database::open(part->m_file->path(), OpenMode::ReadWrite);
         if (!db) {
             outcome.databaseFailure(db.errorText());
             return nullptr;
@@ -119,14 +120,13 @@ public:
         if (Status st = m_db->exec("COMMIT"); !st)
             return st;
         m_db.reset();
-        return replace_target_with_part_file(m_file, m_target);
+        return m_file->commit();
     }
 
 private:
-    explicit PartDatabase(QString target) : m_target(std::move(target)) {}
+    PartDatabase() = default;
 
-    QString m_target;
-    QTemporaryFile m_file; // destroyed last: removes the file unless finished
+    std::unique_ptr<PartFile> m_file; // destroyed last: removes the file unless committed
     std::optional<Database> m_db;
 };
 
@@ -499,35 +499,35 @@ void insertDerived(Database &db, WordListTable table, const QList<QPair<QString,
         outcome.databaseFailure(st.errorText());
 }
 
-// The part database of a build beside `target`, in a folder made when missing.
-std::unique_ptr<PartDatabase> startBuild(const QString &folder, const QString &target, const Progress &progress,
-                                         Outcome &outcome)
+// Runs one build beside the database path, in a folder made when missing: `fill(db, outcome)` writes the tables
+// into the part database and returns the list's totals, or nothing after telling `outcome` what went wrong; then
+// the commit and the rename over the target. The report, or the failure told through the events.
+template<typename Fill>
+Result<WordListBuildReport> runBuild(const QString &folder, const QString &dbPath, const Progress &progress,
+                                     const WordListCreatorEvents &events, Fill &&fill)
 {
-    if (!QDir().mkpath(folder)) {
+    const QString target = QFileInfo(dbPath).absoluteFilePath();
+    Outcome outcome;
+    if (!QDir().mkpath(folder))
         outcome.databaseFailure(QStringLiteral("The folder %1 could not be created.").arg(native(folder)));
-        return nullptr;
-    }
-    if (QFileInfo(target).isDir()) {
+    else if (QFileInfo(target).isDir())
         outcome.databaseFailure(
             QStringLiteral("The corpus file %1 cannot be written: a folder of that name is in its place.")
                 .arg(native(target)));
-        return nullptr;
-    }
+    if (outcome.failed())
+        return outcome.tell(events);
     progress.report(0);
-    return PartDatabase::create(target, progress, outcome);
-}
-
-// Commits and moves the database into place; the report, or the failure told through the events.
-Result<WordListBuildReport> finishBuild(PartDatabase *part, const QString &target, const ListTotals *totals,
-                                        const Progress &progress, Outcome &outcome, const WordListCreatorEvents &events)
-{
+    std::unique_ptr<PartDatabase> part = PartDatabase::create(target, progress, outcome);
+    if (!part)
+        return outcome.tell(events);
+    const std::optional<ListTotals> totals = fill(part->db(), outcome);
     if (!outcome.failed() && progress.cancelled())
         outcome.cancelled();
     if (!outcome.failed()) {
         if (Status st = part->finish(); !st)
             outcome.databaseFailure(st.errorText());
     }
-    if (outcome.failed())
+    if (outcome.failed() || !totals)
         return outcome.tell(events);
     progress.report(100);
     WordListBuildReport report;
@@ -536,25 +536,14 @@ Result<WordListBuildReport> finishBuild(PartDatabase *part, const QString &targe
     return report;
 }
 
-} // namespace
-
-QString SimpleWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
-QString ComplexWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
-
-Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListParams &params, Progress &progress,
-                                                         const WordListCreatorEvents &events)
+// The tables of a simple build: the list, then the descriptions derived from it.
+std::optional<ListTotals> fillSimple(Database &db, const SimpleWordListParams &params, const Progress &progress,
+                                     Outcome &outcome)
 {
-    const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
-    Outcome outcome;
-    std::unique_ptr<PartDatabase> part = startBuild(params.save_to_path, target, progress, outcome);
-    if (!part)
-        return outcome.tell(events);
-    Database &db = part->db();
-
     std::optional<ListTotals> totals = fillList(db, params.wordlist_path, WordListTable::SimpleList,
                                                 params.strict_decoding, kListReadFailure, progress, 0, 20, outcome);
     if (!totals)
-        return outcome.tell(events);
+        return std::nullopt;
     progress.report(20);
     // Without a range column the file count cannot be known.
     const qint64 fileCount = totals->layout.column(QStringLiteral("range"))->field >= 0 ? totals->maxRange : 0;
@@ -569,7 +558,7 @@ Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListPar
                    {QStringLiteral("list_type"), listType}},
                   outcome);
     if (outcome.failed())
-        return outcome.tell(events);
+        return std::nullopt;
     progress.report(60);
     QString name = params.db_name;
     if (name.endsWith(QLatin1String(".db"), Qt::CaseInsensitive))
@@ -582,22 +571,16 @@ Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListPar
                    {QStringLiteral("indexer_type"), indexerType},
                    {QStringLiteral("file_count"), fileCount}},
                   outcome);
-    if (!outcome.failed())
-        progress.report(80);
-    return finishBuild(part.get(), target, &*totals, progress, outcome, events);
+    if (outcome.failed())
+        return std::nullopt;
+    progress.report(80);
+    return totals;
 }
 
-Result<WordListBuildReport> run_complex_word_list_creator(const ComplexWordListParams &params, Progress &progress,
-                                                          const WordListCreatorEvents &events)
+// The tables of an advanced build. Every file is checked, so that one report names the problems of all three.
+std::optional<ListTotals> fillComplex(Database &db, const ComplexWordListParams &params, const Progress &progress,
+                                      Outcome &outcome)
 {
-    const QString target = QFileInfo(params.dbPath()).absoluteFilePath();
-    Outcome outcome;
-    std::unique_ptr<PartDatabase> part = startBuild(params.save_to_path, target, progress, outcome);
-    if (!part)
-        return outcome.tell(events);
-    Database &db = part->db();
-
-    // Every file is checked, so that one report names the problems of all three.
     fillDescription(db, params.corpus_info_path, WordListTable::CorpusInfo, params.strict_decoding,
                     kCorpusInfoReadFailure, QString(), outcome);
     if (!outcome.failure)
@@ -605,11 +588,28 @@ Result<WordListBuildReport> run_complex_word_list_creator(const ComplexWordListP
     if (!outcome.failure)
         fillDescription(db, params.wordlist_info_path, WordListTable::ListInfo, params.strict_decoding,
                         kListInfoReadFailure, kListInfoRefused, outcome);
-    if (!outcome.failure)
-        progress.report(66);
-    std::optional<ListTotals> totals;
-    if (!outcome.failure)
-        totals = fillList(db, params.wordlist_path, WordListTable::ComplexList, params.strict_decoding,
-                          kListDataReadFailure, progress, 66, 99, outcome);
-    return finishBuild(part.get(), target, totals ? &*totals : nullptr, progress, outcome, events);
+    if (outcome.failure)
+        return std::nullopt;
+    progress.report(66);
+    return fillList(db, params.wordlist_path, WordListTable::ComplexList, params.strict_decoding, kListDataReadFailure,
+                    progress, 66, 99, outcome);
+}
+
+} // namespace
+
+QString SimpleWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
+QString ComplexWordListParams::dbPath() const { return dbPathOf(save_to_path, db_name); }
+
+Result<WordListBuildReport> run_simple_word_list_creator(const SimpleWordListParams &params, Progress &progress,
+                                                         const WordListCreatorEvents &events)
+{
+    return runBuild(params.save_to_path, params.dbPath(), progress, events,
+                    [&](Database &db, Outcome &outcome) { return fillSimple(db, params, progress, outcome); });
+}
+
+Result<WordListBuildReport> run_complex_word_list_creator(const ComplexWordListParams &params, Progress &progress,
+                                                          const WordListCreatorEvents &events)
+{
+    return runBuild(params.save_to_path, params.dbPath(), progress, events,
+                    [&](Database &db, Outcome &outcome) { return fillComplex(db, params, progress, outcome); });
 }

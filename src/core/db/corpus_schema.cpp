@@ -1,6 +1,7 @@
 // Creates, indexes and reads the base tables of a raw-file corpus database.
 #include "db/corpus_schema.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace corpus_schema {
@@ -98,5 +99,7 @@ Result<CorpusInfoRow> read_corpus_info(Database &db)
         row.values << stmt->columnValue(c);
     return row;
 }
+
+QString doc_file_name_only(const QString &stored) { return QFileInfo(stored).fileName(); }
 
 } // namespace corpus_schema

@@ -43,6 +43,11 @@ struct CorpusInfoRow {
     // The value of a column, or an invalid QVariant when the table has no such column.
     QVariant value(const QString &column) const;
 };
+// A stored document name (docs.doc_file_name) without its folder part: the part after the last "/" (and on
+// Windows after the last "\\", which separates folders there only), as the file panes show it. Elsewhere a "\\"
+// belongs to the name ("back\\slash.txt").
+QString doc_file_name_only(const QString &stored);
+
 // Reads `corpus_info`. Fails when the table is missing or has no row.
 Result<CorpusInfoRow> read_corpus_info(Database &db);
 

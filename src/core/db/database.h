@@ -79,6 +79,8 @@ class Database {
 public:
     static constexpr int kBusyTimeoutMs = 60000;
 
+    // Opens `path` (":memory:" for a database in memory). A folder is refused with "PATH is a folder, not a
+    // database file".
     static Result<Database> open(const QString &path, OpenMode mode);
 
     Database(Database &&) noexcept = default;
@@ -105,6 +107,8 @@ public:
 
 private:
     Database() = default;
+    // The first read fails on a hot journal that this (read-only) connection cannot roll back.
+    bool readBlockedByHotJournal();
     std::unique_ptr<sqlite3, SqliteClose> m_db;
     QString m_path;
 };

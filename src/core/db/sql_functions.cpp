@@ -2,6 +2,7 @@
 #include "db/sql_functions.h"
 
 #include "db/database.h"
+#include "tokens/get_regex.h"
 #include "tokens/lower_case.h"
 
 #include <QRegularExpression>
@@ -22,6 +23,19 @@ QString argText(sqlite3_value *value)
 
 void deleteRegex(void *p) { delete static_cast<QRegularExpression *>(p); }
 
+// The result of one match: 1 or 0, or the statement fails where the engine gave up without an answer (a
+// match that hit the backtracking limit is invalid), so that it never counts as "no match".
+void matchResult(sqlite3_context *ctx, const QRegularExpression &regex, const QString &value)
+{
+    const QRegularExpressionMatch match = regex.match(value);
+    if (!match.isValid()) {
+        const QByteArray message = regexLimitMessage(regex.pattern(), value).toUtf8();
+        sqlite3_result_error(ctx, message.constData(), int(message.size()));
+        return;
+    }
+    sqlite3_result_int(ctx, match.hasMatch() ? 1 : 0);
+}
+
 // REGEXP(pattern, value). The compiled pattern lives in the statement's auxiliary data of
 // argument 0 for as long as SQLite keeps that argument constant.
 void regexpFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
@@ -32,7 +46,7 @@ void regexpFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
     }
     const QString value = argText(argv[1]);
     if (auto *cached = static_cast<QRegularExpression *>(sqlite3_get_auxdata(ctx, 0))) {
-        sqlite3_result_int(ctx, cached->match(value).hasMatch() ? 1 : 0);
+        matchResult(ctx, *cached, value);
         return;
     }
     const bool caseSensitive = *static_cast<const int *>(sqlite3_user_data(ctx)) == kCaseSensitive;
@@ -49,7 +63,7 @@ void regexpFunction(sqlite3_context *ctx, int argc, sqlite3_value **argv)
         sqlite3_result_error(ctx, message.constData(), int(message.size()));
         return;
     }
-    sqlite3_result_int(ctx, regex->match(value).hasMatch() ? 1 : 0);
+    matchResult(ctx, *regex, value);
     // SQLite may destroy the object at once (when the pattern is not a constant), so it is
     // handed over only after its last use here.
     sqlite3_set_auxdata(ctx, 0, regex.release(), deleteRegex);

@@ -20,7 +20,8 @@ int register_lower_function(sqlite3 *db);
 //     `value REGEXP pattern`. Patterns are Perl-style with Unicode property classes
 //     (\p{L}, and \w, \b beyond ASCII); letter case is ignored unless case_sensitive is true.
 //     The compiled pattern is cached per statement, so a pattern bound once is compiled once.
-//     A pattern that does not compile makes the statement fail with the pattern's error.
+//     A pattern that does not compile makes the statement fail with the pattern's error; so does a match
+//     the engine gives up on at its backtracking limit (regexLimitMessage), which is never "no match".
 //   STR_REV(text): the text with its characters (code points) in reverse order.
 // Registering again replaces both functions (e.g. to switch the case mode). Runs on the
 // connection's thread; a failure leaves the connection usable without the functions.

@@ -217,16 +217,8 @@ Result<QStringList> QueryProcessor::get_query_strings() const
                                         "expand into more than %1 searches.")
                              .arg(kMaxQueryStrings)};
     }
-    QSet<QString> checked;
-    for (const QString &orString : orStrings) {
-        for (const QString &component : get_query_components(orString)) {
-            if (checked.contains(component))
-                continue;
-            checked.insert(component);
-            if (const QString problem = patternProblem(component); !problem.isEmpty())
-                return Error{ErrorCode::Failed, problem};
-        }
-    }
+    if (const QString problem = componentsProblem(orStrings); !problem.isEmpty())
+        return Error{ErrorCode::Failed, problem};
     QStringList expanded;
     for (const QString &orString : orStrings)
         starSplit(orString, expanded);
@@ -242,6 +234,61 @@ Result<QStringList> QueryProcessor::get_query_strings() const
         }
     }
     return queryStrings;
+}
+
+int QueryPattern::max_size() const
+{
+    int size = min_size();
+    for (int g : gaps)
+        size += g;
+    return size;
+}
+
+Result<QList<QueryPattern>> QueryProcessor::get_query_patterns() const
+{
+    QStringList orStrings = get_query_or_strings();
+    for (QString &orString : orStrings)
+        orString = without_trailing_gap(orString);
+    if (const QString problem = componentsProblem(orStrings); !problem.isEmpty())
+        return Error{ErrorCode::Failed, problem};
+    QList<QueryPattern> patterns;
+    for (const QString &orString : orStrings) {
+        // An optional gap is a "*" between two components (one at either end is a component: any one token).
+        const QStringList pieces = get_query_components(orString);
+        QueryPattern pattern;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0 && i + 1 < pieces.size() && pieces.at(i) == QLatin1String("*")) {
+                ++pattern.gaps.last(); // the gaps after the component before it
+                continue;
+            }
+            pattern.components << pieces.at(i);
+            pattern.gaps << 0;
+        }
+        if (pattern.components.isEmpty())
+            continue;
+        pattern.gaps.removeLast(); // none after the last component
+        bool seen = false;
+        for (const QueryPattern &earlier : std::as_const(patterns))
+            seen = seen || (earlier.components == pattern.components && earlier.gaps == pattern.gaps);
+        if (!seen)
+            patterns << pattern;
+    }
+    return patterns;
+}
+
+QString QueryProcessor::componentsProblem(const QStringList &orStrings) const
+{
+    QSet<QString> checked;
+    for (const QString &orString : orStrings) {
+        for (const QString &component : get_query_components(orString)) {
+            if (checked.contains(component))
+                continue;
+            checked.insert(component);
+            if (const QString problem = patternProblem(component); !problem.isEmpty())
+                return problem;
+        }
+    }
+    return {};
 }
 
 QString QueryProcessor::patternProblem(const QString &component) const

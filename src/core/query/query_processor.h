@@ -33,6 +33,18 @@ struct MetaSql {
     QVariantList bind_values;
 };
 
+// One alternative of a search as a sequence of components with its optional gaps between them, before the
+// gaps are expanded into query strings: `components` leaves the optional gaps " * " out, and gaps[j] is the
+// number of optional gaps between components[j] and components[j + 1] (each gap stands for no token or for one
+// token, as "+" does). "a * b * * c" is {a, b, c} with gaps {1, 2}; it stands for the query strings of every
+// choice of gaps taken, whose hits run from min_size() to max_size() tokens.
+struct QueryPattern {
+    QStringList components; // not empty; "+" is a one-token gap, every other component a searched token
+    QList<int> gaps;        // components.size() - 1 entries
+    int min_size() const { return int(components.size()); }
+    int max_size() const;
+};
+
 // Built on an engine's worker thread from one parameter record and dropped with the search;
 // holds nothing but that record. It never opens a database and never runs SQL: each engine
 // builds its own SELECT around these pieces.
@@ -62,6 +74,10 @@ public:
     // when a part would give a pattern that cannot be used (an invalid regular expression in Regex
     // mode, a "[" without its "]" among wildcards), so that no statement runs with it.
     Result<QStringList> get_query_strings() const;
+    // The alternatives as patterns, in order, without expanding their optional gaps: one pattern per
+    // alternative (one that equals an earlier one is left out). Fails, as get_query_strings() does, when a
+    // part would give a pattern that cannot be used; there is no limit on the number of gaps.
+    Result<QList<QueryPattern>> get_query_patterns() const;
     // An alternative without its one trailing optional gap " *" ("walk *" is "walk").
     static QString without_trailing_gap(const QString &or_string);
     // The non-empty pieces of a query string between runs of whitespace.
@@ -95,6 +111,8 @@ public:
     static QString process_part_value(const QString &value);
 
 private:
+    // The first problem with the patterns of the components of these alternatives; empty when there is none.
+    QString componentsProblem(const QStringList &orStrings) const;
     // The problem with one component's patterns, in the terms of what was typed; empty when there is none.
     QString patternProblem(const QString &component) const;
     // The two rows every part shares: Regex mode, and a value with wildcards. False otherwise.

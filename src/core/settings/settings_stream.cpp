@@ -4,6 +4,7 @@
 #include "settings/settings_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QtEndian>
@@ -385,6 +386,9 @@ Status init_save_settings(const SettingsStore &store, const QString &path)
 
 Status init_load_settings(const std::vector<SettingsGroup *> &groups, const QString &path)
 {
+    // Checked before opening: opening a pipe would wait for a writer.
+    if (const QFileInfo info(path); info.exists() && !info.isFile())
+        return Error{ErrorCode::FileRead, QStringLiteral("The file \"%1\" is not a regular file.").arg(path)};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error{ErrorCode::FileRead,

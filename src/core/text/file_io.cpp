@@ -71,19 +71,53 @@ QString FileIO::getFileNameOnly(const QString &path) { return QFileInfo(path).fi
 
 QString FileIO::getFileNameOnlyNoExt(const QString &path) { return QFileInfo(path).completeBaseName(); }
 
-Result<QByteArray> FileIO::readBytes(const QString &path)
+Status FileIO::checkReadableFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.exists())
         return Error{ErrorCode::Failed, QStringLiteral("Exception: No such file or directory: '%1'").arg(path)};
     if (info.isDir())
         return Error{ErrorCode::Failed, QStringLiteral("Exception: Is a directory: '%1'").arg(path)};
+    if (!info.isFile())
+        return Error{
+            ErrorCode::Failed,
+            QStringLiteral("Exception: Not a regular file (a device, pipe or socket is never read): '%1'").arg(path)};
+    if (info.size() > kMaxFileBytes)
+        return tooLarge(path);
+    return Status::ok();
+}
+
+Error FileIO::tooLarge(const QString &path)
+{
+    return Error{ErrorCode::Failed, QStringLiteral("Exception: The file is larger than %1 MB, the most one file may "
+                                                   "hold: '%2'")
+                                        .arg(kMaxFileBytes / (1024 * 1024))
+                                        .arg(path)};
+}
+
+Result<QByteArray> FileIO::readBytes(const QString &path)
+{
+    if (Status st = checkReadableFile(path); !st)
+        return st.error();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
+    // Read in pieces up to the limit: a file that grows while it is read is refused, not read without end.
+    QByteArray bytes;
+    bytes.reserve(qsizetype(file.size()));
+    constexpr qint64 kPiece = 1 << 20;
+    for (;;) {
+        const qsizetype at = bytes.size();
+        bytes.resize(at + kPiece);
+        const qint64 n = file.read(bytes.data() + at, kPiece);
+        if (n < 0)
+            return Error{ErrorCode::Failed, QStringLiteral("Exception: %1: '%2'").arg(file.errorString(), path)};
+        bytes.resize(at + qsizetype(n));
+        if (n == 0)
+            break;
+        if (bytes.size() > kMaxFileBytes)
+            return tooLarge(path);
+    }
     return bytes;
 }
 

@@ -50,7 +50,14 @@ public:
     static QString getFileNameOnly(const QString &path);      // the last component
     static QString getFileNameOnlyNoExt(const QString &path); // the last component without its extension
 
-    // The whole file as bytes; missing files, folders and unreadable files give an "Exception: " text.
+    // The most one file may hold (1 GiB): a larger file is refused with a message, never read part-way.
+    static constexpr qint64 kMaxFileBytes = qint64(1) << 30;
+    // Whether `path` is a file that may be read: it exists and is a regular file (a link to one counts; a
+    // folder, device, pipe or socket does not, so nothing blocks on a pipe or reads a device without end) no
+    // larger than kMaxFileBytes. The "Exception: " text of the problem otherwise. Opens nothing.
+    static Status checkReadableFile(const QString &path);
+    // The whole file as bytes; what checkReadableFile refuses, unreadable files and a file that grows past
+    // kMaxFileBytes while it is read give an "Exception: " text.
     static Result<QByteArray> readBytes(const QString &path);
     // The whole file decoded with the codec; line ends CR LF and CR become LF. A decoding error fails.
     static Result<QString> readText(const QString &path, const QString &encoding = QStringLiteral("utf_8_sig"),
@@ -75,6 +82,9 @@ public:
     static Result<QStringList> genFileChunks(const QString &path, int lines,
                                              const QString &encoding = QStringLiteral("utf_8_sig"),
                                              DecodeErrors mode = DecodeErrors::Strict);
+
+private:
+    static Error tooLarge(const QString &path);
 };
 
 // CR LF and lone CR turned into LF.

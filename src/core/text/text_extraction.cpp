@@ -53,11 +53,10 @@ QString subToText(const QString &text)
 
 ExtractedText get_content(const QString &doc_path, const QString &encoding, DecodeErrors mode)
 {
+    // Every reader, also those that open the file themselves, reads a regular file of a bounded size only.
+    if (Status st = FileIO::checkReadableFile(doc_path); !st)
+        return {QString(), st.errorText()};
     const QFileInfo info(doc_path);
-    if (!info.exists())
-        return {QString(), QStringLiteral("Exception: No such file or directory: '%1'").arg(doc_path)};
-    if (info.isDir())
-        return {QString(), QStringLiteral("Exception: Is a directory: '%1'").arg(doc_path)};
 
     const QString ext = info.suffix().toLower();
     if (ext == QLatin1String("docx"))

@@ -17,7 +17,8 @@ struct ExtractedText {
 // ".html" HTML text content, ".xml"/".xhtml" XML text content, ".srt"/".sub" subtitle lines,
 // ".doc" through antiword or catdoc when installed, anything else the whole file as text.
 // The encoding and error mode apply to the formats read as text (html, xml, xhtml, srt, sub and plain text).
-// Errors are "UnicodeDecodeError: ..." (strict decoding) or "Exception: ..." texts; nothing is thrown.
+// Only a regular file of at most FileIO::kMaxFileBytes is read (file_io.h). Errors are
+// "UnicodeDecodeError: ..." (strict decoding) or "Exception: ..." texts; nothing is thrown.
 // Thread-safe; runs on the caller's thread. Never writes a file.
 ExtractedText get_content(const QString &doc_path, const QString &encoding = QStringLiteral("utf-8-sig"),
                           DecodeErrors mode = DecodeErrors::Strict);

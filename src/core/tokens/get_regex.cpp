@@ -173,6 +173,18 @@ Result<QRegularExpression> compileTokenPattern(const QString &pattern, QRegularE
     return re;
 }
 
+QString regexLimitMessage(const QString &pattern, QStringView subject)
+{
+    constexpr qsizetype kShown = 40;
+    const QString shown =
+        subject.size() > kShown ? subject.first(kShown).toString() + QStringLiteral("...") : subject.toString();
+    return QStringLiteral(
+               "The regular expression \"%1\" needs more backtracking than the regular-expression "
+               "engine allows (on \"%2\"), so it cannot tell whether it matches. Write it so that a "
+               "repetition does not repeat another one (a+ rather than (a+)+, a* rather than (a|aa)*).")
+        .arg(pattern, shown);
+}
+
 Result<QRegularExpression> compileTokenDefinition(const QString &definition)
 {
     if (definition.isEmpty())

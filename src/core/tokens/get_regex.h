@@ -42,6 +42,11 @@ Result<QRegularExpression>
 compileTokenPattern(const QString &pattern,
                     QRegularExpression::PatternOptions extra = QRegularExpression::NoPatternOption);
 
+// Why a match of `pattern` stopped without an answer: the regular-expression engine gave up on it at its
+// backtracking (or recursion) limit, which says neither "match" nor "no match". Names the pattern and a
+// way out; `subject` (cut to its first characters) says where it gave up.
+QString regexLimitMessage(const QString &pattern, QStringView subject);
+
 // A token definition ready for the simple word indexer. Fails with kTokenDefinitionError, a line break
 // and the engine's message when the pattern is empty or does not compile.
 Result<QRegularExpression> compileTokenDefinition(const QString &definition);

@@ -8,18 +8,44 @@
 
 namespace {
 
+// The text with every match of `re` (or the first only) replaced by `with`. The engine giving up on a match
+// at its backtracking limit fails the filter: a text filtered up to there would lose what it should keep or
+// keep what it should lose.
+FilterResult replaceMatches(const QString &text, const QRegularExpression &re, const QString &pattern,
+                            const QString &with, bool firstOnly)
+{
+    if (firstOnly) {
+        const QRegularExpressionMatch m = re.match(text);
+        if (!m.isValid())
+            return {text, regexLimitMessage(pattern, text)};
+        if (!m.hasMatch())
+            return {text, QString()};
+        return {QString(text).replace(m.capturedStart(), m.capturedLength(), with), QString()};
+    }
+    QString out;
+    qsizetype last = 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += QStringView(text).sliced(last, m.capturedStart() - last);
+        out += with;
+        last = m.capturedEnd();
+    }
+    if (!it.isValid())
+        return {text, regexLimitMessage(pattern, QStringView(text).sliced(last))};
+    if (last == 0 && out.isEmpty())
+        return {text, QString()};
+    out += QStringView(text).sliced(last);
+    return {out, QString()};
+}
+
 FilterResult removeMatches(const QString &text, const QString &pattern, bool dotAll, bool firstOnly)
 {
     Result<QRegularExpression> re = compileTokenPattern(pattern, dotAll ? QRegularExpression::DotMatchesEverythingOption
                                                                         : QRegularExpression::NoPatternOption);
     if (!re)
         return {text, re.errorText()};
-    if (!firstOnly)
-        return {QString(text).remove(re.value()), QString()};
-    const QRegularExpressionMatch m = re->match(text);
-    if (!m.hasMatch())
-        return {text, QString()};
-    return {QString(text).remove(m.capturedStart(), m.capturedLength()), QString()};
+    return replaceMatches(text, re.value(), pattern, QString(), firstOnly);
 }
 
 } // namespace
@@ -63,7 +89,7 @@ FilterResult TokenDefinitionFilters::apply_number_filter(const QString &text, co
     Result<QRegularExpression> re = compileTokenPattern(pattern);
     if (!re)
         return {text, re.errorText()};
-    return {QString(text).replace(re.value(), t.comboBoxNumRepChar), QString()};
+    return replaceMatches(text, re.value(), pattern, t.comboBoxNumRepChar, false);
 }
 
 Result<QString> applyTokenFilters(const QString &text, const Tokens &t)
@@ -118,14 +144,21 @@ Result<QStringList> testTokenDefinition(const QString &text, const Tokens &t)
     QHash<QString, int> counts;
     QStringList order;
     auto it = re->globalMatch(filtered.value());
+    qsizetype end = 0;
     while (it.hasNext()) {
-        const QString token = it.next().captured(0);
+        const QRegularExpressionMatch m = it.next();
+        end = m.capturedEnd(0);
+        const QString token = m.captured(0);
         if (token.isEmpty())
             continue;
         if (!counts.contains(token))
             order.append(token);
         ++counts[token];
     }
+    if (!it.isValid())
+        return Error{ErrorCode::Failed,
+                     QLatin1String(kTokenDefinitionError) + QLatin1Char('\n')
+                         + regexLimitMessage(t.tokenDefinition, QStringView(filtered.value()).sliced(end))};
     std::sort(order.begin(), order.end(), [&](const QString &a, const QString &b) {
         const int ca = counts.value(a), cb = counts.value(b);
         return ca != cb ? ca > cb : a < b;

@@ -5,6 +5,7 @@
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
 #include "corpus_manager/widget_word_list_corpus_builder.h"
+#include "library/corpus_library.h"
 #include "settings/get_base_names.h"
 #include "settings/manager_settings.h"
 #include "shell/settings_io.h"
@@ -35,8 +36,7 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     tabWidgetActiveCorpora->addTab(widgetActiveCorpusViewerTar, QStringLiteral("Target Corpus"));
     tabWidgetActiveCorpora->addTab(widgetActiveCorpusViewerRef, QStringLiteral("Reference Corpus"));
 
-    widgetPreBuiltCorpusBuilder =
-        new WidgetPreBuiltCorpusBuilder(GetBaseNames::get_resource_path(QStringLiteral("corpora")));
+    widgetPreBuiltCorpusBuilder = new WidgetPreBuiltCorpusBuilder(CorpusLibraryFolders::standard());
     widgetRawFilesCorpusBuilder = new WidgetRawFilesCorpusBuilder;
     widgetWordListCorpusBuilder = new WidgetWordListCorpusBuilder;
     widgetWordListCorpusBuilder->setObjectName(QStringLiteral("widgetWordListCorpusBuilder"));

@@ -265,7 +265,7 @@ WidgetRawFilesCorpusBuilder::~WidgetRawFilesCorpusBuilder()
 
 QString WidgetRawFilesCorpusBuilder::user_folder()
 {
-    return GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
+    return GetBaseNames::get_user_path(QStringLiteral("corpora/user"));
 }
 
 void WidgetRawFilesCorpusBuilder::set_show_full_path(bool full)

@@ -1,17 +1,11 @@
 // Workers that run the word-list corpus creators on their own thread and report through signals.
 #include "corpus_manager/word_list_corpus_creator.h"
 
+#include "corpus_manager/worker_progress.h"
+
 void WordListCorpusCreator::create_corpus()
 {
-    Progress progress;
-    progress.cancel = &m_cancel;
-    int last = -1;
-    progress.onValue = [this, &last](int value) {
-        if (value != last) {
-            last = value;
-            Q_EMIT signalProgress(value);
-        }
-    };
+    Progress progress = worker_progress(m_cancel, [this](int value) { Q_EMIT signalProgress(value); });
     WordListCreatorEvents events;
     events.onWarning = [this](const QString &message) { Q_EMIT signalWarning(message); };
     events.onWarningScroll = [this](const QString &message, const QString &details) {

@@ -221,7 +221,7 @@ bool MainWindow::showPostViewActions()
     m_connections = new Connections(this);
 
     // Settings of the previous run, as the first event of the loop.
-    if (QFile::exists(GetBaseNames::get_resource_path(kCustomSettingsFile)))
+    if (QFile::exists(GetBaseNames::get_user_path(kCustomSettingsFile, GetBaseNames::UserFolder::Config)))
         QTimer::singleShot(0, this, [this] { restoreSettings(kCustomSettingsFile, QStringLiteral("previous")); });
     else
         QTimer::singleShot(0, this, [this] { applyGlobalSettings(); });
@@ -229,9 +229,8 @@ bool MainWindow::showPostViewActions()
     m_statusTimeWidget->setText(QStringLiteral("Ready"));
     QApplication::restoreOverrideCursor();
 
-    const QString userCorpora = GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
-    if (!QFileInfo(userCorpora).isDir()
-        && !QDir(GetBaseNames::get_resource_path(QStringLiteral("corpora"))).mkdir(QStringLiteral("user"))) {
+    const QString userCorpora = GetBaseNames::get_user_path(QStringLiteral("corpora/user"));
+    if (!QFileInfo(userCorpora).isDir() && !QDir().mkpath(userCorpora)) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                         QStringLiteral("Lexoria is installed in a location that does not have the correct write "
                                        "permissions to create and processs corpora. Lexoria will now close."),
@@ -417,7 +416,8 @@ void MainWindow::openHelpDocument(const QString &relative_path)
 void MainWindow::runExitSteps()
 {
     m_cleanClose = true;
-    const QString custom = GetBaseNames::get_resource_path(kCustomSettingsFile);
+    const QString custom = GetBaseNames::get_user_path(kCustomSettingsFile, GetBaseNames::UserFolder::Config);
+    QDir().mkpath(QFileInfo(custom).absolutePath());
     if (settings().restore.radioButtonRestoreYes) {
         // Modal, so that the box is seen before the window goes.
         const QString error = writeSettingsFile(custom);

@@ -16,11 +16,32 @@
 #include "tools/tool_table.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTabWidget>
 #include <QTimer>
+
+namespace {
+
+// Keeps a settings file that could not be loaded, before anything replaces or removes it: renamed beside itself
+// to "<name>.damaged-<date>-<time>.ini" (a number added when that is taken). The new file name, or empty when
+// it could not be renamed.
+QString keepDamagedFile(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString stem =
+        info.dir().filePath(info.completeBaseName() + QStringLiteral(".damaged-")
+                            + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    QString kept = stem + QStringLiteral(".ini");
+    for (int n = 2; QFileInfo::exists(kept); ++n)
+        kept = stem + QStringLiteral("-%1.ini").arg(n);
+    return QFile::rename(path, kept) ? QFileInfo(kept).fileName() : QString();
+}
+
+} // namespace
 
 GlobalSettings &MainWindow::settings() const { return settings_store().global; }
 
@@ -81,15 +102,27 @@ QString MainWindow::writeSettingsFile(const QString &path)
 
 void MainWindow::restoreSettings(const QString &relative_path, const QString &notice)
 {
-    const QString error = loadSettingsFile(GetBaseNames::get_resource_path(relative_path));
+    // The factory file ships with the program; the custom one is the user's.
+    const bool factory = relative_path == QLatin1String("default_settings.ini");
+    const QString path = factory ? GetBaseNames::get_resource_path(relative_path)
+                                 : GetBaseNames::get_user_path(relative_path, GetBaseNames::UserFolder::Config);
+    const QString error = loadSettingsFile(path);
     if (!error.isEmpty()) {
-        const bool factory = relative_path == QLatin1String("default_settings.ini");
+        // The user's own file is kept: the exit steps would replace or remove it.
+        QString kept;
+        if (!factory && QFileInfo(path).isFile()) {
+            const QString name = keepDamagedFile(path);
+            kept = name.isEmpty() ? QStringLiteral(
+                       "\n\nThe file could not be kept aside: it will be replaced or "
+                       "removed when Lexoria closes.")
+                                  : QStringLiteral("\n\nThe file has been kept as \"%1\".").arg(name);
+        }
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                         (factory ? QStringLiteral("The default settings file could not be loaded. The internal "
                                                   "settings will now be used. See the error below.")
                                  : QStringLiteral("The custom settings file could not be loaded. The default "
                                                   "settings will now be used. See the error below."))
-                            + QStringLiteral("\n\n") + error,
+                            + QStringLiteral("\n\n") + error + kept,
                         QMessageBox::Ok, this);
         box.setStyleSheet(globalFontStyleSheet());
         box.exec();

@@ -1,19 +1,13 @@
 // Implements the File View rendering: the document's row, temp_doc, the hits in the document and the rendering.
 #include "engines/file/file_engine.h"
 
+#include "db/corpus_schema.h"
 #include "db/database.h"
 #include "engines/file/temp_doc.h"
 #include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 
 namespace {
-
-// The last path component of a stored file name (either separator).
-QString fileNameOnly(const QString &name)
-{
-    const qsizetype cut = std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? name : name.mid(cut + 1);
-}
 
 // One rendering (see run_file). Created per run on the run's thread with copies of the parameter records.
 class FileSearch final : public SearchEngine {
@@ -69,7 +63,7 @@ void FileSearch::search(Database &db, RunContext &ctx)
                                      : FileTexts::kNoDocument);
             return;
         }
-        result.doc_file_name = fileNameOnly(doc->columnText(0));
+        result.doc_file_name = corpus_schema::doc_file_name_only(doc->columnText(0));
         result.doc_type_count = doc->columnInt(1);
         result.doc_token_count = doc->columnInt(2);
         idFrom = doc->columnInt(3);

@@ -2,6 +2,7 @@
 #include "engines/hits/hit_statement.h"
 
 #include "db/database.h"
+#include "engines/hits/hit_plan.h"
 #include "engines/hits/hit_spans.h"
 #include "progress.h"
 
@@ -125,12 +126,16 @@ Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, c
                                            const SQLParams &sql, const HitShape &shape)
 {
     const QueryProcessor processor(params);
-    auto queryStrings = processor.get_query_strings();
-    if (!queryStrings)
-        return queryStrings.error();
     auto conditions = hit_conditions(db, params, context, sql);
     if (!conditions)
         return conditions.error();
+    if (shape.plan) {
+        if (auto planned = planned_hit_statements(db, params, *conditions, shape))
+            return std::move(*planned);
+    }
+    auto queryStrings = processor.get_query_strings();
+    if (!queryStrings)
+        return queryStrings.error();
     QList<HitStatement> statements;
     for (const QString &queryString : *queryStrings) {
         const SqlTerms terms = processor.generate_query_where_terms_and_bind_values(queryString, QStringLiteral("LEX"),

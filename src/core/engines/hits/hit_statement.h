@@ -53,6 +53,9 @@ struct HitShape {
     HitColumns columns = HitColumns::Full;
     int results_set = -1;                // > 0: a random sample of that many hits per statement
     std::optional<HitDocument> document; // only the hits inside this document
+    // true: the statements are planned (hit_plan.h); false: one statement per query string, as the optional gaps
+    // and alternatives expand (the form the planned one is checked against).
+    bool plan = true;
 };
 
 // One statement that returns the hits of one query string.
@@ -75,8 +78,13 @@ struct HitStatement {
 HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, const HitConditions &conditions,
                            const HitShape &shape = {});
 
-// One statement per query string of the search, in the order of the query strings. Fails with the query
-// language's or a condition's message.
+// The statements of a search, as planned by hit_plan.h: per alternative in order, a one-word alternative's
+// statement (without the word forms an earlier one found), or an alternative of several tokens matched once from
+// its rarest searched token with one statement per hit size. Such a statement reads a temporary table of `db`:
+// run it on `db`. Where the corpus cannot be planned, or with shape.plan false, one statement per query string
+// in their order. Either way a span is one hit however many statements find it (the engines keep it where it
+// first comes). Fails with the query language's or a condition's message, or when the search is too costly to
+// run (hit_plan.h); a Stop interrupting `db` ends it.
 Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, const ContextParams &context,
                                            const SQLParams &sql, const HitShape &shape = {});
 

@@ -256,6 +256,13 @@ void KwicSearch::search(Database &db, RunContext &ctx)
     }
     relaxDeletes(db);
     CachedSearch::search(db, ctx);
+    // The tables could not be made (a read-only corpus): the lines read are still shown, scored and sorted as
+    // they would have been read back.
+    if (m_collected && !m_result && !ctx.cancelled()) {
+        if (m_plan.needs_scores())
+            calculate_kwic_scores(m_lines, m_plan, &m_ranks);
+        read(db, ctx);
+    }
 }
 
 void KwicSearch::collect(Database &db, RunContext &ctx)

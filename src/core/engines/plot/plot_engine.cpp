@@ -2,6 +2,7 @@
 // statements, the filling of plots and plots_info, and the ordered reading.
 #include "engines/plot/plot_engine.h"
 
+#include "db/corpus_schema.h"
 #include "db/database.h"
 #include "engines/database_errors.h"
 #include "engines/hits/hit_spans.h"
@@ -55,12 +56,6 @@ Status appendInfoRow(Database &db, const CacheRule &rule)
     for (size_t i = 0; i < rule.fields.size(); ++i)
         insert->bind(int(i) + 1, rule.fields[i].value); // booleans as 0 and 1
     return insert->exec();
-}
-
-QString fileNameOnly(const QString &path)
-{
-    const qsizetype cut = std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
-    return path.mid(cut + 1);
 }
 
 // The ranges text of every entry of a plot_values text.
@@ -267,7 +262,8 @@ bool PlotSearch::readGrouped(Database &db, RunContext &ctx, QList<Grouped> &grou
         bind_values(*stmt, 1, hits.binds);
         QList<Grouped> rows;
         while (stmt->step()) {
-            Grouped g{stmt->columnInt(0), fileNameOnly(stmt->columnText(1)), stmt->columnInt(2), {}};
+            Grouped g{
+                stmt->columnInt(0), corpus_schema::doc_file_name_only(stmt->columnText(1)), stmt->columnInt(2), {}};
             for (const QString &start : stmt->columnText(3).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
                 const qint64 s = start.toLongLong();
                 g.ranges << PlotRange{s, s + hits.hit_size};
@@ -364,8 +360,8 @@ bool PlotSearch::fill(Database &db, RunContext &ctx, bool overlay)
             while (docs->step()) {
                 const qint64 id = docs->columnInt(0);
                 if (!stored.count(id))
-                    stored.emplace(id, Stored{PlotRow{id, fileNameOnly(docs->columnText(1)), docs->columnInt(2), 0, 0,
-                                                      0, QStringLiteral("")},
+                    stored.emplace(id, Stored{PlotRow{id, corpus_schema::doc_file_name_only(docs->columnText(1)),
+                                                      docs->columnInt(2), 0, 0, 0, QStringLiteral("")},
                                               true, true});
             }
             if (docs->hasError())
