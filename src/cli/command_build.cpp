@@ -9,11 +9,13 @@
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const char *kHelp =
     "usage: lexoria-cli build --name NAME --out DIR [--indexer INDEXER] [--per-line]\n"
-    "                         [--headwords FILE] [--encoding CODEC] [--token-definition REGEX]\n"
+    "                         [--headwords FILE] [--metadata FILE]... [--encoding CODEC] [--token-definition REGEX]\n"
     "                         [--ignore-header START END] [--ignore-footer START]\n"
     "                         [--ignore-tags START END] [--ignore-embedded MARKER]\n"
     "                         [--replace-numbers each|all CHAR] FILE...\n"
@@ -29,6 +31,11 @@ const char *kHelp =
     "                      or simple_word_bibertag_indexer\n"
     "  --per-line          one document per line instead of one per file\n"
     "  --headwords FILE    headword list: word forms separated by tabs, the headword first\n"
+    "  --metadata FILE     a metadata table (repeatable): a .csv (comma-separated) or .tsv (tab-separated)\n"
+    "                      UTF-8 file whose header names the columns, e.g. doc_id, author, year; it becomes\n"
+    "                      the table named after the file without its extension, each column INTEGER, REAL\n"
+    "                      or TEXT by its first data row. A file that fails its checks (the reason and the\n"
+    "                      line on stderr) gives no table; the corpus is built without it\n"
     "  --encoding CODEC    codec of text files (default utf_8_sig); one of the codec names of\n"
     "                      `lexoria-cli build --list-encodings`\n"
     "  --token-definition REGEX\n"
@@ -120,6 +127,7 @@ int run(const QStringList &allArgs)
                                      kSimpleWordIndexer);
     const QCommandLineOption perLine(QStringLiteral("per-line"));
     const QCommandLineOption headwords(QStringLiteral("headwords"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption metadata(QStringLiteral("metadata"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("CODEC"),
                                       QStringLiteral("utf_8_sig"));
     const QCommandLineOption tokenDefinition(QStringLiteral("token-definition"), QString(), QStringLiteral("REGEX"));
@@ -127,8 +135,8 @@ int run(const QStringList &allArgs)
     const QCommandLineOption wordList(QStringLiteral("word-list"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption corpusInfo(QStringLiteral("corpus-info"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption listInfo(QStringLiteral("list-info"), QString(), QStringLiteral("FILE"));
-    run.addOptions({name, outDir, indexer, perLine, headwords, encoding, tokenDefinition, listEncodings, wordList,
-                    corpusInfo, listInfo});
+    run.addOptions({name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, listEncodings,
+                    wordList, corpusInfo, listInfo});
     if (const auto exit = run.parse(args))
         return *exit;
     const QCommandLineParser &parser = run.parser();
@@ -142,7 +150,7 @@ int run(const QStringList &allArgs)
     if (parser.isSet(wordList) || parser.isSet(corpusInfo) || parser.isSet(listInfo)) {
         cli::WordListBuildOptions options{parser.value(name),       parser.value(outDir),   parser.value(wordList),
                                           parser.value(corpusInfo), parser.value(listInfo), {}};
-        for (const QCommandLineOption *o : {&indexer, &perLine, &headwords, &encoding, &tokenDefinition})
+        for (const QCommandLineOption *o : {&indexer, &perLine, &headwords, &metadata, &encoding, &tokenDefinition})
             if (parser.isSet(*o))
                 options.textOptions << QStringLiteral("--") + o->names().constFirst();
         if (args.size() != allArgs.size())
@@ -163,6 +171,11 @@ int run(const QStringList &allArgs)
         problems << QStringLiteral("unknown indexer '%1'").arg(indexerName);
     if (parser.positionalArguments().isEmpty())
         problems << QStringLiteral("no input FILE given");
+    for (const QString &file : parser.values(metadata)) {
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix != QLatin1String("csv") && suffix != QLatin1String("tsv"))
+            problems << QStringLiteral("--metadata takes .csv or .tsv files, not '%1'").arg(file);
+    }
     const QString codec = normalizeCodecName(codecFromLabel(parser.value(encoding)));
     if (!isKnownCodec(codec))
         problems << QStringLiteral("unknown encoding '%1' (see --list-encodings)").arg(parser.value(encoding));
@@ -189,6 +202,7 @@ int run(const QStringList &allArgs)
     params.filter_text = makeTextFilter(tokens);
     params.row_processor = parser.isSet(perLine);
     params.grouping_list_file = parser.value(headwords);
+    params.metadata_files = parser.values(metadata);
 
     Progress progress;
     CorpusCreatorEvents events;

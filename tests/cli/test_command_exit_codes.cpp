@@ -54,8 +54,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
     const QString png = dir.filePath("cloud.png");
-    const QString list = writeInputFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
-    const QString badList = writeInputFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
+    const QString list = writeTestFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
+    const QString badList = writeTestFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
+    const QString terms = writeTestFile(dir.filePath("terms.txt"), "cat\nmat\n");
+    const QString noTerms = dir.filePath("noterms.txt");
 
     struct Case {
         QStringList args;
@@ -78,6 +80,16 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"kwic", db, "cat"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
         {{"plot", db, "cat"}, 0, "", plotHeader + "0\tc.txt\t6\t1\t"},
         {{"wordlist", db}, 0, "", wordHeader + "the\t1\t2\t1\n"},
+        {{"kwic", db, "--terms", terms, "--sort-option", "No sort"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
+        {{"plot", db, "cat", "--context-include", "sat", "--meta", R"(["docs", "doc_id = 0", "doc_id"])"},
+         0,
+         "",
+         plotHeader + "0\tc.txt\t6\t1\t"},
+        {{"build", "--name", "m", "--out", dir.path(), "--metadata",
+          writeTestFile(dir.filePath("m.tsv"), "doc_id\n0\n"), text},
+         0,
+         "",
+         dir.filePath("m.db") + "\n"},
         {{"wordlist", wordList}, 0, "", wordHeader + "cat\t1\t2\t1\n"},
         {{"export", db, zip, "corpus_info"}, 0, "", zip + "\n"},
         {{"keywords", db, db, "--threshold", "All values", "--sort", "freq_tar"},
@@ -246,6 +258,36 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
+        // The advanced-search options.
+        {{"kwic", db, "cat", "--terms", terms},
+         2,
+         "lexoria-cli kwic: expected a database path alone with --terms (its queries replace QUERY)\n\n",
+         ""},
+        {{"kwic", db, "--terms", noTerms}, 2, "lexoria-cli kwic: the terms file " + noTerms + " cannot be read: ", ""},
+        {{"wordlist", db, "--query", "cat", "--terms", terms},
+         2,
+         "lexoria-cli wordlist: --query and --terms exclude each other\n\n",
+         ""},
+        {{"plot", db, "cat", "--context-include", "sat", "--context-exclude", "mat"},
+         2,
+         "lexoria-cli plot: --context-include and --context-exclude exclude each other\n\n",
+         ""},
+        {{"collocates", db, "cat", "--context-span", "1,1"},
+         2,
+         "lexoria-cli collocates: --context-span needs --context-include or --context-exclude\n\n",
+         ""},
+        {{"keywords", db, db, "--context-all"},
+         2,
+         "lexoria-cli keywords: --context-all needs --context-include or --context-exclude\n\n",
+         ""},
+        {{"kwic", db, "cat", "--context-exclude", "sat", "--context-span", "26,1"},
+         2,
+         "lexoria-cli kwic: --context-span needs two whole numbers from 0 to 25, as L,R\n\n",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--metadata", text, text},
+         2,
+         "lexoria-cli build: --metadata takes .csv or .tsv files, not '" + text + "'\n\n",
+         ""},
         // Usage is checked before the database is opened.
         {{"kwic", missing, "cat", "--context", "26"}, 2, "lexoria-cli kwic: --context must be", ""},
         // The search guards, after the corpus: an empty query, then the size.
@@ -265,6 +307,13 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "lexoria-cli collocates: Error creating the database entries.",
          collocateHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
+        // A metadata condition on a table the corpus lacks: the query warning, no lines.
+        {{"kwic", db, "cat", "--meta", R"(["authors", "year = 1", "doc_id"])"},
+         1,
+         "lexoria-cli kwic: Error creating the database entries. Check that your search query is valid. The error "
+         "is shown below:\nThe metadata table \"authors\" does not exist in the corpus.\n",
+         kwicHeader},
+        {{"wordlist", db, "--context-include", "cat sat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)

@@ -6,6 +6,7 @@
 #include "shell/main_window.h"
 #include "tools/search_controller.h"
 #include "tools/search_tool.h"
+#include "widgets/message_box_scroll.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/table_widget_copy_contents.h"
 
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -52,7 +54,8 @@ inline MainWindow *startMainWindow()
     return window;
 }
 
-// Texts ("Title: text") of the message boxes (modal or not) currently open, closing them all.
+// Texts ("Title: text") of the message boxes (modal or not) currently open, the scrolling ones included,
+// closing them all.
 inline QStringList takeMessageBoxes()
 {
     QStringList texts;
@@ -61,6 +64,11 @@ inline QStringList takeMessageBoxes()
         if (box && box->isVisible()) {
             texts << box->windowTitle() + QStringLiteral(": ") + box->text();
             box->done(QMessageBox::Ok);
+        }
+        auto *scroll = qobject_cast<MessageBoxScroll *>(w);
+        if (scroll && scroll->isVisible()) {
+            texts << scroll->windowTitle() + QStringLiteral(": ") + scroll->labelMessage->text();
+            scroll->accept();
         }
     }
     QCoreApplication::processEvents();

@@ -292,7 +292,6 @@ void TestWordListBuilder::stopEndsTheBuildWithoutWarning()
 void TestWordListBuilder::dropsAreCheckedByExtension()
 {
     LineEditFilePathDragDrop *field = panel()->groupBoxSimpleFile->lineEditPath;
-    QCOMPARE(field->validExtensions(), QStringList({".CSV", ".TSV", ".TXT", ".csv", ".tsv", ".txt"}));
     QSignalSpy refused(field, &LineEditFilePathDragDrop::signalWarning);
     dropFile(field, file("sheet.xlsx", "x"));
     QCOMPARE(refused.count(), 1);

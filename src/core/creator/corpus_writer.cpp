@@ -307,6 +307,8 @@ bool CorpusWriter::insertInfoRow(const QVariantList &values)
     return step(m_infoInsert.handle());
 }
 
+Database *CorpusWriter::drainedDatabase() { return drain() ? &*m_db : nullptr; }
+
 Status CorpusWriter::finish()
 {
     Database &d = *m_db;

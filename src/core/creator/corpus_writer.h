@@ -58,6 +58,9 @@ public:
                           std::string_view headword, qint64 freq, qint64 range, qint64 rangeLc);
     bool insertInfoRow(const QVariantList &values);
     QString errorText() const { return m_error; }
+    // The build's connection inside its transaction, once every row handed over has been written, for the
+    // writes the build's thread makes itself (the metadata tables); nullptr when writing failed.
+    Database *drainedDatabase();
 
     // Creates the indexes, commits, closes the connection, flushes the file to disk and renames
     // it over the target. A cancellation during index creation gives ErrorCode::Cancelled.

@@ -152,7 +152,7 @@ void WidgetManager::clear_corpora()
 
 void WidgetManager::set_valid_extensions(const QStringList &extensions)
 {
-    widgetRawFilesCorpusBuilder->listWidgetFilesList->set_valid_extensions(extensions);
+    widgetRawFilesCorpusBuilder->listWidgetFilesList->setValidExtensions(extensions);
 }
 
 void WidgetManager::reject()

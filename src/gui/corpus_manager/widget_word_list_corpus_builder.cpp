@@ -6,12 +6,13 @@
 #include "library/corpus_library.h"
 #include "settings/manager_settings.h"
 #include "shell/settings_io.h"
+#include "widgets/file_io_gui.h"
 #include "widgets/line_edit_file_path_drag_drop.h"
 #include "widgets/message_box.h"
+#include "widgets/message_box_scroll.h"
 #include "widgets/worker_launcher.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,7 +59,7 @@ QProgressBar *progressBar(const char *name, QWidget *parent)
 } // namespace
 
 WordListFileBox::WordListFileBox(const QString &title, WordListTable table, const char *addName, const char *clearName,
-                                 const char *pathName, QWidget *parent)
+                                 const char *pathName, FileIOGUI *dialogs, QWidget *parent)
     : QGroupBox(title, parent), m_table(table)
 {
     auto *layout = new QVBoxLayout(this);
@@ -96,11 +97,8 @@ WordListFileBox::WordListFileBox(const QString &title, WordListTable table, cons
     // No taller than its contents: the page's stretch takes the room left.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 
-    connect(pushButtonAddFile, &QPushButton::clicked, this, [this] {
-        const QString path =
-            QFileDialog::getOpenFileName(this, QStringLiteral("Open File"), QString(),
-                                         QStringLiteral("Word lists (%1)").arg(lineEditPath->name_filter()));
-        if (!path.isEmpty())
+    connect(pushButtonAddFile, &QPushButton::clicked, this, [this, dialogs] {
+        if (const QString path = dialogs->openFile(this, QStringLiteral("Open File")); !path.isEmpty())
             set_path(path);
     });
     connect(pushButtonClearFile, &QPushButton::clicked, this, [this] { set_path(QString()); });
@@ -187,6 +185,7 @@ WidgetWordListCorpusBuilder::WidgetWordListCorpusBuilder(QWidget *parent)
     kindsRow->addStretch();
     groupLayout->addWidget(kinds);
 
+    m_fileDialogs = new FileIOGUI(m_prefs.validExtensions, this);
     stackedWidgetWordList = new QStackedWidget(group);
     stackedWidgetWordList->setObjectName(QStringLiteral("stackedWidgetWordList"));
     auto *simple = new QWidget(stackedWidgetWordList);
@@ -194,7 +193,7 @@ WidgetWordListCorpusBuilder::WidgetWordListCorpusBuilder(QWidget *parent)
     simpleLayout->setContentsMargins(0, 0, 0, 0);
     groupBoxSimpleFile =
         new WordListFileBox(QStringLiteral("Word list file"), WordListTable::SimpleList, "pushButtonSimpleAddFile",
-                            "pushButtonSimpleClearFile", "lineEditSimplePath", simple);
+                            "pushButtonSimpleClearFile", "lineEditSimplePath", m_fileDialogs, simple);
     pushButtonCreateFromSimpleWordlist = button(QStringLiteral("Create"), "pushButtonCreateFromSimpleWordlist", simple);
     progressBarSimpleWordList = progressBar("progressBarSimpleWordList", simple);
     pushButtonStopSimpleWordlist = button(QStringLiteral("Stop"), "pushButtonStopSimpleWordlist", simple);
@@ -208,13 +207,13 @@ WidgetWordListCorpusBuilder::WidgetWordListCorpusBuilder(QWidget *parent)
     complexLayout->setContentsMargins(0, 0, 0, 0);
     groupBoxCorpusInfoFile = new WordListFileBox(QStringLiteral("Corpus information file"), WordListTable::CorpusInfo,
                                                  "pushButtonCorpusInfoAddFile", "pushButtonCorpusInfoClearFile",
-                                                 "lineEditCorpusInfoPath", complex);
+                                                 "lineEditCorpusInfoPath", m_fileDialogs, complex);
     groupBoxWordListInfoFile = new WordListFileBox(
         QStringLiteral("Word list information file"), WordListTable::ListInfo, "pushButtonWordListInfoAddFile",
-        "pushButtonWordListInfoClearFile", "lineEditWordListInfoPath", complex);
+        "pushButtonWordListInfoClearFile", "lineEditWordListInfoPath", m_fileDialogs, complex);
     groupBoxWordListDataFile = new WordListFileBox(QStringLiteral("Word list data file"), WordListTable::ComplexList,
                                                    "pushButtonWordListDataAddFile", "pushButtonWordListDataClearFile",
-                                                   "lineEditWordListDataPath", complex);
+                                                   "lineEditWordListDataPath", m_fileDialogs, complex);
     pushButtonCorpusCreateFromComplexWordlist =
         button(QStringLiteral("Create"), "pushButtonCorpusCreateFromComplexWordlist", complex);
     progressBarComplexWordList = progressBar("progressBarComplexWordList", complex);
@@ -376,7 +375,7 @@ void WidgetWordListCorpusBuilder::start(WordListCorpusCreator *creator, bool sim
         [this](const QString &message) { open_warning(this, message); }, Qt::QueuedConnection);
     connect(
         creator, &WordListCorpusCreator::signalWarningScroll, this,
-        [this](const QString &message, const QString &details) { open_warning(this, message, details); },
+        [this](const QString &message, const QString &details) { open_warning_scroll(this, message, details); },
         Qt::QueuedConnection);
     connect(
         creator, &WordListCorpusCreator::signalFinished, this, [this](bool success) { m_success = success; },

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 
+class FileIOGUI;
 class LineEditFilePathDragDrop;
 class QLabel;
 class QLineEdit;
@@ -26,8 +27,9 @@ struct WordListBuilderPreferences;
 class WordListFileBox : public QGroupBox {
     Q_OBJECT
 public:
+    // `dialogs` opens "Add File"'s dialog (shared by the panel's boxes, so they remember one folder).
     WordListFileBox(const QString &title, WordListTable table, const char *addName, const char *clearName,
-                    const char *pathName, QWidget *parent);
+                    const char *pathName, FileIOGUI *dialogs, QWidget *parent);
 
     QString path() const;
     void set_path(const QString &path);
@@ -102,6 +104,7 @@ private:
 
     WordListBuilderPreferences &m_prefs;
     SettingsIO *m_binder = nullptr;
+    FileIOGUI *m_fileDialogs = nullptr;
     bool m_strictDecoding = true;
     WorkerLauncher *m_launcher = nullptr;
     QPointer<WordListCorpusCreator> m_creator; // the worker of the current build (lives on its thread)

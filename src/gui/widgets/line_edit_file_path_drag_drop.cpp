@@ -1,7 +1,8 @@
-// A read-only field holding one file path, set by the owner's file dialog or by dropping a file on it.
+// Implements the file-path field: the kept path, its shown name and dropped files.
 #include "widgets/line_edit_file_path_drag_drop.h"
 
-#include <QDir>
+#include "widgets/list_widget_drag_drop.h"
+
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QMimeData>
@@ -15,34 +16,15 @@ LineEditFilePathDragDrop::LineEditFilePathDragDrop(QWidget *parent) : QLineEdit(
 
 void LineEditFilePathDragDrop::setValidExtensions(const QStringList &extensions)
 {
-    m_extensions.clear();
-    for (const QString &ext : extensions)
-        m_extensions << ext << ext.toUpper();
-    m_extensions.removeDuplicates();
-    m_extensions.sort();
+    m_extensions = accepted_extensions(extensions);
 }
 
 void LineEditFilePathDragDrop::set_full_path(const QString &path)
 {
-    m_path = path.isEmpty() ? QString() : QDir::fromNativeSeparators(path);
-    setText(m_path.isEmpty() ? QString() : QFileInfo(m_path).fileName());
-    setToolTip(QDir::toNativeSeparators(m_path));
-    Q_EMIT signalPathChanged(m_path);
-}
-
-QString LineEditFilePathDragDrop::name_filter() const
-{
-    QStringList patterns;
-    for (const QString &ext : m_extensions)
-        patterns << QLatin1Char('*') + ext;
-    return patterns.join(QLatin1Char(' '));
-}
-
-bool LineEditFilePathDragDrop::accepts(const QString &path) const
-{
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot >= 0 && m_extensions.contains(name.mid(dot));
+    m_path = path;
+    setText(path.isEmpty() ? QString() : QFileInfo(path).fileName());
+    setToolTip(path);
+    Q_EMIT signalPathChanged(path);
 }
 
 void LineEditFilePathDragDrop::dragEnterEvent(QDragEnterEvent *event)
@@ -60,14 +42,13 @@ void LineEditFilePathDragDrop::dragMoveEvent(QDragMoveEvent *event)
 void LineEditFilePathDragDrop::dropEvent(QDropEvent *event)
 {
     const QList<QUrl> urls = event->mimeData()->urls();
-    event->acceptProposedAction();
     if (urls.isEmpty())
         return;
+    event->acceptProposedAction();
     const QString path = urls.first().toLocalFile();
-    if (!path.isEmpty() && accepts(path) && QFileInfo(path).isFile()) {
+    if (urls.first().isLocalFile() && has_accepted_extension(path, m_extensions))
         set_full_path(path);
-        return;
-    }
-    Q_EMIT signalWarning(QStringLiteral("The file type is not valid.<br>Use one of the following: (%1)")
-                             .arg(m_extensions.join(QStringLiteral(", "))));
+    else
+        Q_EMIT signalWarning(QStringLiteral("The file type is not valid.<br>Use one of the following: (")
+                             + m_extensions.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }

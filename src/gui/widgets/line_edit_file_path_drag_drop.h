@@ -1,34 +1,27 @@
-// A read-only field holding one file path, set by the owner's file dialog or by dropping a file on it.
+// A read-only field holding one file path, set by the owner or by dropping a file of an accepted type.
 #pragma once
 
 #include <QLineEdit>
 
-// Shows the last component of the path it keeps (the whole path as tool tip). Accepts a dropped file whose
-// suffix (the last dot and what follows) equals an accepted extension exactly: the given ones and their upper-case
-// forms, so ".txt" accepts "a.txt" and "a.TXT" but not "a.Txt". Lives on the GUI thread.
+// Keeps the full path and shows its last component. A dropped file (the first one only) with an accepted
+// extension becomes the path; another is refused with signalWarning, whose text the owner shows. GUI thread only.
 class LineEditFilePathDragDrop : public QLineEdit {
     Q_OBJECT
 public:
     explicit LineEditFilePathDragDrop(QWidget *parent = nullptr);
 
-    // The accepted extensions (default ".txt").
+    // The accepted extensions (default ".txt"), with their upper-case forms (list_widget_drag_drop.h).
     void setValidExtensions(const QStringList &extensions);
-    // The given extensions and their upper-case forms, without repeats, sorted.
-    const QStringList &validExtensions() const { return m_extensions; }
-    // Keeps `path` and shows its last component; an empty path empties both. Emits signalPathChanged.
+    // Keeps the path and shows its last component; an empty path empties both.
     void set_full_path(const QString &path);
     QString get_full_path() const { return m_path; }
     void clear_contents() { set_full_path(QString()); }
-    // "*.csv *.CSV ..." for a file dialog.
-    QString name_filter() const;
-    // Whether a file of this name would be accepted.
-    bool accepts(const QString &path) const;
 
 Q_SIGNALS:
+    // "The file type is not valid.<br>Use one of the following: (.TXT, .txt)"
+    void signalWarning(const QString &text);
     // The kept path changed (set, dropped or cleared).
     void signalPathChanged(const QString &path);
-    // A dropped file was refused: "The file type is not valid.<br>Use one of the following: (...)".
-    void signalWarning(const QString &text);
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -36,6 +29,6 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    QStringList m_extensions;
     QString m_path;
+    QStringList m_extensions;
 };

@@ -14,5 +14,6 @@ public:
 
 protected:
     QString timeLabel() const override { return QStringLiteral("Time taken (creating ngram results): "); }
+    bool advancedSearchListOnly() const override { return true; }
     std::unique_ptr<SearchEngine> createEngine(const SearchRecords &records) override;
 };
