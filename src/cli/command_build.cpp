@@ -1,4 +1,4 @@
-// lexoria-cli build: builds a raw-file corpus database from text files and prints its path.
+// lexoria-cli build: builds a corpus database from text files or from a word list and prints its path.
 #include "cli_command.h"
 #include "command_build_word_list.h"
 #include "command_run.h"
@@ -216,6 +216,6 @@ int run(const QStringList &allArgs)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files", &run});
+const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files or a word list", &run});
 
 } // namespace
