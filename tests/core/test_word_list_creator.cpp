@@ -264,6 +264,9 @@ TEST(WordListCreator, ReadFailuresNameTheFileAndTheLine)
                                       "a,2\n");
     const QString open = writeFile(dir, "open.csv", "type,freq\nthe,3\n\"sea,2\nship,1\n");
     const QString stray = writeFile(dir, "stray.csv", "type,freq\nthe,3\n\"sea\"x,2\n");
+    const QString longField =
+        writeFile(dir, "long.csv", "type,freq\nthe,3\n\"sea,2\n" + QByteArray("ship,1\n").repeated(200000));
+    const QString wide = writeFile(dir, "wide.csv", "type,freq\nthe,3\n" + QByteArray("x,").repeated(20000) + "\n");
     const std::vector<Case> cases = {
         {dir.filePath("missing.csv"), "No such file: " + dir.filePath("missing.csv")},
         {badUtf8, "line 3: the text is not UTF-8 (it holds the byte 0xff)."},
@@ -491,6 +494,11 @@ TEST(WordListCreator, PreviewShowsTheColumnsAsTheyWillBeStoredAndTheFirstProblem
     EXPECT_EQ(p.columns, QStringList({"type", "freq"}));
     EXPECT_EQ(p.rows, QList<QStringList>({{"the", "3"}, {"sea", "4"}}));
     EXPECT_TRUE(p.problem.isEmpty());
+
+    // The preview reads a few MiB at most: a first line longer than that is not read to its end.
+    p = preview_word_list_file(writeFile(dir, "wide.csv", (QByteArray(1000, 'x') + ',').repeated(5000) + "\n"),
+                               WordListTable::SimpleList, true, 5);
+    EXPECT_EQ(p.problem, "The first 4 MiB of the file hold no complete line.");
 
     p = preview_word_list_file(writeFile(dir, "c.csv", "full_name\nx\n"), WordListTable::CorpusInfo, true, 5);
     EXPECT_EQ(p.problem,

@@ -15,6 +15,11 @@
 namespace {
 
 constexpr qint64 kBlockSize = qint64(1) << 20;
+// No field of a list is this long: a longer one is a quote left open, and reading it whole would hold the rest of
+// the file in memory.
+constexpr size_t kMaxFieldBytes = size_t(1) << 20;
+// Nor has a record this many fields (a list or description has a few, the header at most a few hundred).
+constexpr size_t kMaxFields = 10000;
 constexpr qsizetype kSampleChars = 1024;
 // The quote byte of a dialect without quoting: it never occurs in UTF-8 text.
 constexpr unsigned char kNoQuote = 0xFF;
@@ -222,7 +227,10 @@ double ListFileReader::fraction() const { return m_size > 0 ? double(m_read) / d
 void ListFileReader::onField(void *data, size_t size, void *self)
 {
     auto *r = static_cast<ListFileReader *>(self);
-    r->m_fields.emplace_back(static_cast<const char *>(data), size);
+    if (r->m_fields.size() < kMaxFields)
+        r->m_fields.emplace_back(static_cast<const char *>(data), size);
+    else
+        r->m_tooManyFields = true;
 }
 
 void ListFileReader::onRecord(int, void *self)
@@ -287,6 +295,15 @@ void ListFileReader::feed(const char *data, size_t size)
                           .arg(m_line);
             return;
         }
+        if (m_tooManyFields) {
+            m_error = QStringLiteral("line %1 has more than %2 fields.").arg(m_recordLine).arg(kMaxFields);
+            return;
+        }
+        if (m_parser->entry_pos > kMaxFieldBytes) {
+            m_error = QStringLiteral("line %1: a field is longer than 1 MiB (is a double quote left open?).")
+                          .arg(m_recordLine);
+            return;
+        }
         // Line count: LF, CR LF and CR each end one line.
         const char last = end > pos ? data[end - 1] : '\0';
         if (last == '\r') {
@@ -312,7 +329,7 @@ void ListFileReader::finishParse()
 
 bool ListFileReader::readBlock()
 {
-    if (m_ended || !m_error.isEmpty())
+    if (m_ended || !m_error.isEmpty() || (m_readLimit > 0 && m_read >= m_readLimit))
         return false;
     const QByteArray block = m_file.read(kBlockSize);
     if (block.isEmpty() && m_file.error() != QFileDevice::NoError) {

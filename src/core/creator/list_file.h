@@ -39,7 +39,8 @@ struct ListRecord {
 // Reads one list file from its start, on the calling thread. The file is read in blocks, so memory does not grow
 // with its size. Text is UTF-8 with an optional byte-order mark; with strict decoding a byte that is not UTF-8 is
 // a read error naming its line, otherwise such bytes are dropped. Blank lines are skipped. Line breaks are LF,
-// CR LF or CR.
+// CR LF or CR. A field longer than 1 MiB and a record of more than 10,000 fields are errors, so memory stays
+// bounded whatever the file holds.
 class ListFileReader {
 public:
     // Opens the file and detects its dialect from its first characters.
@@ -57,6 +58,9 @@ public:
     QString error() const { return m_error; }
     // How much of the file has been read, 0 to 1.
     double fraction() const;
+    // Reads no further than about `bytes` (a preview): next() then ends early, without an error.
+    void limitReading(qint64 bytes) { m_readLimit = bytes; }
+    bool reachedLimit() const { return m_readLimit > 0 && m_read >= m_readLimit && !m_ended; }
 
 private:
     ListFileReader() = default;
@@ -79,9 +83,11 @@ private:
     qint64 m_line = 1;         // line of the bytes being parsed
     qint64 m_recordLine = 0;   // line the open record starts on
     bool m_recordOpen = false; // a record has begun and not yet ended
+    bool m_tooManyFields = false;
     std::vector<std::string> m_fields;
     std::deque<ListRecord> m_ready;
     QString m_error;
     qint64 m_size = 0;
     qint64 m_read = 0;
+    qint64 m_readLimit = 0; // 0: the whole file
 };

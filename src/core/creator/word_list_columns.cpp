@@ -302,10 +302,14 @@ WordListFilePreview preview_word_list_file(const QString &path, WordListTable ta
         return preview;
     }
     ListFileReader &r = **reader;
+    // Read on the interface thread: a few blocks at most, whatever the file's size.
+    r.limitReading(qint64(4) << 20);
     preview.dialect = r.dialect().describe();
     ListRecord first;
     if (!r.next(first)) {
-        preview.problem = r.error().isEmpty() ? QStringLiteral("The file is empty.") : r.error();
+        preview.problem = !r.error().isEmpty() ? r.error()
+                          : r.reachedLimit()   ? QStringLiteral("The first 4 MiB of the file hold no complete line.")
+                                               : QStringLiteral("The file is empty.");
         return preview;
     }
     auto layout = table_layout(table, first);
