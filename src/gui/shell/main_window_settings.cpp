@@ -5,6 +5,7 @@
 #include "corpus_manager/widget_manager.h"
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
+#include "corpus_manager/widget_word_list_corpus_builder.h"
 #include "dialogs/global_settings.h"
 #include "dialogs/tool_settings.h"
 
@@ -81,6 +82,8 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
         m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_colors(settings().colors);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_show_full_path(settings().files.radioButtonFullPath);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(
+            settings().files.radioButtonShowEncodingErrors);
+        m_corpusManager->widgetWordListCorpusBuilder->set_strict_decoding(
             settings().files.radioButtonShowEncodingErrors);
     }
 }

@@ -124,6 +124,14 @@ void SearchTool::set_format_and_list_types()
         m_preferences.assign(QStringLiteral("comboBoxListType"), types.first());
 }
 
+void SearchTool::keepOfferedListType()
+{
+    const QStringList types = settingOr<QStringList>(m_preferences, "comboBoxListTypes", {});
+    const QString chosen = settingOr<QString>(m_preferences, "comboBoxListType", {});
+    if (!types.contains(chosen, Qt::CaseInsensitive))
+        m_preferences.assign(QStringLiteral("comboBoxListType"), types.isEmpty() ? QString() : types.first());
+}
+
 ToolSettingsPage *SearchTool::createSettingsPage(QWidget *parent)
 {
     const ToolRow *row = tool_row(label());

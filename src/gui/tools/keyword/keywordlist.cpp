@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -87,11 +86,7 @@ void Keywordlist::set_format_and_list_types()
 
     const QStringList types = target && reference ? keyword_list_types(*target, *reference) : QStringList();
     preferences().assign(QStringLiteral("comboBoxListTypes"), types);
-    const QString chosen = settings_store().keyword.preferences.comboBoxListType;
-    const bool kept = std::any_of(types.cbegin(), types.cend(),
-                                  [&](const QString &type) { return type.compare(chosen, Qt::CaseInsensitive) == 0; });
-    if (!kept)
-        preferences().assign(QStringLiteral("comboBoxListType"), types.isEmpty() ? QString() : types.first());
+    keepOfferedListType();
 }
 
 void Keywordlist::findHits()

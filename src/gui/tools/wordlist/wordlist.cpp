@@ -53,6 +53,8 @@ void Wordlist::setupInterface()
 void Wordlist::set_format_and_list_types()
 {
     TableTool::set_format_and_list_types();
+    // A raw-files corpus and a word-list corpus offer different list types.
+    keepOfferedListType();
     controller()->setSearchControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
 }
 
