@@ -7,7 +7,7 @@ export CCACHE_NOHASHDIR := 1
 # The GUI and test targets use precompiled headers, which ccache caches only with this sloppiness.
 export CCACHE_SLOPPINESS := pch_defines,time_macros
 
-.PHONY: all deps configure build run test bench clean asan-build test-asan fuzz fuzz-short format format-check lint
+.PHONY: all deps configure build run test bench package package-test clean asan-build test-asan fuzz fuzz-short format format-check lint
 
 all: build
 
@@ -30,6 +30,12 @@ test: build
 
 bench: build
 	bench/run $(BUILD_DIR)
+
+# The Debian package (build/lexoria_<version>_<arch>.deb), and a check of it installed into a scratch folder.
+package: build
+	cd $(BUILD_DIR) && cpack -G DEB
+package-test: package
+	tests/package/check-installed $(BUILD_DIR)
 
 # Sanitizer build (clang, ASan + UBSan, no GUI): the core, the CLI, their tests and the fuzz targets.
 ASAN_DIR ?= build-asan

@@ -1,5 +1,6 @@
-// lexoria-cli build: builds a raw-file corpus database from text files and prints its path.
+// lexoria-cli build: builds a corpus database from text files or from a word list and prints its path.
 #include "cli_command.h"
+#include "command_build_word_list.h"
 #include "command_run.h"
 
 #include "creator/corpus_creator_engine.h"
@@ -8,14 +9,17 @@
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"
 
+#include <QFileInfo>
+
 namespace {
 
 const char *kHelp =
     "usage: lexoria-cli build --name NAME --out DIR [--indexer INDEXER] [--per-line]\n"
-    "                         [--headwords FILE] [--encoding CODEC] [--token-definition REGEX]\n"
+    "                         [--headwords FILE] [--metadata FILE]... [--encoding CODEC] [--token-definition REGEX]\n"
     "                         [--ignore-header START END] [--ignore-footer START]\n"
     "                         [--ignore-tags START END] [--ignore-embedded MARKER]\n"
     "                         [--replace-numbers each|all CHAR] FILE...\n"
+    "       lexoria-cli build --name NAME --out DIR --word-list FILE [--corpus-info FILE --list-info FILE]\n"
     "\n"
     "Builds the corpus database DIR/NAME.db from the FILEs (in the given order) and prints its path.\n"
     "An existing database of that name is replaced only when the build succeeds.\n"
@@ -27,6 +31,11 @@ const char *kHelp =
     "                      or simple_word_bibertag_indexer\n"
     "  --per-line          one document per line instead of one per file\n"
     "  --headwords FILE    headword list: word forms separated by tabs, the headword first\n"
+    "  --metadata FILE     a metadata table (repeatable): a .csv (comma-separated) or .tsv (tab-separated)\n"
+    "                      UTF-8 file whose header names the columns, e.g. doc_id, author, year; it becomes\n"
+    "                      the table named after the file without its extension, each column INTEGER, REAL\n"
+    "                      or TEXT by its first data row. A file that fails its checks (the reason and the\n"
+    "                      line on stderr) gives no table; the corpus is built without it\n"
     "  --encoding CODEC    codec of text files (default utf_8_sig); one of the codec names of\n"
     "                      `lexoria-cli build --list-encodings`\n"
     "  --token-definition REGEX\n"
@@ -39,8 +48,17 @@ const char *kHelp =
     "  --replace-numbers each|all CHAR\n"
     "                      replace every digit (each) or every run of digits (all) by CHAR (0-9)\n"
     "  --list-encodings    print the encoding list (label, tab, codec) and exit\n"
+    "  --word-list FILE    a corpus for the Word and Keyword tools from a frequency list (comma, tab,\n"
+    "                      semicolon or bar separated, UTF-8) whose first line names its columns: type\n"
+    "                      and freq (or frequency) needed, pos, headword and range (or doc_freq) optional,\n"
+    "                      others kept; or two columns type and freq without header line\n"
+    "  --corpus-info FILE  with --list-info: an advanced word list. FILE describes the corpus (type_count,\n"
+    "                      token_count, ...), --list-info FILE the list (search_with_case, type_count,\n"
+    "                      token_count, file_count, ...), each in its first row; --word-list is the list\n"
     "\n"
-    "Files that cannot be read or hold no tokens are listed on stderr and left out.\n"
+    "Files that cannot be read or hold no tokens are listed on stderr and left out. A word list with a\n"
+    "row that is not right (a count that is no whole number, a missing field, a repeated form) builds\n"
+    "nothing: each problem is named on stderr with its file and line.\n"
     "Exit status: 0 built, 1 build failed, 2 usage error.\n";
 
 // The filter options take one or two values each; they are taken out of the arguments before the
@@ -109,11 +127,16 @@ int run(const QStringList &allArgs)
                                      kSimpleWordIndexer);
     const QCommandLineOption perLine(QStringLiteral("per-line"));
     const QCommandLineOption headwords(QStringLiteral("headwords"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption metadata(QStringLiteral("metadata"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("CODEC"),
                                       QStringLiteral("utf_8_sig"));
     const QCommandLineOption tokenDefinition(QStringLiteral("token-definition"), QString(), QStringLiteral("REGEX"));
     const QCommandLineOption listEncodings(QStringLiteral("list-encodings"));
-    run.addOptions({name, outDir, indexer, perLine, headwords, encoding, tokenDefinition, listEncodings});
+    const QCommandLineOption wordList(QStringLiteral("word-list"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption corpusInfo(QStringLiteral("corpus-info"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption listInfo(QStringLiteral("list-info"), QString(), QStringLiteral("FILE"));
+    run.addOptions({name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, listEncodings,
+                    wordList, corpusInfo, listInfo});
     if (const auto exit = run.parse(args))
         return *exit;
     const QCommandLineParser &parser = run.parser();
@@ -123,6 +146,18 @@ int run(const QStringList &allArgs)
             list += e.label() + QLatin1Char('\t') + e.codec + QLatin1Char('\n');
         cli::out(list);
         return cli::kExitOk;
+    }
+    if (parser.isSet(wordList) || parser.isSet(corpusInfo) || parser.isSet(listInfo)) {
+        cli::WordListBuildOptions options{parser.value(name),       parser.value(outDir),   parser.value(wordList),
+                                          parser.value(corpusInfo), parser.value(listInfo), {}};
+        for (const QCommandLineOption *o : {&indexer, &perLine, &headwords, &metadata, &encoding, &tokenDefinition})
+            if (parser.isSet(*o))
+                options.textOptions << QStringLiteral("--") + o->names().constFirst();
+        if (args.size() != allArgs.size())
+            options.textOptions << QStringLiteral("a text filter option");
+        if (!parser.positionalArguments().isEmpty())
+            options.textOptions << QStringLiteral("a FILE argument");
+        return cli::build_word_list_corpus(run, options);
     }
     if (parser.value(name).isEmpty())
         problems << QStringLiteral("--name is required");
@@ -136,6 +171,11 @@ int run(const QStringList &allArgs)
         problems << QStringLiteral("unknown indexer '%1'").arg(indexerName);
     if (parser.positionalArguments().isEmpty())
         problems << QStringLiteral("no input FILE given");
+    for (const QString &file : parser.values(metadata)) {
+        const QString suffix = QFileInfo(file).suffix().toLower();
+        if (suffix != QLatin1String("csv") && suffix != QLatin1String("tsv"))
+            problems << QStringLiteral("--metadata takes .csv or .tsv files, not '%1'").arg(file);
+    }
     const QString codec = normalizeCodecName(codecFromLabel(parser.value(encoding)));
     if (!isKnownCodec(codec))
         problems << QStringLiteral("unknown encoding '%1' (see --list-encodings)").arg(parser.value(encoding));
@@ -162,6 +202,7 @@ int run(const QStringList &allArgs)
     params.filter_text = makeTextFilter(tokens);
     params.row_processor = parser.isSet(perLine);
     params.grouping_list_file = parser.value(headwords);
+    params.metadata_files = parser.values(metadata);
 
     Progress progress;
     CorpusCreatorEvents events;
@@ -175,6 +216,6 @@ int run(const QStringList &allArgs)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files", &run});
+const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files or a word list", &run});
 
 } // namespace

@@ -14,9 +14,10 @@ QString help()
 {
     return QStringLiteral(
                "usage: lexoria-cli clusters DB QUERY [--words|--no-words] [--case] [--regex] [--size N]\n"
+               "       lexoria-cli clusters DB --terms FILE [the same options]\n"
                "                            [--position left|right|both] [--min-freq N] [--min-range N]\n"
                "                            [--true-clusters] [--sort type|type_end|freq|range] [--invert]\n"
-               "                            [--list-type T] [--format tsv|json]\n"
+               "                            [--list-type T] [--format tsv|json] [advanced search]\n"
                "\n"
                "Lists the clusters of the corpus database DB as the Cluster tool does: the sequences of N tokens\n"
                "that hold a hit of QUERY, with their rank, frequency and range (number of files). The clusters\n"
@@ -37,7 +38,7 @@ QString help()
                "\n"
                "A row: the cluster (its tokens joined by single blanks), rank, freq, range. JSON: an object with\n"
                "the counts (cluster types and tokens, files, size) and the rows.\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral(
                "Exit status: 0 listed (\"No hits found!\" on stderr for no cluster), 1 search failed, 2 usage "
                "error.\n");
@@ -70,7 +71,9 @@ int run(const QStringList &args)
     const QCommandLineParser &parser = run.parser();
 
     ClusterParams p;
-    if (const QString error = search.apply(parser, p); !error.isEmpty())
+    ContextParams context;
+    SQLParams sql;
+    if (const QString error = search.apply(parser, p, context, sql); !error.isEmpty())
         return run.usageError(error);
     if (const auto exit = run.readValues(
             {}, {{size, p.size, 1, 25}, {minFreq, p.min_freq, 1, 9999}, {minRange, p.min_range, 1, 99999}}))
@@ -103,7 +106,7 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    const ClusterResult result = run_cluster(p, ContextParams(), SQLParams(), run.context());
+    const ClusterResult result = run_cluster(p, context, sql, run.context());
     const QStringList columns = {QStringLiteral("cluster"), QStringLiteral("rank"), QStringLiteral("freq"),
                                  QStringLiteral("range")};
     cli::RowWriter writer(run.format(), columns, QStringLiteral("rows"),

@@ -20,6 +20,10 @@ QString help()
                "                              [--right N] [--list-type T] [--effect E] [--threshold T]\n"
                "                              [--effect-threshold T] [--min-freq N] [--min-range N] [--sort KEY]\n"
                "                              [--invert] [--precision N] [--format tsv|json]\n"
+               "                              [--context-include Q|--context-exclude Q] [--context-span L,R]\n"
+               "                              [--context-all] [--context-case] [--context-regex]\n"
+               "                              [--meta CONDITION]\n"
+               "       lexoria-cli collocates DB --terms FILE [the same options]\n"
                "\n"
                "Finds the words near the hits of QUERY in the corpus database DB as the Collocate tool does and\n"
                "prints each with its rank, scaled corpus frequency (freq_s), window frequencies (both sides,\n"
@@ -50,8 +54,9 @@ QString help()
                "  --precision N         decimals of log-likelihood and effect size, 0 to 7 (default 3)\n"
                "\n"
                "JSON: an object with type_count, token_count and the rows; an infinite or undefined\n"
-               "log-likelihood or effect size is null.\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+               "log-likelihood or effect size is null.\n"
+               "\n")
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral(
                "Exit status: 0 printed (\"No hits found!\" on stderr for an empty list), 1 the list could not be\n"
                "made (the reason on stderr), 2 usage error.\n");
@@ -85,7 +90,9 @@ int run(const QStringList &args)
     const QCommandLineParser &parser = run.parser();
 
     CollocateParams p;
-    if (const QString error = search.apply(parser, p); !error.isEmpty())
+    ContextParams context;
+    SQLParams sql;
+    if (const QString error = search.apply(parser, p, context, sql); !error.isEmpty())
         return run.usageError(error);
     p.invert_order = parser.isSet(invert);
     // The names as the Collocate tool shows them, the numbers in the ranges of its boxes.
@@ -116,7 +123,7 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    const std::optional<CollocateResult> result = run_collocate(p, ContextParams(), SQLParams(), run.context());
+    const std::optional<CollocateResult> result = run_collocate(p, context, sql, run.context());
     if (!result)
         return run.finish();
     const QStringList &columns = CollocateResult::columns();

@@ -1,6 +1,7 @@
 // lexoria-cli keywords: prints the keyword list of a target corpus against a reference corpus as TSV or JSON.
 #include "cli_command.h"
 #include "command_run.h"
+#include "search_options.h"
 
 #include "db/database.h"
 #include "engines/keyword/keyword_corpora.h"
@@ -20,7 +21,9 @@ QString help()
                "usage: lexoria-cli keywords TARGET.db REFERENCE.db [--list-type T] [--measure M] [--effect E]\n"
                "                            [--threshold T] [--effect-threshold T] [--negative] [--min-freq N]\n"
                "                            [--min-range N] [--query Q] [--sort KEY] [--invert] [--precision N]\n"
-               "                            [--format tsv|json]\n"
+               "                            [--terms FILE] [--context-include Q|--context-exclude Q]\n"
+               "                            [--context-span L,R] [--context-all] [--context-case]\n"
+               "                            [--context-regex] [--meta CONDITION] [--format tsv|json]\n"
                "\n"
                "Compares the word list of the corpus TARGET.db with that of REFERENCE.db as the Keyword tool\n"
                "does and prints the forms unusually frequent in the target (positive keywords), or with\n"
@@ -51,8 +54,9 @@ QString help()
                "  --precision N         decimals of keyness and effect size, 0 to 7 (default 3)\n"
                "\n"
                "JSON: an object with the counts of both corpora and the rows; an infinite or undefined keyness\n"
-               "or effect size is null.\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+               "or effect size is null.\n"
+               "\n")
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral(
                "Exit status: 0 printed (\"No hits found!\" on stderr for an empty list), 1 the list "
                "could not be made\n(the reason on stderr), 2 usage error.\n");
@@ -73,12 +77,13 @@ int run(const QStringList &args)
     const QCommandLineOption negative(QStringLiteral("negative"));
     const QCommandLineOption minFreq = option("min-freq", "N", QStringLiteral("1"));
     const QCommandLineOption minRange = option("min-range", "N", QStringLiteral("1"));
-    const QCommandLineOption query = option("query", "Q");
     const QCommandLineOption sort = option("sort", "KEY", defaults.sort_by);
     const QCommandLineOption invert(QStringLiteral("invert"));
     const QCommandLineOption precision = option("precision", "N", QStringLiteral("3"));
-    run.addOptions({listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, query, sort,
-                    invert, precision});
+    const cli::AdvancedSearchOptions advanced(true);
+    run.addOptions(
+        {listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, sort, invert, precision});
+    run.addOptions(advanced.options());
     run.addFormatOption();
     if (const auto exit = run.parse(args))
         return *exit;
@@ -92,7 +97,10 @@ int run(const QStringList &args)
     p.list_type = parser.value(listType).toLower();
     p.show_negative_keywords = parser.isSet(negative);
     p.invert_order = parser.isSet(invert);
-    p.search_query = parser.value(query).trimmed();
+    ContextParams context;
+    SQLParams sql;
+    if (const QString error = advanced.apply(parser, p, context, sql); !error.isEmpty())
+        return run.usageError(error);
     // The names as the Keyword tool shows them, the numbers in the ranges of its boxes.
     if (const auto exit = run.readValues(
             {{measure, p.keyword_measure, keyword_likelihood_labels()},
@@ -126,7 +134,7 @@ int run(const QStringList &args)
     if (!listTypes.contains(p.list_type))
         return run.failure(QStringLiteral("both corpora offer only the list types ") + listTypes.join(", "));
 
-    const std::optional<KeywordListResult> result = run_keywordlist(p, {}, {}, run.context());
+    const std::optional<KeywordListResult> result = run_keywordlist(p, context, sql, run.context());
     if (!result)
         return run.finish();
     const auto shown = WordListListType::parse(p.list_type);

@@ -13,8 +13,11 @@ QString help()
 {
     return QStringLiteral(
                "usage: lexoria-cli kwic DB QUERY [--words|--no-words] [--case] [--regex] [--context N]\n"
+               "       lexoria-cli kwic DB --terms FILE [the same options]\n"
                "                        [--list-type T] [--sort L1,L2,L3] [--sort-style freq|value]\n"
                "                        [--sort-option LABEL] [--sample N] [--hide-hit] [--format tsv|json]\n"
+               "                        [--context-include Q|--context-exclude Q] [--context-span L,R]\n"
+               "                        [--context-all] [--context-case] [--context-regex] [--meta CONDITION]\n"
                "\n"
                "Searches QUERY in the corpus database DB as the KWIC tool does (writing and reusing the same kwic\n"
                "and kwic_info tables) and prints one line per hit in display order: doc id, file name, position of\n"
@@ -34,7 +37,7 @@ QString help()
                "  --hide-hit            leave the hit empty (\"Hide search term in display\")\n"
                "  --format F            tsv (default) or json (an object with hit_count and the lines)\n"
                "\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral("Exit status: 0 searched (also without hits), 1 search failed, 2 usage error.\n");
 }
 
@@ -73,7 +76,9 @@ int run(const QStringList &args)
     const QCommandLineParser &parser = run.parser();
 
     KwicParams p;
-    if (const QString error = search.apply(parser, p); !error.isEmpty())
+    ContextParams contextParams;
+    SQLParams sql;
+    if (const QString error = search.apply(parser, p, contextParams, sql); !error.isEmpty())
         return run.usageError(error);
     p.hide_search_query = parser.isSet(hideHit);
     bool ok = false;
@@ -132,7 +137,7 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    const KwicLinesPtr result = run_kwic(p, ContextParams(), SQLParams(), run.context());
+    const KwicLinesPtr result = run_kwic(p, contextParams, sql, run.context());
     const KwicLines &lines = *result;
 
     cli::RowWriter writer(run.format(),

@@ -16,6 +16,9 @@ QString help()
     return QStringLiteral(
                "usage: lexoria-cli plot DB QUERY [--bins N] [--measure M] [--words|--no-words] [--case] [--regex]\n"
                "                        [--show-all] [--sort KEY] [--invert] [--format tsv|json]\n"
+               "                        [--context-include Q|--context-exclude Q] [--context-span L,R]\n"
+               "                        [--context-all] [--context-case] [--context-regex] [--meta CONDITION]\n"
+               "       lexoria-cli plot DB --terms FILE [the same options]\n"
                "\n"
                "Searches QUERY in the corpus database DB as the Plot tool does (writing and reusing the same plots\n"
                "and plots_info tables) and prints one row per document in the chosen order: doc id, file name,\n"
@@ -33,7 +36,7 @@ QString help()
                "  --invert              the inverted order\n"
                "  --format F            tsv (default) or json (an object with the totals and the rows)\n"
                "\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral("Exit status: 0 searched (also without hits), 1 search failed, 2 usage error.\n");
 }
 
@@ -66,7 +69,9 @@ int run(const QStringList &args)
     const QCommandLineParser &parser = run.parser();
 
     PlotParams p;
-    if (const QString error = search.apply(parser, p); !error.isEmpty())
+    ContextParams context;
+    SQLParams sql;
+    if (const QString error = search.apply(parser, p, context, sql); !error.isEmpty())
         return run.usageError(error);
     p.show_all = parser.isSet(showAll);
     bool ok = false;
@@ -87,7 +92,7 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    const PlotResult result = run_plot(p, ContextParams(), SQLParams(), order, run.context());
+    const PlotResult result = run_plot(p, context, sql, order, run.context());
 
     cli::RowWriter writer(run.format(),
                           {QStringLiteral("doc_id"), QStringLiteral("file_name"), QStringLiteral("tokens"),

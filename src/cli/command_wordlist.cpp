@@ -1,6 +1,7 @@
 // lexoria-cli wordlist: prints the word list of a corpus (frequency and range of every form) as TSV or JSON.
 #include "cli_command.h"
 #include "command_run.h"
+#include "search_options.h"
 
 #include "engines/wordlist/wordlist_engine.h"
 
@@ -13,15 +14,18 @@ QString help()
     return QStringLiteral(
                "usage: lexoria-cli wordlist DB [--list-type T] [--case] [--min-freq N] [--min-range N]\n"
                "                           [--sort type|type_end|pos|headword|freq|range] [--invert]\n"
-               "                           [--query Q] [--format tsv|json]\n"
+               "                           [--query Q|--terms FILE] [--format tsv|json]\n"
+               "                           [--context-include Q|--context-exclude Q] [--context-span L,R]\n"
+               "                           [--context-all] [--context-case] [--context-regex] [--meta CONDITION]\n"
                "\n"
                "Lists every word form of the corpus DB with its rank, frequency and range (number of\n"
                "documents), as the Word tool does. --list-type chooses what a row stands for (type,\n"
                "type+pos, type+[pos], headword+[type], ...; default type); --case keeps letter case;\n"
                "--query restricts the list to the forms a search text matches. A corpus built from a word\n"
                "list is printed as stored (search and minimums do not apply). The list is cached in DB.\n"
-               "JSON: an object with the corpus counts and the rows.\n")
-           + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
+               "JSON: an object with the corpus counts and the rows.\n"
+               "\n")
+           + QLatin1String(cli::kAdvancedSearchHelp) + QLatin1String(cli::kTsvHelp) + QLatin1String(cli::kJsonHelp)
            + QStringLiteral(
                "Exit status: 0 printed, 1 the list could not be made (the reason on stderr), 2 usage error.\n");
 }
@@ -39,8 +43,9 @@ int run(const QStringList &args)
     const QCommandLineOption minRange(QStringLiteral("min-range"), QString(), QStringLiteral("N"), QStringLiteral("1"));
     const QCommandLineOption sort(QStringLiteral("sort"), QString(), QStringLiteral("KEY"), QStringLiteral("freq"));
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption query(QStringLiteral("query"), QString(), QStringLiteral("Q"));
-    run.addOptions({listType, caseOption, minFreq, minRange, sort, invert, query});
+    const cli::AdvancedSearchOptions advanced(true);
+    run.addOptions({listType, caseOption, minFreq, minRange, sort, invert});
+    run.addOptions(advanced.options());
     run.addFormatOption();
     if (const auto exit = run.parse(args))
         return *exit;
@@ -53,10 +58,13 @@ int run(const QStringList &args)
     p.list_type = parser.value(listType).toLower();
     p.search_with_case = parser.isSet(caseOption);
     p.invert_order = parser.isSet(invert);
-    p.search_query = parser.value(query).trimmed();
     p.sort_by = parser.value(sort);
     if (!kSortKeys.contains(p.sort_by))
         return run.usageError(QStringLiteral("--sort needs one of ") + kSortKeys.join(QStringLiteral(", ")));
+    ContextParams context;
+    SQLParams sql;
+    if (const QString error = advanced.apply(parser, p, context, sql); !error.isEmpty())
+        return run.usageError(error);
     bool ok = false;
     p.min_freq = parser.value(minFreq).toInt(&ok);
     if (!ok || p.min_freq < 1)
@@ -78,7 +86,7 @@ int run(const QStringList &args)
         sortRecord.list_type = p.list_type;
         result = run_wordlist_ref({p.corpus_path}, sortRecord, run.context());
     } else {
-        result = run_wordlist(p, {}, {}, run.context());
+        result = run_wordlist(p, context, sql, run.context());
     }
 
     cli::RowWriter writer(run.format(), result.columns, QStringLiteral("rows"),

@@ -54,6 +54,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
     const QString png = dir.filePath("cloud.png");
+    const QString list = writeTestFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
+    const QString badList = writeTestFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
+    const QString terms = writeTestFile(dir.filePath("terms.txt"), "cat\nmat\n");
+    const QString noTerms = dir.filePath("noterms.txt");
 
     struct Case {
         QStringList args;
@@ -73,10 +77,21 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", list}, 0, "", dir.filePath("w.db") + "\n"},
         {{"info", db}, 0, "", "full_name\tshort_name\t"},
         {{"kwic", db, "cat"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
         {{"plot", db, "cat"}, 0, "", plotHeader + "0\tc.txt\t6\t1\t"},
         {{"wordlist", db}, 0, "", wordHeader + "the\t1\t2\t1\n"},
+        {{"kwic", db, "--terms", terms, "--sort-option", "No sort"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
+        {{"plot", db, "cat", "--context-include", "sat", "--meta", R"(["docs", "doc_id = 0", "doc_id"])"},
+         0,
+         "",
+         plotHeader + "0\tc.txt\t6\t1\t"},
+        {{"build", "--name", "m", "--out", dir.path(), "--metadata",
+          writeTestFile(dir.filePath("m.tsv"), "doc_id\n0\n"), text},
+         0,
+         "",
+         dir.filePath("m.db") + "\n"},
         {{"wordlist", wordList}, 0, "", wordHeader + "cat\t1\t2\t1\n"},
         {{"export", db, zip, "corpus_info"}, 0, "", zip + "\n"},
         {{"keywords", db, db, "--threshold", "All values", "--sort", "freq_tar"},
@@ -111,6 +126,10 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"collocates", "--help"}, 0, "", "usage: lexoria-cli collocates "},
         {{"wordcloud", "--help"}, 0, "", "usage: lexoria-cli wordcloud "},
         {{"chat", "--help"}, 0, "", "usage: lexoria-cli chat "},
+        {{"compact", "--help"}, 0, "", "usage: lexoria-cli compact "},
+        {{"compact", missing}, 1, "lexoria-cli compact: no database file: " + missing + "\n", ""},
+        {{"compact", notADb}, 1, "lexoria-cli compact: " + notADb + " is not a corpus database: ", ""},
+        {{"compact"}, 2, "lexoria-cli compact: expected exactly one database path\n\nusage: lexoria-cli compact ", ""},
         {{"tokens", "--help"}, 0, "", "usage: lexoria-cli tokens "},
         // No key for the chat service (the environment of this test has none).
         {{"chat", "hi"}, 1, "lexoria-cli chat: No OpenAI API Key has been supplied.", ""},
@@ -167,6 +186,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
              + folderDb + " cannot be written: a folder of that name is in its place.",
          ""},
         {{"info", folderDb}, 1, "lexoria-cli info: no database file: " + folderDb + "\n", ""},
+        // A word list that makes no corpus.
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", badList},
+         1,
+         "lexoria-cli build: The following errors occurred and the corpus cannot be created.\n",
+         ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
@@ -185,6 +209,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          ""},
         // Usage errors: the message, a blank line and the help.
         {{"build", "--name", "n", text}, 2, "lexoria-cli build: --out is required\n\nusage: lexoria-cli build ", ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, "--corpus-info", list},
+         2,
+         "lexoria-cli build: --corpus-info and --list-info go together\n\nusage: lexoria-cli build ",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, text},
+         2,
+         "lexoria-cli build: a FILE argument applies to a build from text files, not to --word-list\n\n",
+         ""},
         {{"build", "--name", "../n", "--out", dir.path(), text},
          2,
          "lexoria-cli build: --name: The corpus name \"../n\" cannot be used: ",
@@ -265,6 +297,36 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
         {{"chat", "hi", "--format", "xml"}, 2, "lexoria-cli chat: --format must be tsv or json\n\n", ""},
         {{"info", db, "--bogus"}, 2, "lexoria-cli info: Unknown option 'bogus'.\n\n", ""},
         {{"wordlist", db, "--min-freq"}, 2, "lexoria-cli wordlist: Missing value after '--min-freq'.\n\n", ""},
+        // The advanced-search options.
+        {{"kwic", db, "cat", "--terms", terms},
+         2,
+         "lexoria-cli kwic: expected a database path alone with --terms (its queries replace QUERY)\n\n",
+         ""},
+        {{"kwic", db, "--terms", noTerms}, 2, "lexoria-cli kwic: the terms file " + noTerms + " cannot be read: ", ""},
+        {{"wordlist", db, "--query", "cat", "--terms", terms},
+         2,
+         "lexoria-cli wordlist: --query and --terms exclude each other\n\n",
+         ""},
+        {{"plot", db, "cat", "--context-include", "sat", "--context-exclude", "mat"},
+         2,
+         "lexoria-cli plot: --context-include and --context-exclude exclude each other\n\n",
+         ""},
+        {{"collocates", db, "cat", "--context-span", "1,1"},
+         2,
+         "lexoria-cli collocates: --context-span needs --context-include or --context-exclude\n\n",
+         ""},
+        {{"keywords", db, db, "--context-all"},
+         2,
+         "lexoria-cli keywords: --context-all needs --context-include or --context-exclude\n\n",
+         ""},
+        {{"kwic", db, "cat", "--context-exclude", "sat", "--context-span", "26,1"},
+         2,
+         "lexoria-cli kwic: --context-span needs two whole numbers from 0 to 25, as L,R\n\n",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--metadata", text, text},
+         2,
+         "lexoria-cli build: --metadata takes .csv or .tsv files, not '" + text + "'\n\n",
+         ""},
         // Usage is checked before the database is opened.
         {{"kwic", missing, "cat", "--context", "26"}, 2, "lexoria-cli kwic: --context must be", ""},
         // The search guards, after the corpus: an empty query, then the size.
@@ -295,6 +357,13 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
          "lexoria-cli collocates: Error creating the database entries.",
          collocateHeader},
         {{"wordlist", db, "--query", "the cat"}, 1, "lexoria-cli wordlist: ", wordHeader},
+        // A metadata condition on a table the corpus lacks: the query warning, no lines.
+        {{"kwic", db, "cat", "--meta", R"(["authors", "year = 1", "doc_id"])"},
+         1,
+         "lexoria-cli kwic: Error creating the database entries. Check that your search query is valid. The error "
+         "is shown below:\nThe metadata table \"authors\" does not exist in the corpus.\n",
+         kwicHeader},
+        {{"wordlist", db, "--context-include", "cat sat"}, 1, "lexoria-cli wordlist: ", wordHeader},
         // A word list that fails makes no keyword list: nothing on stdout. (Its own query: the failed word list
         // of "the cat" above is kept as that search's list, and a keyword run would read it, empty, without a
         // warning.)

@@ -54,6 +54,33 @@ TEST(CorpusLibrary, ScanFindsDatabasesAtAnyDepthInNaturalOrder)
     EXPECT_TRUE(scan_installed_corpora(dir.path() + "/missing").isEmpty());
 }
 
+// An installed program's library: the shipped corpora in the install folder, the user's in the user folder (a
+// stale "user" folder in the install folder is not the user's); run from the build tree both are one folder.
+TEST(CorpusLibrary, ShippedAndUserCorporaAreOneLibraryWhereverTheUsersLive)
+{
+    QTemporaryDir dir;
+    const QString shipped = dir.path() + "/install/corpora";
+    const QString user = dir.path() + "/home/corpora/user";
+    writeFile(shipped + "/default/kjv.db", 20);
+    writeFile(shipped + "/user/stale.db", 30);
+    writeFile(user + "/mine10.db", 2);
+    writeFile(user + "/mine2.db", 1);
+    const CorpusLibraryFolders installed{shipped, user};
+    EXPECT_EQ(installed.scan(),
+              (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"user/mine2.db", 1}, {"user/mine10.db", 2}}));
+    EXPECT_EQ(installed.absolute_path("user/mine2.db"), user + "/mine2.db");
+    EXPECT_EQ(installed.absolute_path("default/kjv.db"), shipped + "/default/kjv.db");
+    EXPECT_EQ(installed.absolute_path(QString()), QString());
+    EXPECT_EQ(installed.relative_path(user + "/mine2.db"), "user/mine2.db");
+    EXPECT_EQ(installed.relative_path(shipped + "/default/kjv.db"), "default/kjv.db");
+    EXPECT_EQ(installed.relative_path(dir.path() + "/elsewhere.db"), QString());
+
+    const CorpusLibraryFolders buildTree{shipped, shipped + "/user"};
+    EXPECT_EQ(buildTree.scan(), (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"user/stale.db", 30}}));
+    EXPECT_EQ(buildTree.absolute_path("user/stale.db"), shipped + "/user/stale.db");
+    EXPECT_EQ(buildTree.relative_path(shipped + "/user/stale.db"), "user/stale.db");
+}
+
 TEST(CorpusLibrary, ScanNeverFollowsLinksOutOfTheLibrary)
 {
     QTemporaryDir dir;

@@ -320,7 +320,7 @@ TEST_F(QuerySearch, MetadataTermsQuoteIdentifiersAndBindLiterals)
         R"j(["Meta_Docs", "Genre = 'news' AND (year > -5 OR \"first author\" NOT LIKE 'a%' ESCAPE '\\')", "doc_id"]||["docs", "doc_id IN (1, 2.5, 'x')", "doc_id"])j";
     auto meta = QueryProcessor(sql).create_kwic_sql_meta_elements(*m_db);
     ASSERT_TRUE(meta) << meta.errorText().toStdString();
-    EXPECT_EQ(meta->from_items, QStringList({"\"meta_docs\" AS META0", "\"docs\" AS META1"}));
+    EXPECT_EQ(meta->from_items, QStringList({"main.\"meta_docs\" AS META0", "main.\"docs\" AS META1"}));
     EXPECT_EQ(
         meta->where_terms,
         QStringList({"(META0.\"genre\" = ? AND (META0.\"year\" > ? OR META0.\"first author\" NOT LIKE ? ESCAPE ?))",

@@ -6,18 +6,24 @@
 #include "shell/main_window.h"
 #include "tools/search_controller.h"
 #include "tools/search_tool.h"
+#include "widgets/message_box_scroll.h"
 #include "widgets/paged_table_viewer.h"
 #include "widgets/table_widget_copy_contents.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 namespace gui_test {
 
@@ -52,7 +58,8 @@ inline MainWindow *startMainWindow()
     return window;
 }
 
-// Texts ("Title: text") of the message boxes (modal or not) currently open, closing them all.
+// Texts ("Title: text") of the message boxes (modal or not) currently open, the scrolling ones included,
+// closing them all.
 inline QStringList takeMessageBoxes()
 {
     QStringList texts;
@@ -61,6 +68,11 @@ inline QStringList takeMessageBoxes()
         if (box && box->isVisible()) {
             texts << box->windowTitle() + QStringLiteral(": ") + box->text();
             box->done(QMessageBox::Ok);
+        }
+        auto *scroll = qobject_cast<MessageBoxScroll *>(w);
+        if (scroll && scroll->isVisible()) {
+            texts << scroll->windowTitle() + QStringLiteral(": ") + scroll->labelMessage->text();
+            scroll->accept();
         }
     }
     QCoreApplication::processEvents();
@@ -91,6 +103,68 @@ inline void doubleClickCell(TableWidgetCopyContents *t, int row, int column, Qt:
     QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, at);
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, modifiers, at);
 }
+
+// Answers the modal dialogs that open while it lives: message boxes are recorded ("Title: text") and closed, file
+// dialogs are given `nextFile` (or cancelled when it is empty), colour choosers are given `nextColor` (or cancelled
+// when it is invalid); any other modal dialog is recorded by its window title in `dialogs` and rejected, unless
+// `onDialog` takes it (returns true).
+class DialogAnswerer {
+public:
+    DialogAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->done(QMessageBox::Ok);
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                dialogs << dialog->windowTitle();
+                if (nextFile.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    // selectFile() leaves the name field alone while it has the focus, so the path is typed.
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    if (name)
+                        name->setText(nextFile);
+                    else
+                        dialog->selectFile(nextFile);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            } else if (auto *chooser = qobject_cast<QColorDialog *>(modal)) {
+                dialogs << chooser->windowTitle();
+                if (nextColor.isValid()) {
+                    chooser->setCurrentColor(nextColor);
+                    chooser->accept();
+                } else {
+                    chooser->reject();
+                }
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                if (!onDialog || !onDialog(dialog)) {
+                    dialogs << dialog->windowTitle();
+                    dialog->reject();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    // Lets the event loop run, then records and closes the non-modal boxes too.
+    QStringList settle()
+    {
+        QTest::qWait(60);
+        messages << takeMessageBoxes();
+        return std::exchange(messages, {});
+    }
+    QStringList messages;
+    QStringList dialogs;
+    QString nextFile;
+    QColor nextColor;
+    std::function<bool(QDialog *)> onDialog;
+
+private:
+    QTimer m_timer;
+};
 
 // Writes a fixture file, creating its folder.
 inline void writeFile(const QString &path, const QByteArray &data)

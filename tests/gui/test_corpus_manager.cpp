@@ -141,8 +141,8 @@ void TestCorpusManager::namedCorpusFromThreeFilesBecomesTargetSwapsAndCloses()
     QCOMPARE(manager->stackedWidgetSources->currentIndex(), 1);
     WidgetRawFilesCorpusBuilder *panel = manager->widgetRawFilesCorpusBuilder;
     panel->lineEditCorpusName->setText(QStringLiteral("three_files"));
-    panel->listWidgetFilesList->add_files({m_texts.filePath("one.txt"), m_texts.filePath("two.txt"),
-                                           m_texts.filePath("three.txt"), m_texts.filePath("one.txt")});
+    panel->listWidgetFilesList->addFiles({m_texts.filePath("one.txt"), m_texts.filePath("two.txt"),
+                                          m_texts.filePath("three.txt"), m_texts.filePath("one.txt")});
     QCOMPARE(panel->labelFilesCount->text(), QStringLiteral("3"));
 
     QSignalSpy done(panel, &WidgetRawFilesCorpusBuilder::signalBuildFinished);
@@ -198,7 +198,7 @@ void TestCorpusManager::newCorpusOnReferenceTabKeepsTargetAndCutsShortName()
     WidgetRawFilesCorpusBuilder *panel = manager->widgetRawFilesCorpusBuilder;
     const QString name = QStringLiteral("a_rather_long_corpus_name");
     panel->lineEditCorpusName->setText(name);
-    panel->listWidgetFilesList->add_files({m_texts.filePath("one.txt")});
+    panel->listWidgetFilesList->addFiles({m_texts.filePath("one.txt")});
     QSignalSpy done(panel, &WidgetRawFilesCorpusBuilder::signalBuildFinished);
     panel->create_corpus();
     QVERIFY(done.wait(20000));
@@ -254,7 +254,7 @@ void TestCorpusManager::refusedNamesAndEmptyListWriteNothing()
     WidgetRawFilesCorpusBuilder *panel = m_window->corpusManager()->widgetRawFilesCorpusBuilder;
     panel->create_corpus();
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No corpus files have been selected"}));
-    panel->listWidgetFilesList->add_files({m_texts.filePath("one.txt")});
+    panel->listWidgetFilesList->addFiles({m_texts.filePath("one.txt")});
     for (const QString &bad :
          {QStringLiteral("../escaped"), QStringLiteral("a/b"), QStringLiteral(""), QStringLiteral("NUL")}) {
         panel->lineEditCorpusName->setText(bad);

@@ -286,7 +286,7 @@ void TestTokenSettings::panelBuildsWithTheChosenDefinitionAndFilters()
     writeFile(m_texts.filePath("tagged.txt"), "The <b>cat</b> sat, 42 times.");
     WidgetRawFilesCorpusBuilder panel;
     panel.lineEditCorpusName->setText(QStringLiteral("filtered"));
-    panel.listWidgetFilesList->add_files({m_texts.filePath("tagged.txt")});
+    panel.listWidgetFilesList->addFiles({m_texts.filePath("tagged.txt")});
     panel.progressBar->setValue(40);
     panel.groupBoxBasicSettings->setChecked(true);
 
@@ -355,7 +355,7 @@ void TestTokenSettings::panelListsTheEncodingsAndRefusesOneWithoutConverter()
              qPrintable(boxes.first()));
     panel.lineEditCorpusName->setText(QStringLiteral("no_converter"));
     writeFile(m_texts.filePath("plain.txt"), "words");
-    panel.listWidgetFilesList->add_files({m_texts.filePath("plain.txt")});
+    panel.listWidgetFilesList->addFiles({m_texts.filePath("plain.txt")});
     panel.create_corpus();
     QVERIFY(!panel.is_building());
     boxes = takeMessageBoxes();

@@ -12,6 +12,15 @@ struct CliRun {
     QString err;
 };
 
+// Writes `bytes` to `path` (replacing it) and returns the path.
+inline QString writeTestFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
 inline CliRun runCli(const QStringList &args)
 {
     QProcess p;

@@ -4,6 +4,7 @@
 #include "creator/corpus_writer.h"
 #include "creator/headword_grouper.h"
 #include "creator/indexers.h"
+#include "creator/metadata_tables.h"
 #include "creator/source_text.h"
 #include "db/corpus_schema.h"
 #include "tokens/lower_case.h"
@@ -442,6 +443,19 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
     auto report = fillDatabase(params, **writer, **indexer, grouper ? &*grouper : nullptr, progress, events);
     if (!report)
         return report.error(); // the writer's destructor removes the temporary file
+    if (!params.metadata_files.isEmpty()) {
+        Database *db = (*writer)->drainedDatabase();
+        if (!db)
+            return progress.cancelled() ? cancelledError() : databaseError((*writer)->errorText());
+        MetadataReport metadata = create_metadata_tables(*db, params.metadata_files, params.strict_decoding, progress);
+        if (metadata.failure)
+            return metadata.failure->code == ErrorCode::Cancelled ? cancelledError()
+                                                                  : databaseError(metadata.failure->text);
+        report->metadata_errors = metadata.problems;
+        if (!metadata.problems.isEmpty() && events.onWarningScroll)
+            events.onWarningScroll(metadata_errors_message(metadata.problems),
+                                   corpus_file_errors_details(metadata.problems));
+    }
     if (progress.cancelled())
         return cancelledError();
     if (Status st = (*writer)->finish(); !st)

@@ -3,19 +3,12 @@
 
 #include "creator/corpus_creator_engine.h"
 #include "db/corpus_schema.h"
+#include "db/part_file.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 #include <sqlite3.h>
-#include <system_error>
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -42,52 +35,6 @@ int cancelHandler(void *progress) { return static_cast<const Progress *>(progres
 constexpr size_t kBlockRows = 16384;
 constexpr size_t kBlockBytes = size_t(4) << 20;
 constexpr size_t kQueuedBlocks = 4;
-
-// The temporary file of a build of `target`: ".NAME.db.XXXXXX.part" beside it.
-QString partFileTemplate(const QFileInfo &target)
-{
-    return target.dir().filePath(QLatin1Char('.') + target.fileName() + QStringLiteral(".XXXXXX.part"));
-}
-
-// Removes a part file unless an unfinished writer holds it: a writer keeps an exclusive lock on its file while
-// it writes, which ends with its process however it ends. (A writer takes the lock as it creates the file; in
-// the moment between the two a build of the same corpus starting at once could remove it, and that writer's
-// build then fails to rename it, leaving the corpus as it was.) True when the file is held.
-bool removeUnlessHeld(const QString &path)
-{
-#ifdef Q_OS_UNIX
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return true;
-    struct stat opened = {};
-    struct stat named = {};
-    bool held = ::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0;
-    if (!held) {
-        held = ::lstat(native.constData(), &named) != 0 || named.st_ino != opened.st_ino
-               || named.st_dev != opened.st_dev || ::unlink(native.constData()) != 0;
-    }
-    ::close(fd);
-    return held;
-#else
-    // Elsewhere a file that its writer has open cannot be removed.
-    return !QFile::remove(path);
-#endif
-}
-
-// Removes the part files of earlier builds of `target` whose writer is gone (killed, or crashed): up to the
-// size of the corpus each.
-void removeStalePartFiles(const QFileInfo &target)
-{
-    const QString prefix = QLatin1Char('.') + target.fileName() + QLatin1Char('.');
-    const QString suffix = QStringLiteral(".part");
-    const QDir dir = target.dir();
-    const QStringList names = dir.entryList({prefix + QStringLiteral("*") + suffix}, QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        if (name.size() == prefix.size() + 6 + suffix.size())
-            (void)removeUnlessHeld(dir.filePath(name));
-    }
-}
 
 } // namespace
 
@@ -166,22 +113,12 @@ Result<std::unique_ptr<CorpusWriter>> CorpusWriter::create(const QString &target
                                                            const Progress &progress)
 {
     std::unique_ptr<CorpusWriter> w(new CorpusWriter(target, progress));
-    const QFileInfo targetInfo(target);
-    removeStalePartFiles(targetInfo);
-    w->m_file.setFileTemplate(partFileTemplate(targetInfo));
-    if (!w->m_file.open())
-        return Error{ErrorCode::Failed, w->m_file.errorString()};
-#ifdef Q_OS_UNIX
-    // Held until the writer is destroyed (after SQLite has closed the file, so that closing this descriptor
-    // cannot drop SQLite's own locks): tells the next build that this file is being written.
-    (void)::flock(w->m_file.handle(), LOCK_EX | LOCK_NB);
-#endif
-    // A corpus file is readable as any new file would be (the temporary one starts private).
-    w->m_file.setPermissions(targetInfo.exists() ? targetInfo.permissions()
-                                                 : QFileDevice::ReadOwner | QFileDevice::WriteOwner
-                                                       | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-
-    auto db = Database::open(w->m_file.fileName(), OpenMode::ReadWrite);
+    // A part file beside the target: the corpus appears only when the build is whole.
+    auto part = PartFile::create(target);
+    if (!part)
+        return part.error();
+    w->m_part = std::move(*part);
+    auto db = Database::open(w->m_part->path(), OpenMode::ReadWrite);
     if (!db)
         return db.error();
     w->m_db.emplace(std::move(db).value());
@@ -370,6 +307,8 @@ bool CorpusWriter::insertInfoRow(const QVariantList &values)
     return step(m_infoInsert.handle());
 }
 
+Database *CorpusWriter::drainedDatabase() { return drain() ? &*m_db : nullptr; }
+
 Status CorpusWriter::finish()
 {
     Database &d = *m_db;
@@ -399,23 +338,8 @@ Status CorpusWriter::finish()
     m_infoInsert = Statement();
     m_db.reset();
 
-    const QString tmp = m_file.fileName();
-#ifdef Q_OS_UNIX
-    {
-        QFile file(tmp);
-        if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
-            return Error{ErrorCode::Failed,
-                         QStringLiteral("The corpus file could not be written to disk: %1").arg(tmp)};
-    }
-#endif
-    std::error_code ec;
-    std::filesystem::rename(std::filesystem::path(QFile::encodeName(tmp).toStdString()),
-                            std::filesystem::path(QFile::encodeName(m_target).toStdString()), ec);
-    if (ec) {
-        return Error{ErrorCode::Failed,
-                     QStringLiteral("The corpus file %1 could not be replaced: %2")
-                         .arg(QDir::toNativeSeparators(m_target), QString::fromStdString(ec.message()))};
-    }
-    m_file.setAutoRemove(false);
+    if (Status st = m_part->commit(); !st)
+        return Error{ErrorCode::Failed, QStringLiteral("The corpus file %1 could not be written: %2")
+                                            .arg(QDir::toNativeSeparators(m_target), st.errorText())};
     return {};
 }

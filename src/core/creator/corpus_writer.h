@@ -3,9 +3,9 @@
 
 #include "creator/corpus_creator_params.h"
 #include "db/database.h"
+#include "db/part_file.h"
 #include "progress.h"
 
-#include <QTemporaryFile>
 #include <QVariant>
 #include <atomic>
 #include <condition_variable>
@@ -58,6 +58,9 @@ public:
                           std::string_view headword, qint64 freq, qint64 range, qint64 rangeLc);
     bool insertInfoRow(const QVariantList &values);
     QString errorText() const { return m_error; }
+    // The build's connection inside its transaction, once every row handed over has been written, for the
+    // writes the build's thread makes itself (the metadata tables); nullptr when writing failed.
+    Database *drainedDatabase();
 
     // Creates the indexes, commits, closes the connection, flushes the file to disk and renames
     // it over the target. A cancellation during index creation gives ErrorCode::Cancelled.
@@ -79,7 +82,7 @@ private:
 
     QString m_target;
     const Progress &m_progress;
-    QTemporaryFile m_file; // destroyed last: removes the file unless finished
+    std::unique_ptr<PartFile> m_part; // destroyed last: removes the file unless finished
     std::optional<Database> m_db;
     Statement m_corpusInsert, m_docInsert, m_lexiconInsert, m_infoInsert;
     QString m_error;

@@ -163,7 +163,32 @@ Result<Database> Database::open(const QString &path, OpenMode mode)
     sqlite3_extended_result_codes(raw, 1);
     if (const int lowerRc = register_lower_function(raw); lowerRc != SQLITE_OK)
         return sqliteError(raw, lowerRc);
+    // A process that ended in the middle of a write leaves a hot journal, which only a connection that may write
+    // rolls back: until then every read-only reader fails with "attempt to write a readonly database". One
+    // read-write connection rolls it back, then the file is opened read-only again.
+    if (mode == OpenMode::ReadOnly && db.readBlockedByHotJournal()) {
+        db.m_db.reset();
+        if (auto writer = open(path, OpenMode::ReadWrite); writer && !writer->readBlockedByHotJournal()) {
+            writer->m_db.reset();
+            return open(path, OpenMode::ReadOnly);
+        }
+        return Error{ErrorCode::Database,
+                     QStringLiteral("%1 was left unfinished by a program that ended while writing it; it is whole "
+                                    "again once it is opened once by a program that may write it.")
+                         .arg(path),
+                     SQLITE_READONLY_ROLLBACK};
+    }
     return db;
+}
+
+bool Database::readBlockedByHotJournal()
+{
+    sqlite3_stmt *stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db.get(), "SELECT 1 FROM sqlite_master LIMIT 1", -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_READONLY_ROLLBACK;
 }
 
 Result<Statement> Database::prepare(std::string_view sql)

@@ -107,6 +107,8 @@ public:
 
 private:
     Database() = default;
+    // The first read fails on a hot journal that this (read-only) connection cannot roll back.
+    bool readBlockedByHotJournal();
     std::unique_ptr<sqlite3, SqliteClose> m_db;
     QString m_path;
 };

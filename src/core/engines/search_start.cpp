@@ -2,20 +2,9 @@
 #include "engines/search_start.h"
 
 #include "query/query_processor.h"
+#include "query/term_list.h"
 
 #include <algorithm>
-
-namespace {
-
-QString joinTrimmed(const QStringList &terms)
-{
-    QStringList trimmed;
-    for (const QString &term : terms)
-        trimmed << term.trimmed();
-    return trimmed.join(QStringLiteral("||"));
-}
-
-} // namespace
 
 SearchRecords build_search_records(const SearchInputs &in)
 {
@@ -28,7 +17,7 @@ SearchRecords build_search_records(const SearchInputs &in)
     r.params.list_types = in.list_types;
     r.params.list_type = in.list_type.toLower();
 
-    r.context.search_query = joinTrimmed(in.context_terms);
+    r.context.search_query = join_terms(in.context_terms);
     r.context.search_with_words = in.context_words;
     r.context.search_with_case = in.context_case;
     r.context.search_with_regex = in.context_regex;
@@ -37,10 +26,10 @@ SearchRecords build_search_records(const SearchInputs &in)
     r.context.not_in_context = in.not_in_context;
     r.context.or_condition = in.or_condition;
 
-    r.sql.search_query = joinTrimmed(in.sql_conditions);
+    r.sql.search_query = join_terms(in.sql_conditions);
 
     if (in.adv_search && in.list_search)
-        r.params.search_query = joinTrimmed(in.search_terms);
+        r.params.search_query = join_terms(in.search_terms);
     r.params.use_context = in.adv_search && in.context_search;
     r.params.use_sql = in.adv_search && in.sql_search;
     return r;

@@ -1,6 +1,8 @@
 // Scans the corpus library folder, formats corpus sizes, orders paths naturally and checks corpus names.
 #include "library/corpus_library.h"
 
+#include "settings/get_base_names.h"
+
 #include <QCollator>
 #include <QDir>
 #include <QDirIterator>
@@ -115,4 +117,64 @@ Status validate_corpus_name(const QString &name)
     if (reserved.match(name).hasMatch())
         return refuse(QStringLiteral("it is a reserved device name."));
     return Status::ok();
+}
+
+CorpusLibraryFolders CorpusLibraryFolders::standard()
+{
+    return {GetBaseNames::get_resource_path(QStringLiteral("corpora")),
+            GetBaseNames::get_user_path(QStringLiteral("corpora/user"))};
+}
+
+namespace {
+
+const QString kUserPrefix = QStringLiteral("user/");
+
+QString canonical(const QString &path)
+{
+    const QString c = QFileInfo(path).canonicalFilePath();
+    return c.isEmpty() ? QDir::cleanPath(QDir::fromNativeSeparators(path)) : c;
+}
+
+// The path below `folder` of a file inside it, or the empty text.
+QString below(const QString &folder, const QString &file)
+{
+    const QString root = canonical(folder);
+    return file.startsWith(root + QLatin1Char('/')) ? file.mid(root.size() + 1) : QString();
+}
+
+} // namespace
+
+QString CorpusLibraryFolders::absolute_path(const QString &relative_path) const
+{
+    if (relative_path.isEmpty())
+        return {};
+    if (relative_path.startsWith(kUserPrefix))
+        return QDir::cleanPath(user + QLatin1Char('/') + relative_path.mid(kUserPrefix.size()));
+    return QDir::cleanPath(shipped + QLatin1Char('/') + relative_path);
+}
+
+QString CorpusLibraryFolders::relative_path(const QString &absolute_path) const
+{
+    const QString file = canonical(absolute_path);
+    if (const QString inUser = below(user, file); !inUser.isEmpty())
+        return kUserPrefix + inUser;
+    return below(shipped, file);
+}
+
+QList<InstalledCorpus> CorpusLibraryFolders::scan() const
+{
+    const bool userInside = canonical(user) == canonical(shipped + QStringLiteral("/user"));
+    QList<InstalledCorpus> all;
+    for (const InstalledCorpus &c : scan_installed_corpora(shipped))
+        if (userInside || !c.relative_path.startsWith(kUserPrefix))
+            all.append(c);
+    if (!userInside)
+        for (InstalledCorpus c : scan_installed_corpora(user)) {
+            c.relative_path.prepend(kUserPrefix);
+            all.append(c);
+        }
+    std::sort(all.begin(), all.end(), [](const InstalledCorpus &a, const InstalledCorpus &b) {
+        return natural_less(a.relative_path, b.relative_path);
+    });
+    return all;
 }

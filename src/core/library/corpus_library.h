@@ -20,6 +20,24 @@ struct InstalledCorpus {
 // an empty list.
 QList<InstalledCorpus> scan_installed_corpora(const QString &library_folder);
 
+// The two folders of the corpus library: the corpora that ship with the program (below `shipped`, the resource
+// folder's "corpora": "default/...") and the user's own (below `user`, "corpora/user" of the user folder). A
+// corpus is named by its path relative to `shipped`, the user's as "user/..." wherever their folder lies; run from
+// the build tree, `user` is `shipped` + "/user" and the names are today's paths.
+struct CorpusLibraryFolders {
+    QString shipped;
+    QString user;
+
+    // The library of this program: GetBaseNames' resource folder and user folder.
+    static CorpusLibraryFolders standard();
+    // The file of a library name; the empty text for the empty name.
+    QString absolute_path(const QString &relative_path) const;
+    // The library name of a file inside one of the folders; the empty text for a file outside both.
+    QString relative_path(const QString &absolute_path) const;
+    // Every corpus of both folders (scan_installed_corpora of each), in natural order.
+    QList<InstalledCorpus> scan() const;
+};
+
 // The size text of a corpus: whole megabytes when bytes / 1048576 > 1 ("3 MB"), else whole
 // kilobytes when bytes / 1024 > 1 ("2 KB", 1048576 bytes is "1024 KB"), else "500 B".
 QString corpus_size_text(qint64 bytes);

@@ -534,7 +534,10 @@ Result<SqlCondition> QueryProcessor::create_sql_context_where_and_bind_values() 
 Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) const
 {
     MetaSql result;
-    const QStringList tables = db.tableNames();
+    // The corpus's own tables: those of its file (never a temporary table of the connection), without the ones
+    // SQLite keeps for itself.
+    QStringList tables = db.tableNames();
+    tables.removeIf([](const QString &t) { return t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); });
     const QStringList corpusColumns = db.columnNames(QStringLiteral("corpus"));
     const QStringList orStrings = get_query_or_strings();
     for (qsizetype k = 0; k < orStrings.size(); ++k) {
@@ -565,7 +568,7 @@ Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) cons
         auto condition = compile_meta_condition(array.at(1).toString(), alias, table, columns);
         if (!condition)
             return condition.error();
-        result.from_items << quoteIdentifier(table) + QLatin1String(" AS ") + alias;
+        result.from_items << QLatin1String("main.") + quoteIdentifier(table) + QLatin1String(" AS ") + alias;
         result.where_terms << QLatin1Char('(') + condition->sql + QLatin1Char(')');
         result.where_terms << alias + QLatin1Char('.') + quoteIdentifier(joinColumn) + QLatin1String(" = R0.")
                                   + quoteIdentifier(corpusJoinColumn);

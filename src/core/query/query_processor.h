@@ -24,7 +24,7 @@ struct SqlCondition {
     QStringList bind_values;
 };
 
-// The metadata restriction: FROM items `"<table>" AS META<k>` and, per condition, the
+// The metadata restriction: FROM items `main."<table>" AS META<k>` and, per condition, the
 // condition term and the join term `META<k>."<col>" = R0."<col>"`. The condition's literals
 // are bound: bind_values belong after the main search's binds and before the context's.
 struct MetaSql {

@@ -1,11 +1,19 @@
-// Resolves paths inside the resource folder "app_resources" that ships beside the program.
+// Resolves paths inside the resource folder "app_resources" that ships with the program, and the folders where
+// the program writes for its user.
 #pragma once
 
 #include <QString>
 
 // The resource folder holds the settings files, the corpus library ("corpora"), icons,
 // word-cloud masks and colour maps and the help documents. Its default place is the folder
-// "app_resources" in the directory of the running executable. Safe to call from any thread.
+// "app_resources" in the directory of the running executable (a run from the build tree, or a
+// folder copied as a whole); when that folder is missing, "../share/lexoria/app_resources" beside
+// the executable (an installed program, whose folders are never written).
+//
+// What the program writes for its user (the custom settings file, the user's corpora, custom
+// masks) goes to the user folders: the resource folder itself, unless the program is installed;
+// installed, the per-user folders Qt reports (QStandardPaths::AppDataLocation for data,
+// ConfigLocation for settings). Safe to call from any thread.
 class GetBaseNames {
 public:
     // Absolute path of `relative` inside the resource folder, written with forward slashes.
@@ -16,6 +24,18 @@ public:
     static QString resource_root();
 
     // Replaces the resource folder for the rest of the run (tests point it at a scratch
-    // folder); an empty path returns to the default beside the executable.
+    // folder, which then is the user folder too); an empty path returns to the default.
     static void set_resource_root(const QString &path);
+
+    // The resource folder is that of an installed program.
+    static bool is_installed();
+
+    // Where a kind of the user's own files goes.
+    enum class UserFolder {
+        Data,   // corpora, masks
+        Config, // settings files
+    };
+    // Absolute path of `relative` in the user folder of that kind (forward slashes).
+    static QString get_user_path(const QString &relative, UserFolder kind = UserFolder::Data);
+    static QString user_root(UserFolder kind = UserFolder::Data);
 };

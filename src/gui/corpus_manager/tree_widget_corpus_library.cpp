@@ -220,10 +220,7 @@ void TreeWidgetCorpusLibrary::set_header()
     header()->setStretchLastSection(false);
 }
 
-void TreeWidgetCorpusLibrary::set_corpus_library_folder(const QString &path)
-{
-    m_libraryFolder = QDir::fromNativeSeparators(path);
-}
+void TreeWidgetCorpusLibrary::set_corpus_library(const CorpusLibraryFolders &folders) { m_library = folders; }
 
 void TreeWidgetCorpusLibrary::set_colors(const ColorsSettings &colors)
 {
@@ -279,14 +276,14 @@ QString TreeWidgetCorpusLibrary::role_of(const QTreeWidgetItem *item)
 void TreeWidgetCorpusLibrary::set_installed_corpora()
 {
     m_installed.clear();
-    for (const InstalledCorpus &c : scan_installed_corpora(m_libraryFolder))
+    for (const InstalledCorpus &c : m_library.scan())
         m_installed.append({c.relative_path, c.size});
 }
 
 QHash<QString, qint64> TreeWidgetCorpusLibrary::readAvailableList() const
 {
     QHash<QString, qint64> out;
-    QFile file(m_libraryFolder + QStringLiteral("/default/") + m_availableListName);
+    QFile file(m_library.shipped + QStringLiteral("/default/") + m_availableListName);
     if (!file.open(QIODevice::ReadOnly))
         return out;
     QStringDecoder decoder(QStringDecoder::Utf8);
@@ -469,7 +466,7 @@ void TreeWidgetCorpusLibrary::announce()
 {
     for (const QString &role : {QStringLiteral("Target"), QStringLiteral("Reference")}) {
         const QString rel = get_path_for_active_status(role);
-        Q_EMIT signalChosenCorpus(rel.isEmpty() ? QString() : m_libraryFolder + QLatin1Char('/') + rel, role);
+        Q_EMIT signalChosenCorpus(m_library.absolute_path(rel), role);
     }
 }
 

@@ -2,6 +2,8 @@
 // statuses, and the single owner of the target and reference roles.
 #pragma once
 
+#include "library/corpus_library.h"
+
 #include <QColor>
 #include <QHash>
 #include <QSet>
@@ -22,8 +24,9 @@ public:
     explicit TreeWidgetCorpusLibrary(QWidget *parent = nullptr);
 
     void set_header();
-    void set_corpus_library_folder(const QString &path);
-    QString corpus_library_folder() const { return m_libraryFolder; }
+    // The library's folders: the shipped corpora and the user's.
+    void set_corpus_library(const CorpusLibraryFolders &folders);
+    const CorpusLibraryFolders &corpus_library() const { return m_library; }
     void set_available_list_name(const QString &name) { m_availableListName = name; }
     void set_show_available_corpora(bool show) { m_showAvailable = show; }
     void set_connect_to_internet(bool connect) { m_connectToInternet = connect; }
@@ -77,7 +80,7 @@ private:
     QList<QTreeWidgetItem *> databaseItems() const;
     QHash<QString, qint64> readAvailableList() const;
 
-    QString m_libraryFolder;
+    CorpusLibraryFolders m_library;
     QString m_availableListName = QStringLiteral("available_corpora.json");
     QString m_defaultRole = QStringLiteral("Target");
     QString m_expansion = QStringLiteral("Expand level 1");

@@ -1,7 +1,10 @@
 // Shows one active corpus: validation against `corpus_info`, description table, save a copy, close and swap.
 #include "corpus_manager/widget_active_corpus_viewer.h"
 
+#include "db/corpus_compact.h"
 #include "db/database.h"
+#include "library/corpus_library.h"
+#include "widgets/busy_job.h"
 #include "widgets/message_box.h"
 
 #include <QFile>
@@ -41,6 +44,10 @@ WidgetActiveCorpusViewer::WidgetActiveCorpusViewer(const QString &swap_text, QWi
     tableWidgetActiveDescription->setWordWrap(true);
     pushButtonSaveCorpus = new QPushButton(QStringLiteral("Save (to file)"), this);
     pushButtonSaveCorpus->setObjectName(QStringLiteral("pushButtonSaveCorpus"));
+    pushButtonCompactCorpus = new QPushButton(QStringLiteral("Compact corpus"), this);
+    pushButtonCompactCorpus->setObjectName(QStringLiteral("pushButtonCompactCorpus"));
+    pushButtonCompactCorpus->setToolTip(
+        QStringLiteral("Removes the search results the tools have stored in the corpus file and shrinks the file"));
     pushButtonActiveClear = new QPushButton(QStringLiteral("Close"), this);
     pushButtonActiveClear->setObjectName(QStringLiteral("pushButtonActiveClear"));
 
@@ -51,6 +58,7 @@ WidgetActiveCorpusViewer::WidgetActiveCorpusViewer(const QString &swap_text, QWi
     layout->addWidget(tableWidgetActiveDescription, 2, 0, 1, 3);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
+    buttons->addWidget(pushButtonCompactCorpus);
     buttons->addWidget(pushButtonSaveCorpus);
     buttons->addWidget(pushButtonActiveClear);
     layout->addLayout(buttons, 3, 0, 1, 3);
@@ -58,6 +66,28 @@ WidgetActiveCorpusViewer::WidgetActiveCorpusViewer(const QString &swap_text, QWi
     connect(pushButtonSwap, &QPushButton::clicked, this, &WidgetActiveCorpusViewer::signal_corpus_swap);
     connect(pushButtonActiveClear, &QPushButton::clicked, this, &WidgetActiveCorpusViewer::signal_corpus_closed);
     connect(pushButtonSaveCorpus, &QPushButton::clicked, this, &WidgetActiveCorpusViewer::save_corpus);
+    connect(pushButtonCompactCorpus, &QPushButton::clicked, this, &WidgetActiveCorpusViewer::compact_corpus);
+}
+
+void WidgetActiveCorpusViewer::compact_corpus()
+{
+    if (corpus_path.isEmpty())
+        return;
+    Result<CompactReport> report = Error{ErrorCode::Failed, QString()};
+    const QString path = corpus_path;
+    const Status status = run_busy_job(this, QStringLiteral("Compacting the corpus..."), [&](const Progress &progress) {
+        report = ::compact_corpus(path, progress);
+        return report.status();
+    });
+    if (!status && status.error().code == ErrorCode::Cancelled)
+        return;
+    if (!report) {
+        warn(this, QStringLiteral("The corpus could not be compacted. It is unchanged. See the error below:\n\n")
+                       + report.errorText());
+        return;
+    }
+    open_information(this, QStringLiteral("The corpus has been compacted: %1 before, %2 after.")
+                               .arg(corpus_size_text(report->size_before), corpus_size_text(report->size_after)));
 }
 
 void WidgetActiveCorpusViewer::set_swap_button_text(const QString &text) { pushButtonSwap->setText(text); }

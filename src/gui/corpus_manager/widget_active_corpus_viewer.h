@@ -18,6 +18,8 @@ public:
     bool validate_and_show_corpus(const QString &path);
     // Copies the shown database to a file the user picks.
     void save_corpus();
+    // Drops the tools' stored results from the corpus file and shrinks it, with a busy dialog.
+    void compact_corpus();
     // Copies the shown database to `destination`; the message box texts are returned in `message`.
     bool save_corpus_to(const QString &destination, QString *message);
     void set_swap_button_text(const QString &text);
@@ -27,6 +29,7 @@ public:
     QLineEdit *lineEditActiveName = nullptr;
     QPushButton *pushButtonSwap = nullptr;
     QTableWidget *tableWidgetActiveDescription = nullptr;
+    QPushButton *pushButtonCompactCorpus = nullptr;
     QPushButton *pushButtonSaveCorpus = nullptr;
     QPushButton *pushButtonActiveClear = nullptr;
 

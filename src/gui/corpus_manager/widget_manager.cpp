@@ -4,6 +4,8 @@
 #include "corpus_manager/widget_active_corpus_viewer.h"
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
+#include "corpus_manager/widget_word_list_corpus_builder.h"
+#include "library/corpus_library.h"
 #include "settings/get_base_names.h"
 #include "settings/manager_settings.h"
 #include "shell/settings_io.h"
@@ -34,10 +36,9 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     tabWidgetActiveCorpora->addTab(widgetActiveCorpusViewerTar, QStringLiteral("Target Corpus"));
     tabWidgetActiveCorpora->addTab(widgetActiveCorpusViewerRef, QStringLiteral("Reference Corpus"));
 
-    widgetPreBuiltCorpusBuilder =
-        new WidgetPreBuiltCorpusBuilder(GetBaseNames::get_resource_path(QStringLiteral("corpora")));
+    widgetPreBuiltCorpusBuilder = new WidgetPreBuiltCorpusBuilder(CorpusLibraryFolders::standard());
     widgetRawFilesCorpusBuilder = new WidgetRawFilesCorpusBuilder;
-    widgetWordListCorpusBuilder = new QWidget;
+    widgetWordListCorpusBuilder = new WidgetWordListCorpusBuilder;
     widgetWordListCorpusBuilder->setObjectName(QStringLiteral("widgetWordListCorpusBuilder"));
     stackedWidgetSources = new QStackedWidget;
     stackedWidgetSources->insertWidget(0, widgetPreBuiltCorpusBuilder);
@@ -99,6 +100,8 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
     }
     connect(widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::corpusCreated, this,
             &WidgetManager::on_corpus_created);
+    connect(widgetWordListCorpusBuilder, &WidgetWordListCorpusBuilder::corpusCreated, this,
+            &WidgetManager::on_corpus_created);
     connect(widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::quickCorpusProg, this,
             &WidgetManager::quickCorpusProg);
     connect(returnButton, &QPushButton::clicked, this, &QDialog::close);
@@ -149,7 +152,7 @@ void WidgetManager::clear_corpora()
 
 void WidgetManager::set_valid_extensions(const QStringList &extensions)
 {
-    widgetRawFilesCorpusBuilder->listWidgetFilesList->set_valid_extensions(extensions);
+    widgetRawFilesCorpusBuilder->listWidgetFilesList->setValidExtensions(extensions);
 }
 
 void WidgetManager::reject()

@@ -9,12 +9,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-WidgetPreBuiltCorpusBuilder::WidgetPreBuiltCorpusBuilder(const QString &library_folder, QWidget *parent)
+WidgetPreBuiltCorpusBuilder::WidgetPreBuiltCorpusBuilder(const CorpusLibraryFolders &library, QWidget *parent)
     : QWidget(parent)
 {
     auto *layout = new QVBoxLayout(this);
     treeWidgetCorpusLibrary = new TreeWidgetCorpusLibrary(this);
-    treeWidgetCorpusLibrary->set_corpus_library_folder(library_folder);
+    treeWidgetCorpusLibrary->set_corpus_library(library);
     pushButtonChooseCorpus = new QPushButton(QStringLiteral("Open As Target Corpus"), this);
     pushButtonChooseCorpus->setObjectName(QStringLiteral("pushButtonChooseCorpus"));
     layout->addWidget(treeWidgetCorpusLibrary, 1);
@@ -41,11 +41,9 @@ void WidgetPreBuiltCorpusBuilder::build_tree() { treeWidgetCorpusLibrary->build_
 
 void WidgetPreBuiltCorpusBuilder::set_full_path_to_active_status(const QString &path, const QString &role)
 {
-    const QString root = QDir(treeWidgetCorpusLibrary->corpus_library_folder()).canonicalPath();
-    const QString file = QFileInfo(path).canonicalFilePath();
-    if (root.isEmpty() || file.isEmpty() || !file.startsWith(root + QLatin1Char('/')))
-        return;
-    treeWidgetCorpusLibrary->set_path_to_active_status(QDir(root).relativeFilePath(file), role);
+    const QString relative = treeWidgetCorpusLibrary->corpus_library().relative_path(path);
+    if (!relative.isEmpty())
+        treeWidgetCorpusLibrary->set_path_to_active_status(relative, role);
 }
 
 void WidgetPreBuiltCorpusBuilder::remove_active_status(const QString &role)

@@ -5,13 +5,14 @@
 
 class QPushButton;
 class TreeWidgetCorpusLibrary;
+struct CorpusLibraryFolders;
 
 // Page 0 of the corpus manager's source stack, on the GUI thread. Forwards the tree's
 // announcements and takes the manager's role and path requests.
 class WidgetPreBuiltCorpusBuilder : public QWidget {
     Q_OBJECT
 public:
-    explicit WidgetPreBuiltCorpusBuilder(const QString &library_folder, QWidget *parent = nullptr);
+    explicit WidgetPreBuiltCorpusBuilder(const CorpusLibraryFolders &library, QWidget *parent = nullptr);
 
     // Tab 0 gives new choices the role "Target", any other tab "Reference".
     void set_default_active_status(int tab_index);

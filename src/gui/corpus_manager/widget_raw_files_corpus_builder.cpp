@@ -10,8 +10,10 @@
 #include "shell/settings_io.h"
 #include "text/encodings.h"
 #include "tokens/token_definition_filters.h"
+#include "widgets/file_io_gui.h"
 #include "widgets/list_widget_drag_drop.h"
 #include "widgets/message_box.h"
+#include "widgets/message_box_scroll.h"
 #include "widgets/worker_launcher.h"
 
 #include <QApplication>
@@ -38,6 +40,10 @@ QString noConverterMessage(const QString &codec)
     return QStringLiteral("The encoding '%1' cannot be read on this system. Please choose another encoding.")
         .arg(codec);
 }
+
+// The source files a raw-files corpus is built from.
+const QStringList kCorpusFileExtensions = {".txt", ".pdf", ".doc", ".docx", ".html", ".xhtml",
+                                           ".xml", ".srt", ".sub", ".tsv",  ".csv",  ".epub"};
 
 QPushButton *button(const QString &text, const char *name, QWidget *parent)
 {
@@ -77,8 +83,7 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     filesButtons->addWidget(labelFilesCount);
     listWidgetFilesList = new ListWidgetDragDrop(filesGroup);
     listWidgetFilesList->setObjectName(QStringLiteral("listWidgetFilesList"));
-    listWidgetFilesList->set_valid_extensions(
-        {".txt", ".pdf", ".doc", ".docx", ".html", ".xhtml", ".xml", ".srt", ".sub", ".tsv", ".csv", ".epub"});
+    listWidgetFilesList->setValidExtensions(kCorpusFileExtensions);
     filesLayout->addLayout(filesButtons);
     filesLayout->addWidget(listWidgetFilesList);
     layout->addWidget(filesGroup, 1);
@@ -153,7 +158,7 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     metaButtons->addWidget(labelFilesMetadataCount);
     listWidgetFilesMetadataList = new ListWidgetDragDrop(metaBody);
     listWidgetFilesMetadataList->setObjectName(QStringLiteral("listWidgetFilesMetadataList"));
-    listWidgetFilesMetadataList->set_valid_extensions(m_prefs.validExtensionsMetadata);
+    listWidgetFilesMetadataList->setValidExtensions(m_prefs.validExtensionsMetadata);
     metaLayout->addLayout(metaButtons);
     metaLayout->addWidget(listWidgetFilesMetadataList);
     (new QVBoxLayout(groupBoxMetadata))->addWidget(metaBody);
@@ -211,18 +216,19 @@ WidgetRawFilesCorpusBuilder::WidgetRawFilesCorpusBuilder(QWidget *parent)
     m_launcher = new WorkerLauncher(this);
     connect(m_launcher, &WorkerLauncher::signalThreadFinished, this, &WidgetRawFilesCorpusBuilder::finished);
 
+    m_fileDialogs = new FileIOGUI({}, this);
     connect(pushButtonFilesAddFiles, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesList); });
     connect(pushButtonFilesAddDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesList); });
-    connect(pushButtonFilesClear, &QPushButton::clicked, listWidgetFilesList, &ListWidgetDragDrop::clear_files);
-    connect(listWidgetFilesList, &ListWidgetDragDrop::signalCountChanged, this, [this](int n) {
-        labelFilesCount->setText(QString::number(n));
+    connect(pushButtonFilesClear, &QPushButton::clicked, listWidgetFilesList, &ListWidgetDragDrop::removeAllFiles);
+    connect(listWidgetFilesList, &ListWidgetDragDrop::signalFileListChanged, this, [this] {
+        labelFilesCount->setText(QString::number(listWidgetFilesList->getFileCount()));
         Q_EMIT settingsChanged();
     });
     connect(metaAdd, &QPushButton::clicked, this, [this] { addFiles(listWidgetFilesMetadataList); });
     connect(metaDir, &QPushButton::clicked, this, [this] { addFolder(listWidgetFilesMetadataList); });
-    connect(metaClear, &QPushButton::clicked, listWidgetFilesMetadataList, &ListWidgetDragDrop::clear_files);
-    connect(listWidgetFilesMetadataList, &ListWidgetDragDrop::signalCountChanged, this,
-            [this](int n) { labelFilesMetadataCount->setText(QString::number(n)); });
+    connect(metaClear, &QPushButton::clicked, listWidgetFilesMetadataList, &ListWidgetDragDrop::removeAllFiles);
+    connect(listWidgetFilesMetadataList, &ListWidgetDragDrop::signalFileListChanged, this,
+            [this] { labelFilesMetadataCount->setText(QString::number(listWidgetFilesMetadataList->getFileCount())); });
     connect(headAdd, &QPushButton::clicked, this, [this] {
         QStringList patterns;
         for (const QString &ext : std::as_const(m_prefs.validExtensionsHeadword))
@@ -265,13 +271,13 @@ WidgetRawFilesCorpusBuilder::~WidgetRawFilesCorpusBuilder()
 
 QString WidgetRawFilesCorpusBuilder::user_folder()
 {
-    return GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
+    return GetBaseNames::get_user_path(QStringLiteral("corpora/user"));
 }
 
 void WidgetRawFilesCorpusBuilder::set_show_full_path(bool full)
 {
-    listWidgetFilesList->set_show_full_path(full);
-    listWidgetFilesMetadataList->set_show_full_path(full);
+    listWidgetFilesList->setDisplayFullPath(full);
+    listWidgetFilesMetadataList->setDisplayFullPath(full);
 }
 
 void WidgetRawFilesCorpusBuilder::updateIndexerControls()
@@ -281,16 +287,14 @@ void WidgetRawFilesCorpusBuilder::updateIndexerControls()
 
 void WidgetRawFilesCorpusBuilder::addFiles(ListWidgetDragDrop *list)
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("Choose files"), QString(),
-                                                            QStringLiteral("Files (%1)").arg(list->name_filter()));
-    list->add_files(files);
+    m_fileDialogs->setValidExtensions(list->givenExtensions());
+    list->addFiles(m_fileDialogs->openFiles(this));
 }
 
 void WidgetRawFilesCorpusBuilder::addFolder(ListWidgetDragDrop *list)
 {
-    const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a folder"));
-    if (!folder.isEmpty())
-        list->add_folder(folder);
+    m_fileDialogs->setValidExtensions(list->givenExtensions());
+    list->addFiles(m_fileDialogs->openDir(this));
 }
 
 void WidgetRawFilesCorpusBuilder::show_token_settings()
@@ -330,7 +334,7 @@ void WidgetRawFilesCorpusBuilder::create_corpus()
         open_warning(this, QStringLiteral("Wait for the previous action to finish."));
         return;
     }
-    const QStringList files = listWidgetFilesList->full_paths();
+    const QStringList files = listWidgetFilesList->getFileNames();
     if (files.isEmpty()) {
         open_warning(this, QStringLiteral("No corpus files have been selected"));
         return;
@@ -352,7 +356,7 @@ void WidgetRawFilesCorpusBuilder::create_corpus()
                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
                != QMessageBox::Yes)
         return;
-    params.metadata_files = listWidgetFilesMetadataList->full_paths();
+    params.metadata_files = listWidgetFilesMetadataList->getFileNames();
     params.grouping_list_file = lineEditHeadwordPath->text();
     params.row_processor = radioButtonTextPerRow->isChecked();
     start(std::move(params), false);
@@ -384,7 +388,7 @@ void WidgetRawFilesCorpusBuilder::start(CorpusCreatorParams params, bool quick)
         [this] { open_warning(this, QStringLiteral("No corpus files have been selected")); }, Qt::QueuedConnection);
     connect(
         creator, &CorpusCreator::signalWarningScroll, this,
-        [this](const QString &message, const QString &details) { open_warning(this, message, details); },
+        [this](const QString &message, const QString &details) { open_warning_scroll(this, message, details); },
         Qt::QueuedConnection);
     m_result.clear();
     connect(

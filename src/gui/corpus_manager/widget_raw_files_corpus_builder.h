@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CorpusCreator;
+class FileIOGUI;
 class HeadwordPreviewDialog;
 class SettingsIO;
 class TokenSettings;
@@ -89,6 +90,7 @@ private:
     void start(CorpusCreatorParams params, bool quick);
     // The build's thread has ended: its end message and signalBuildFinished.
     void finished();
+    // The open dialogs for the files `list` accepts, adding what was chosen to it.
     void addFiles(ListWidgetDragDrop *list);
     void addFolder(ListWidgetDragDrop *list);
     void updateIndexerControls();
@@ -96,6 +98,7 @@ private:
     RawFilesBuilderPreferences &m_prefs; // the panel's group, bound to its widgets by m_binder
     Tokens &m_tokens;                    // read when a build starts; edited by the token dialog
     SettingsIO *m_binder = nullptr;
+    FileIOGUI *m_fileDialogs = nullptr; // remembers the folder of the files added last
     bool m_strictDecoding = true;
     WorkerLauncher *m_launcher = nullptr;
     QPointer<CorpusCreator> m_creator; // the worker of the current build (lives on its thread)

@@ -171,9 +171,11 @@ void Connections::jumpToKWIC(const QString &word)
     auto *kwic = qobject_cast<SearchTool *>(switchTo(ToolFlag::KwicJumpTarget));
     if (!kwic)
         return;
-    // Through the box, so that the text reaches the other tools as typing would.
+    // Through the box, so that the text reaches the other tools as typing would; the word is searched even
+    // while the advanced search list replaces the box (its context and metadata conditions still apply, so the
+    // lines match the counts of the row the jump came from).
     kwic->controller()->comboBoxSearchTerm->setEditText(word);
-    kwic->findHits();
+    kwic->findHitsForText(word);
 }
 
 void Connections::jumpToKWICforCollocate(const QString &collocate, const QString &ids)

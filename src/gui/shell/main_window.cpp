@@ -7,6 +7,7 @@
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
 #include "tools/tool_table.h"
+#include "widgets/waiting_spinner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,8 +46,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 #endif
     m_releaseDate = QStringLiteral("June 8") + QStringLiteral(", ") + QStringLiteral("2024");
     m_description = QStringLiteral("A corpus analysis toolkit for researchers, teachers, and learners.");
-    // Busy until the post-show start-up ends.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildForm();
     buildMenus();
     connect(m_tarCorpusViewer, &CorpusListViewer::signalRawFiles, this, &MainWindow::set_active_tabs);
@@ -113,6 +112,14 @@ void MainWindow::buildForm()
         label->setIndent(10);
         statusBar()->addPermanentWidget(label);
     }
+
+    // Busy until the post-show start-up ends: the spinner covers the window and keeps input from it.
+    m_spinner = new QtWaitingSpinner(this, true, true);
+    m_spinner->setWindowModality(Qt::ApplicationModal);
+    m_spinner->setLineLength(20);
+    m_spinner->setInnerRadius(20);
+    m_spinner->start();
+    QApplication::processEvents();
 
     fitToScreen();
 }
@@ -221,17 +228,16 @@ bool MainWindow::showPostViewActions()
     m_connections = new Connections(this);
 
     // Settings of the previous run, as the first event of the loop.
-    if (QFile::exists(GetBaseNames::get_resource_path(kCustomSettingsFile)))
+    if (QFile::exists(GetBaseNames::get_user_path(kCustomSettingsFile, GetBaseNames::UserFolder::Config)))
         QTimer::singleShot(0, this, [this] { restoreSettings(kCustomSettingsFile, QStringLiteral("previous")); });
     else
         QTimer::singleShot(0, this, [this] { applyGlobalSettings(); });
 
     m_statusTimeWidget->setText(QStringLiteral("Ready"));
-    QApplication::restoreOverrideCursor();
+    m_spinner->stop();
 
-    const QString userCorpora = GetBaseNames::get_resource_path(QStringLiteral("corpora/user"));
-    if (!QFileInfo(userCorpora).isDir()
-        && !QDir(GetBaseNames::get_resource_path(QStringLiteral("corpora"))).mkdir(QStringLiteral("user"))) {
+    const QString userCorpora = GetBaseNames::get_user_path(QStringLiteral("corpora/user"));
+    if (!QFileInfo(userCorpora).isDir() && !QDir().mkpath(userCorpora)) {
         QMessageBox box(QMessageBox::Warning, QStringLiteral("Warning"),
                         QStringLiteral("Lexoria is installed in a location that does not have the correct write "
                                        "permissions to create and processs corpora. Lexoria will now close."),
@@ -417,7 +423,8 @@ void MainWindow::openHelpDocument(const QString &relative_path)
 void MainWindow::runExitSteps()
 {
     m_cleanClose = true;
-    const QString custom = GetBaseNames::get_resource_path(kCustomSettingsFile);
+    const QString custom = GetBaseNames::get_user_path(kCustomSettingsFile, GetBaseNames::UserFolder::Config);
+    QDir().mkpath(QFileInfo(custom).absolutePath());
     if (settings().restore.radioButtonRestoreYes) {
         // Modal, so that the box is seen before the window goes.
         const QString error = writeSettingsFile(custom);

@@ -1,6 +1,7 @@
 // Implements the shared search bar and its binding to the tool's Controllers group.
 #include "tools/search_controller.h"
 
+#include "advanced_search/dialog_advanced_search.h"
 #include "settings/adv_settings.h"
 #include "settings/settings_group.h"
 #include "shell/settings_io.h"
@@ -78,7 +79,7 @@ void SearchController::boundValueChanged(QWidget *widget)
     if (widget == checkBoxRegex)
         toggleRegex();
     else if (widget == checkBoxAdvSearch)
-        toggleAdvancedSearch(checkBoxAdvSearch->isChecked());
+        toggleAdvancedSearch(checkBoxAdvSearch->isChecked() && !m_applying);
 }
 
 void SearchController::setupInterface()
@@ -146,7 +147,7 @@ void SearchController::arrangeInRows()
     comboBoxSearchTerm->setMinimumWidth(300);
 
     m_queryRow = new QHBoxLayout;
-    m_queryRow->addWidget(new QLabel(QStringLiteral("Search Query"), this));
+    m_queryRow->addWidget(caption_label(QStringLiteral("Search Query"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{checkBoxWords, checkBoxCase, checkBoxRegex})
         m_queryRow->addWidget(w);
     m_queryRow->addStretch();
@@ -186,15 +187,97 @@ void SearchController::toggleRegex() { checkBoxWords->setEnabled(!checkBoxRegex-
 void SearchController::toggleAdvancedSearch(bool show)
 {
     const bool adv = checkBoxAdvSearch->isChecked();
-    comboBoxSearchTerm->setEnabled(!(adv && adv_settings().groupBoxListSearch));
+    const bool listReplacesBox = adv && adv_settings().groupBoxListSearch;
+    comboBoxSearchTerm->setEnabled(!listReplacesBox && checkBoxAdvSearch->isEnabled());
+    comboBoxSearchTerm->setToolTip(listReplacesBox ? QStringLiteral("The search query list of the advanced search "
+                                                                    "replaces the search box.")
+                                                   : QString());
+    // An empty box shows what is searched instead of it.
+    comboBoxSearchTerm->lineEdit()->setPlaceholderText(
+        listReplacesBox ? QStringLiteral("Searching the advanced search list: ")
+                              + adv_settings().listWidgetSearchTerms.join(QStringLiteral(", "))
+                        : QString());
+    const QString summary = advancedSearchSummary();
+    checkBoxAdvSearch->setToolTip(summary.isEmpty() ? QStringLiteral("Opens the advanced search: a list of search "
+                                                                     "queries, context and metadata conditions.")
+                                                    : summary);
     if (show && adv) {
         // The dialog edits the shared group; it starts from this tool's Words, Case and Regex.
         AdvSettings &a = adv_settings();
         a.checkBoxWords = checkBoxWords->isChecked();
         a.checkBoxCase = checkBoxCase->isChecked();
         a.checkBoxRegex = checkBoxRegex->isChecked();
+        DialogAdvancedSearch *dialog = advancedSearchDialog();
+        dialog->setupInterface();
+        dialog->resize(600, 600);
+        dialog->open();
         Q_EMIT signalOpenAdvancedSearch();
     }
+}
+
+DialogAdvancedSearch *SearchController::advancedSearchDialog()
+{
+    if (!m_dialog) {
+        m_dialog = new DialogAdvancedSearch(m_listOnly ? DialogAdvancedSearch::Variant::ListOnly
+                                                       : DialogAdvancedSearch::Variant::Full,
+                                            adv_settings(), this);
+        connect(m_dialog, &DialogAdvancedSearch::signalClosed, this, &SearchController::applyDialogSettings);
+        // However it was closed, the search box and the tip follow the group.
+        connect(m_dialog, &QDialog::finished, this, [this] { toggleAdvancedSearch(false); });
+    }
+    return m_dialog;
+}
+
+void SearchController::applyDialogSettings()
+{
+    const AdvSettings &a = adv_settings();
+    if (a.groupBoxListSearch) {
+        m_settings.assign(checkBoxWords->objectName(), a.checkBoxWords);
+        m_settings.assign(checkBoxCase->objectName(), a.checkBoxCase);
+        m_settings.assign(checkBoxRegex->objectName(), a.checkBoxRegex);
+    }
+    const QString text = comboBoxSearchTerm->currentText();
+    if (!text.trimmed().isEmpty()) {
+        const QSignalBlocker block(comboBoxSearchTerm);
+        comboBoxSearchTerm->insertItem(0, text);
+        comboBoxSearchTerm->setCurrentIndex(0);
+        comboBoxSearchTerm->setEditText(text);
+    }
+    m_applying = true;
+    setupInterface();
+    for (QCheckBox *box : {checkBoxWords, checkBoxCase, checkBoxRegex, checkBoxAdvSearch})
+        Q_EMIT box->clicked(box->isChecked());
+    m_applying = false;
+    toggleAdvancedSearch(false);
+}
+
+QString SearchController::advancedSearchSummary() const
+{
+    if (!checkBoxAdvSearch->isChecked())
+        return {};
+    const AdvSettings &a = adv_settings();
+    QStringList parts;
+    const auto count = [](qsizetype n, const char *one, const char *many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QString::fromLatin1(n == 1 ? one : many));
+    };
+    if (a.groupBoxListSearch)
+        parts << QStringLiteral("the search query list (%1)")
+                     .arg(count(a.listWidgetSearchTerms.size(), "query", "queries"));
+    if (!m_listOnly) { // the list-only dialog has no context or metadata groups
+        if (a.groupBoxContextSearch)
+            parts << QStringLiteral("the context search (%1, %2, %3L to %4R, %5)")
+                         .arg(count(a.listWidgetContextTerms.size(), "term", "terms"),
+                              a.radioButtonNotInContext ? QStringLiteral("not in context")
+                                                        : QStringLiteral("in context"))
+                         .arg(a.spinBoxSpanFrom)
+                         .arg(a.spinBoxSpanTo)
+                         .arg(a.radioButtonOR ? QStringLiteral("OR") : QStringLiteral("AND"));
+        if (a.groupBoxSQLSearch)
+            parts << count(a.listWidgetSearchSQL.size(), "metadata condition", "metadata conditions");
+    }
+    if (parts.isEmpty())
+        return QStringLiteral("Advanced search: nothing chosen yet; the search box is searched.");
+    return QStringLiteral("Advanced search: ") + parts.join(QStringLiteral("; ")) + QLatin1Char('.');
 }
 
 void SearchController::updateSizing()

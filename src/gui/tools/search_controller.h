@@ -3,6 +3,7 @@
 
 #include <QWidget>
 
+class DialogAdvancedSearch;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -62,8 +63,19 @@ public:
     // While Regex is on, Words is disabled.
     void toggleRegex();
     // With Adv Search and the advanced list search on, the search box is disabled (the term list
-    // replaces it). show: open the advanced search dialog (when the tool has one).
+    // replaces it); the Adv Search box's tool tip says what the advanced search holds. show (with Adv Search
+    // on): this tool's Words, Case and Regex go into the shared group and the advanced search dialog opens.
     void toggleAdvancedSearch(bool show);
+    // The dialog's "Apply": with list search on, the dialog's Words, Case and Regex become this tool's; a
+    // search text goes into the box's history; the bar is set up again from its settings; and the clicks of
+    // Words, Case, Regex and Adv Search are emitted again, so that the other tools take the options over.
+    void applyDialogSettings();
+    // The tool's dialog: the list-only variant (N-Gram) or the full one. Before the dialog first opens.
+    void setAdvancedSearchListOnly(bool listOnly) { m_listOnly = listOnly; }
+    // The advanced search dialog, made on first use and kept for the run (modal, 600 by 600).
+    DialogAdvancedSearch *advancedSearchDialog();
+    // What the advanced search adds to a search now ("" when Adv Search is off), as the Adv Search tip says it.
+    QString advancedSearchSummary() const;
     // Words, Case, Regex, the search box and Adv Search together (a word-list corpus is not searched);
     // enabling them lets the Regex and Adv Search rules decide again about Words and the search box.
     void setSearchControlsEnabled(bool enabled);
@@ -87,7 +99,7 @@ Q_SIGNALS:
     void signalStop();
     // A bound widget changed and its setting was updated.
     void valueChanged(QWidget *widget);
-    // Adv Search was switched on: the tool opens its advanced search dialog.
+    // The advanced search dialog has been shown.
     void signalOpenAdvancedSearch();
 
 private:
@@ -105,4 +117,7 @@ private:
     QHBoxLayout *m_queryRow = nullptr; // the first and third of the three rows (null in the one-row bar)
     QHBoxLayout *m_lowerRow = nullptr;
     int m_lowerRowControls = 0; // LowerRow controls added so far
+    DialogAdvancedSearch *m_dialog = nullptr;
+    bool m_listOnly = false;
+    bool m_applying = false; // applyDialogSettings re-emits the clicks: Adv Search must not open the dialog
 };

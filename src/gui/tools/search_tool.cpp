@@ -93,10 +93,11 @@ void SearchTool::setupTheme(bool controls_at_top) { layoutPieces(controls_at_top
 void SearchTool::setupInterface()
 {
     setupTheme(false);
+    m_controller->setAdvancedSearchListOnly(advancedSearchListOnly());
     m_controller->bindSettings();
     m_controller->setupInterface();
     if (PagedTableViewer *table = tableViewer())
-        table->pagination()->setupInterface();
+        table->setupInterface();
     setFocus();
 }
 
@@ -121,6 +122,14 @@ void SearchTool::set_format_and_list_types()
     m_preferences.assign(QStringLiteral("comboBoxListTypes"), types);
     if (settingOr<QString>(m_preferences, "comboBoxListType", {}).isEmpty() && !types.isEmpty())
         m_preferences.assign(QStringLiteral("comboBoxListType"), types.first());
+}
+
+void SearchTool::keepOfferedListType()
+{
+    const QStringList types = settingOr<QStringList>(m_preferences, "comboBoxListTypes", {});
+    const QString chosen = settingOr<QString>(m_preferences, "comboBoxListType", {});
+    if (!types.contains(chosen, Qt::CaseInsensitive))
+        m_preferences.assign(QStringLiteral("comboBoxListType"), types.isEmpty() ? QString() : types.first());
 }
 
 ToolSettingsPage *SearchTool::createSettingsPage(QWidget *parent)
@@ -223,10 +232,25 @@ bool SearchTool::isSearching() const { return m_launcher->isRunning(); }
 
 void SearchTool::findHits()
 {
-    // 1-6: start time and the three records.
     QElapsedTimer started;
     started.start();
-    const SearchRecords records = build_search_records(searchInputs());
+    startSearch(searchInputs(), started);
+}
+
+void SearchTool::findHitsForText(const QString &text)
+{
+    QElapsedTimer started;
+    started.start();
+    SearchInputs inputs = searchInputs();
+    inputs.search_text = text;
+    inputs.list_search = false;
+    startSearch(inputs, started);
+}
+
+void SearchTool::startSearch(const SearchInputs &inputs, const QElapsedTimer &started)
+{
+    // 1-6: start time and the three records.
+    const SearchRecords records = build_search_records(inputs);
     // 7: the guards.
     SearchGuards guards = searchGuards();
     guards.running = isSearching();

@@ -56,6 +56,9 @@ public:
     ToolSettingsPage *createSettingsPage(QWidget *parent) override;
     void updateSizing() override;
     void findHits() override;
+    // A search of `text` (a jump from another tool): the advanced search list, when in force, does not replace
+    // it; the context and metadata conditions still apply.
+    void findHitsForText(const QString &text);
     void threadFinished() override;
 
     // The worker thread of the latest search is running.
@@ -79,6 +82,11 @@ protected:
     virtual bool swapsContextSpans() const { return false; }
     // The list-type rule of the Word and Keyword tools.
     virtual bool wordAndKeywordListTypes() const { return false; }
+    // Keeps the stored list type when the stored list types offer it (in any case), otherwise stores the first of
+    // them, or the empty text when there is none (the Word and Keyword tools, whose corpora change kind).
+    void keepOfferedListType();
+    // N-Gram: the advanced search dialog has the search query list alone.
+    virtual bool advancedSearchListOnly() const { return false; }
     // Step 2: the settings a search reads; tools add their own fields to the records in createEngine.
     virtual SearchInputs searchInputs() const;
     // The engine for one search, built from the copied records; nullptr when the tool has none yet.
@@ -102,6 +110,8 @@ protected:
 
 private:
     void layoutPieces(bool controlsAtTop);
+    // Steps 2 to 9 of a start from these inputs.
+    void startSearch(const SearchInputs &inputs, const QElapsedTimer &started);
 
     SettingsGroup &m_controllers;
     SettingsGroup &m_preferences;

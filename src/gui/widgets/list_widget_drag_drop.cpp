@@ -1,12 +1,68 @@
-// A file list that accepts files with chosen extensions, added through dialogs or dropped.
+// Implements the file list: accepted extensions, natural order, clipboard, context menu and dropped files.
 #include "widgets/list_widget_drag_drop.h"
 
-#include "library/corpus_library.h"
+#include "text/natural_order.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
+#include <QSet>
+#include <algorithm>
+
+QStringList accepted_extensions(const QStringList &extensions)
+{
+    QStringList out;
+    for (const QString &e : extensions)
+        out << e << e.toUpper();
+    out.removeDuplicates();
+    out.sort();
+    return out;
+}
+
+bool has_accepted_extension(const QString &path, const QStringList &accepted)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot >= 0 && accepted.contains(name.mid(dot));
+}
+
+QStringList without_selected_rows(const QListWidget &view, const QStringList &entries)
+{
+    QList<int> rows;
+    for (const QModelIndex &index : view.selectionModel()->selectedRows())
+        rows << index.row();
+    if (rows.isEmpty())
+        return {};
+    std::sort(rows.begin(), rows.end(), std::greater<int>());
+    QStringList out = entries;
+    for (int row : rows)
+        if (row < out.size())
+            out.removeAt(row);
+    return out;
+}
+
+QString selected_entries_text(const QListWidget &view, const QStringList &entries)
+{
+    QStringList selected;
+    for (int row = 0; row < view.count(); ++row)
+        if (view.item(row)->isSelected())
+            selected << entries.value(row);
+    return selected.join(QLatin1Char('\n'));
+}
+
+void exec_remove_menu(QListWidget *view, const QPoint &globalPos, const std::function<void()> &remove)
+{
+    QMenu menu(view);
+    const bool several = view->selectionModel()->selectedRows().size() > 1;
+    menu.addAction(several ? QStringLiteral("Remove Items") : QStringLiteral("Remove Item"), view, remove);
+    menu.exec(globalPos);
+}
 
 ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
 {
@@ -15,76 +71,74 @@ ListWidgetDragDrop::ListWidgetDragDrop(QWidget *parent) : QListWidget(parent)
     setSelectionMode(QAbstractItemView::ExtendedSelection);
 }
 
-void ListWidgetDragDrop::set_show_full_path(bool full)
+void ListWidgetDragDrop::setValidExtensions(const QStringList &extensions)
+{
+    m_given = extensions;
+    m_extensions = accepted_extensions(extensions);
+}
+
+bool ListWidgetDragDrop::acceptsFile(const QString &path) const { return has_accepted_extension(path, m_extensions); }
+
+void ListWidgetDragDrop::setDisplayFullPath(bool full)
 {
     m_fullPath = full;
-    for (int i = 0; i < count(); ++i) {
-        const QString path = item(i)->data(Qt::UserRole).toString();
-        item(i)->setText(full ? path : QFileInfo(path).fileName());
-    }
+    const QStringList shown = getDisplayNames();
+    for (int i = 0; i < count(); ++i)
+        item(i)->setText(shown.at(i));
 }
 
-bool ListWidgetDragDrop::accepted(const QString &path) const
-{
-    const QFileInfo info(path);
-    if (!info.isFile())
-        return false;
-    for (const QString &ext : m_extensions)
-        if (path.endsWith(ext, Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-int ListWidgetDragDrop::add_files(const QStringList &paths)
-{
-    QStringList present = full_paths();
-    int added = 0;
-    for (const QString &p : paths) {
-        const QString path = QDir::fromNativeSeparators(QFileInfo(p).absoluteFilePath());
-        if (!accepted(path) || present.contains(path))
-            continue;
-        auto *entry = new QListWidgetItem(m_fullPath ? path : QFileInfo(path).fileName(), this);
-        entry->setData(Qt::UserRole, path);
-        entry->setToolTip(path);
-        present << path;
-        ++added;
-    }
-    if (added)
-        Q_EMIT signalCountChanged(count());
-    return added;
-}
-
-int ListWidgetDragDrop::add_folder(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(QDir::Files, QDir::NoSort);
-    natural_sort(names);
-    QStringList paths;
-    for (const QString &n : std::as_const(names))
-        paths << QDir(folder).filePath(n);
-    return add_files(paths);
-}
-
-QStringList ListWidgetDragDrop::full_paths() const
+QStringList ListWidgetDragDrop::getDisplayNames() const
 {
     QStringList out;
-    for (int i = 0; i < count(); ++i)
-        out << item(i)->data(Qt::UserRole).toString();
+    for (const QString &path : m_paths)
+        out << (m_fullPath ? path : QFileInfo(path).fileName());
     return out;
 }
 
-void ListWidgetDragDrop::clear_files()
+void ListWidgetDragDrop::setPaths(QStringList paths)
 {
+    m_paths = std::move(paths);
     clear();
-    Q_EMIT signalCountChanged(0);
+    const QStringList shown = getDisplayNames();
+    for (qsizetype i = 0; i < m_paths.size(); ++i) {
+        auto *entry = new QListWidgetItem(shown.at(i), this);
+        entry->setToolTip(m_paths.at(i));
+    }
+    Q_EMIT signalFileListChanged();
 }
 
-QString ListWidgetDragDrop::name_filter() const
+void ListWidgetDragDrop::addFiles(const QStringList &paths)
 {
-    QStringList patterns;
-    for (const QString &ext : m_extensions)
-        patterns << QLatin1Char('*') + ext.toLower() << QLatin1Char('*') + ext.toUpper();
-    patterns.removeDuplicates();
-    return patterns.join(QLatin1Char(' '));
+    QStringList all = m_paths;
+    QSet<QString> seen(m_paths.begin(), m_paths.end());
+    for (const QString &p : paths) {
+        const QString path = QDir::fromNativeSeparators(p);
+        if (!path.isEmpty() && !seen.contains(path)) {
+            seen.insert(path);
+            all << path;
+        }
+    }
+    natural_order_sort(all);
+    setPaths(all);
+}
+
+void ListWidgetDragDrop::removeFiles() { setPaths(without_selected_rows(*this, m_paths)); }
+
+void ListWidgetDragDrop::removeAllFiles() { setPaths({}); }
+
+void ListWidgetDragDrop::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(selected_entries_text(*this, m_paths));
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListWidgetDragDrop::contextMenuEvent(QContextMenuEvent *event)
+{
+    exec_remove_menu(this, event->globalPos(), [this] { removeFiles(); });
 }
 
 void ListWidgetDragDrop::dragEnterEvent(QDragEnterEvent *event)
@@ -102,9 +156,12 @@ void ListWidgetDragDrop::dragMoveEvent(QDragMoveEvent *event)
 void ListWidgetDragDrop::dropEvent(QDropEvent *event)
 {
     QStringList paths;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            paths << url.toLocalFile();
-    add_files(paths);
+    for (const QUrl &url : event->mimeData()->urls()) {
+        const QString path = url.toLocalFile();
+        if (url.isLocalFile() && !QFileInfo(path).isDir() && acceptsFile(path))
+            paths << path;
+    }
+    if (!paths.isEmpty())
+        addFiles(paths);
     event->acceptProposedAction();
 }

@@ -44,6 +44,7 @@ protected:
     QString timeLabel() const override { return QStringLiteral("Time taken (creating ngram results): "); }
     QStringList datatables() const override;
     SearchGuards searchGuards() const override;
+    bool advancedSearchListOnly() const override { return true; }
     std::unique_ptr<SearchEngine> createEngine(const SearchRecords &records) override;
     void showResult(const QVariant &result) override;
     void clearViewer() override;

@@ -70,6 +70,9 @@ WordcloudMaskPanel::WordcloudMaskPanel(WordcloudControllers &controllers, const 
 
 QString WordcloudMaskPanel::maskPath(const QString &name)
 {
+    // The user's own masks live in the user folder, the shipped ones in the resource folder.
+    if (name == QLatin1String("custom") || name.startsWith(QLatin1String("custom/")))
+        return GetBaseNames::get_user_path(QStringLiteral("masks/") + name);
     return GetBaseNames::get_resource_path(QStringLiteral("masks/") + name);
 }
 
