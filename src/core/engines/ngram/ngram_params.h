@@ -75,8 +75,6 @@ struct NgramResult {
     QString text(size_t row) const;
     // The open slot x of row r (1 .. n-2), or nullptr where that slot is fixed.
     const NgramOpenSlot *openSlot(size_t row, int slot) const;
-    // The stored columns by name, as `ngram_<n>_stats` holds them, after "rowid" and "rank".
-    QStringList columns() const;
     // A cell by column name: rowid, rank, freq, range as integers, S<x>_type and S<x>_types as text (null where
     // empty), S<x>_type_id as text, S<x>_entropy and S<x>_ttratio as reals (invalid where empty or unknown).
     QVariant value(size_t row, const QString &column) const;
