@@ -62,9 +62,11 @@ void GetBaseNames::set_resource_root(const QString &path)
 QString GetBaseNames::user_root(UserFolder kind)
 {
     if (!is_installed())
-        return resource_root();
-    return clean(QStandardPaths::writableLocation(kind == UserFolder::Config ? QStandardPaths::AppConfigLocation
-                                                                             : QStandardPaths::AppDataLocation));
+        return kind == UserFolder::Cache ? resource_root() + QStringLiteral("/cache") : resource_root();
+    const QStandardPaths::StandardLocation location = kind == UserFolder::Config  ? QStandardPaths::AppConfigLocation
+                                                      : kind == UserFolder::Cache ? QStandardPaths::CacheLocation
+                                                                                  : QStandardPaths::AppDataLocation;
+    return clean(QStandardPaths::writableLocation(location));
 }
 
 QString GetBaseNames::get_user_path(const QString &relative, UserFolder kind)

@@ -11,9 +11,9 @@
 // the executable (an installed program, whose folders are never written).
 //
 // What the program writes for its user (the custom settings file, the user's corpora, custom
-// masks) goes to the user folders: the resource folder itself, unless the program is installed;
-// installed, the per-user folders Qt reports (QStandardPaths::AppDataLocation for data,
-// ConfigLocation for settings). Safe to call from any thread.
+// masks, cached results) goes to the user folders: the resource folder itself, unless the program
+// is installed; installed, the per-user folders Qt reports (QStandardPaths::AppDataLocation for data,
+// AppConfigLocation for settings, CacheLocation for caches). Safe to call from any thread.
 class GetBaseNames {
 public:
     // Absolute path of `relative` inside the resource folder, written with forward slashes.
@@ -34,6 +34,7 @@ public:
     enum class UserFolder {
         Data,   // corpora, masks
         Config, // settings files
+        Cache,  // what can be made again: the search results of corpora that cannot be written
     };
     // Absolute path of `relative` in the user folder of that kind (forward slashes).
     static QString get_user_path(const QString &relative, UserFolder kind = UserFolder::Data);
