@@ -39,6 +39,14 @@ QString join(const QString &root, const QString &relative)
 
 } // namespace
 
+void GetBaseNames::set_application_identity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tervane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tervane.org"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lexoria"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEXORIA_VERSION));
+}
+
 QString GetBaseNames::resource_root()
 {
     std::lock_guard lock(g_mutex);

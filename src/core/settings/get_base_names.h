@@ -27,6 +27,10 @@ public:
     // folder, which then is the user folder too); an empty path returns to the default.
     static void set_resource_root(const QString &path);
 
+    // Names the program for Qt (organisation, domain, application, version), which also names its per-user
+    // folders: the same for the app and lexoria-cli. Call once, after the application object exists.
+    static void set_application_identity();
+
     // The resource folder is that of an installed program.
     static bool is_installed();
 
