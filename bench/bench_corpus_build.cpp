@@ -1,4 +1,5 @@
 // Corpus build throughput and peak memory on synthetic Zipf corpora, next to a bare insert loop.
+#include "bench_corpus_texts.h"
 #include "bench_memory.h"
 #include "bench_registry.h"
 
@@ -178,11 +179,17 @@ Measurement measureBuild(const QStringList &files, const QString &outDir, const 
     return m;
 }
 
+QString textsFolder(const QString &outDir, const QString &label)
+{
+    return QDir(QDir(outDir.isEmpty() ? QDir::tempPath() : outDir).filePath(QStringLiteral("corpus_build")))
+        .filePath(QStringLiteral("synthetic_") + label);
+}
+
 void measureSynthetic(const BenchContext &ctx, const Vocabulary &vocab, qint64 tokens, const QString &label)
 {
     const QString work =
         QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("corpus_build"));
-    const QString dir = syntheticCorpus(vocab, QDir(work).filePath(QStringLiteral("synthetic_") + label), tokens);
+    const QString dir = syntheticCorpus(vocab, textsFolder(ctx.out_dir, label), tokens);
     const QStringList files = textFiles(dir);
 
     resetPeakMemory();
@@ -207,6 +214,13 @@ void measureSynthetic(const BenchContext &ctx, const Vocabulary &vocab, qint64 t
 }
 
 } // namespace
+
+QStringList zipf_corpus_texts(const QString &outDir, qint64 tokens)
+{
+    const Vocabulary vocab;
+    return textFiles(
+        syntheticCorpus(vocab, textsFolder(outDir, QStringLiteral("%1M").arg(tokens / 1'000'000)), tokens));
+}
 
 LEXORIA_BENCH(corpus_build)
 {

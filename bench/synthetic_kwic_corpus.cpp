@@ -149,6 +149,33 @@ bool buildSyntheticCorpus(const QString &path)
 
 } // namespace
 
+QStringList synthetic_kwic_texts(const QString &dir, qint64 tokens)
+{
+    QDir().mkpath(dir);
+    QStringList files;
+    for (qint64 doc = 0; doc * kDocTokens < tokens; ++doc)
+        files << QDir(dir).filePath(QStringLiteral("doc%1.txt").arg(doc));
+    if (QFile::exists(QDir(dir).filePath(QStringLiteral("complete"))))
+        return files;
+    const QStringList vocabulary = madeUpWords();
+    QRandomGenerator rng(5);
+    qint64 position = 0;
+    std::string text;
+    for (const QString &path : std::as_const(files)) {
+        text.clear();
+        for (qint64 t = 1; t <= kDocTokens; ++t, ++position) {
+            text += wordAt(position, rng, vocabulary).toStdString();
+            text += t == kDocTokens ? "." : " ";
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()))
+            return {};
+    }
+    QFile done(QDir(dir).filePath(QStringLiteral("complete")));
+    (void)done.open(QIODevice::WriteOnly);
+    return files;
+}
+
 QString synthetic_kwic_corpus(const QString &dir, double *buildSeconds)
 {
     if (buildSeconds)
