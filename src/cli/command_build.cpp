@@ -1,5 +1,6 @@
 // lexoria-cli build: builds a corpus database from text files or from a word list and prints its path.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "command_build_word_list.h"
 #include "command_run.h"
 
@@ -216,6 +217,6 @@ int run(const QStringList &allArgs)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files or a word list", &run});
+const cli::CommandRegistration kRegistration({"build", cli::delegated_summary("build"), &run});
 
 } // namespace

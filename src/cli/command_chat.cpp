@@ -1,6 +1,7 @@
 // lexoria-cli chat: puts one prompt (with a file's text as source data) to a chat-completions service and prints
 // the reply with its token counts as TSV or JSON.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "command_run.h"
 
 #include "chat/chat_conversation.h"
@@ -112,6 +113,6 @@ int run(const QStringList &args)
     return run.finish();
 }
 
-const cli::CommandRegistration kRegistration({"chat", "put a prompt to a chat model and print its reply", &run});
+const cli::CommandRegistration kRegistration({"chat", cli::delegated_summary("chat"), &run});
 
 } // namespace

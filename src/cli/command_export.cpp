@@ -1,5 +1,6 @@
 // lexoria-cli export: writes the named tables of a corpus database as a zip of CSV files.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "command_run.h"
 
 #include "engines/save_file_tables.h"
@@ -31,7 +32,6 @@ int run(const QStringList &args)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration kRegistration({"export", "write tables of a corpus database as a zip of CSV files",
-                                              &run});
+const cli::CommandRegistration kRegistration({"export", cli::delegated_summary("export"), &run});
 
 } // namespace

@@ -1,6 +1,7 @@
 // lexoria-cli wordcloud: lays out a word cloud of a frequency list of a corpus, writes it as PNG or SVG and
 // prints the placed words as TSV or JSON.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "command_run.h"
 
 #include "db/database.h"
@@ -273,7 +274,6 @@ int run(const QStringList &args)
     return run.finish();
 }
 
-const cli::CommandRegistration kRegistration({"wordcloud", "draw a word cloud of a frequency list as PNG or SVG", &run,
-                                              true});
+const cli::CommandRegistration kRegistration({"wordcloud", cli::delegated_summary("wordcloud"), &run, true});
 
 } // namespace

@@ -1,12 +1,28 @@
-// Entry point of lexoria-cli: finds the sub-command in the command table and runs it.
+// Entry point of lexoria-cli and lexoria-cli-full: finds the sub-command in the command table and runs it.
+// lexoria-cli hands the commands of delegated_commands.h on to lexoria-cli-full with the same arguments.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "engines/large_memory.h"
 #include "settings/get_base_names.h"
 
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <memory>
+#ifdef LEXORIA_CLI_FULL
+#include <QGuiApplication>
+#else
+#include <vector>
+#ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+#else
+#include <QProcess>
+#endif
+#endif
 
 namespace cli {
 
@@ -46,12 +62,20 @@ namespace {
 QString usage()
 {
     QString text = QStringLiteral("usage: lexoria-cli COMMAND [ARGS...]\n\nCommands:\n");
-    for (const cli::Command &c : cli::commands())
+    QList<cli::Command> listed = cli::commands();
+#ifndef LEXORIA_CLI_FULL
+    for (const cli::DelegatedCommand &c : cli::kDelegatedCommands)
+        listed.append({c.name, c.summary, nullptr});
+    std::sort(listed.begin(), listed.end(),
+              [](const cli::Command &a, const cli::Command &b) { return qstrcmp(a.name, b.name) < 0; });
+#endif
+    for (const cli::Command &c : std::as_const(listed))
         text += QStringLiteral("  %1  %2\n").arg(QLatin1String(c.name), -8).arg(QLatin1String(c.summary));
     text += QStringLiteral("\nRun 'lexoria-cli COMMAND --help' for a command's options.\n");
     return text;
 }
 
+#ifdef LEXORIA_CLI_FULL
 // The platform's notes about its own set-up (no runtime folder, ...) are no message of a command.
 void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
@@ -60,12 +84,60 @@ void dropPlatformNotes(QtMsgType type, const QMessageLogContext &context, const 
         return;
     cli::err(qFormatLogMessage(type, context, message) + QLatin1Char('\n'));
 }
+#endif
+
+#ifndef LEXORIA_CLI_FULL
+// Runs lexoria-cli-full (beside this program in the build tree, in the folder of programs run by other programs
+// when installed) with this process's arguments, and gives its exit code.
+int runFullProgram(std::vector<char *> args)
+{
+#ifdef Q_OS_WIN
+    const QString program = QStringLiteral("lexoria-cli-full.exe");
+#else
+    const QString program = QStringLiteral("lexoria-cli-full");
+#endif
+    const QDir dir(QCoreApplication::applicationDirPath());
+    for (const QString &candidate :
+         {dir.filePath(program), dir.filePath(QStringLiteral(LEXORIA_CLI_FULL_DIR "/") + program)}) {
+        if (!QFileInfo(candidate).isExecutable())
+            continue;
+#ifdef Q_OS_UNIX
+        QByteArray path = QFile::encodeName(candidate);
+        args[0] = path.data();
+        args.push_back(nullptr);
+        ::execv(path.constData(), args.data());
+        cli::err(QStringLiteral("lexoria-cli: cannot run %1: %2\n")
+                     .arg(candidate, QString::fromLocal8Bit(std::strerror(errno))));
+        return cli::kExitFailure;
+#else
+        QProcess process;
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.setInputChannelMode(QProcess::ForwardedInputChannel);
+        process.start(candidate, QCoreApplication::arguments().mid(1));
+        process.waitForFinished(-1);
+        return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : cli::kExitFailure;
+#endif
+    }
+    cli::err(QStringLiteral("lexoria-cli: %1 is not installed beside lexoria-cli\n").arg(program));
+    return cli::kExitFailure;
+}
+#endif
 
 } // namespace
 
 int main(int argc, char **argv)
 {
     keep_freed_heap_memory();
+#ifndef LEXORIA_CLI_FULL
+    if (argc > 1 && cli::find_delegated(argv[1])) {
+        // The arguments as given, before the application object may take its own out of argv.
+        std::vector<char *> original(argv, argv + argc);
+        original.push_back(nullptr);
+        const QCoreApplication app(argc, argv);
+        return runFullProgram(std::move(original));
+    }
+    const std::unique_ptr<QCoreApplication> app(new QCoreApplication(argc, argv));
+#else
     // A command that draws text gets the offscreen platform's font database; the others need no platform.
     bool fonts = false;
     for (const cli::Command &c : cli::commands())
@@ -76,6 +148,7 @@ int main(int argc, char **argv)
         qInstallMessageHandler(dropPlatformNotes);
     const std::unique_ptr<QCoreApplication> app(fonts ? new QGuiApplication(argc, argv)
                                                       : new QCoreApplication(argc, argv));
+#endif
     GetBaseNames::set_application_identity();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
