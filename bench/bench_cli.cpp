@@ -118,6 +118,23 @@ double inProcessKwic(const QString &path, const QString &query)
     return lines ? seconds(timer) : 0;
 }
 
+// The mid word right after the frequent one, timed to the moment its lines are handed out (the frequent word's
+// million lines are freed after that) and to the end of the run.
+double inProcessAfterFrequent(const QString &path, double *wholeRun)
+{
+    dropResults(path);
+    RunContext first;
+    (void)run_kwic(synthetic_kwic_params(path, QStringLiteral("the"), 10), ContextParams(), SQLParams(), first);
+    RunContext run;
+    QElapsedTimer timer;
+    double handedOut = 0;
+    run.onResult = [&] { handedOut = seconds(timer); };
+    timer.start();
+    (void)run_kwic(synthetic_kwic_params(path, QStringLiteral("middling"), 10), ContextParams(), SQLParams(), run);
+    *wholeRun = seconds(timer);
+    return handedOut;
+}
+
 double inProcessWordList(const QString &path)
 {
     WordListParams p;
@@ -161,8 +178,8 @@ LEXORIA_BENCH(cli)
                             .dir()
                             .filePath(QStringLiteral("lexoria-cli"));
     const QString base = qEnvironmentVariable("BENCH_CLI_BASE");
-    const QString size = tokens % 1'000'000 == 0 ? QStringLiteral("%1m").arg(tokens / 1'000'000)
-                                                 : QString::number(tokens);
+    const QString size =
+        tokens % 1'000'000 == 0 ? QStringLiteral("%1m").arg(tokens / 1'000'000) : QString::number(tokens);
     const QString dir =
         QDir(ctx.out_dir.isEmpty() ? QDir::tempPath() : ctx.out_dir).filePath(QStringLiteral("cli_") + size);
     QElapsedTimer timer;
@@ -193,13 +210,12 @@ LEXORIA_BENCH(cli)
         // Through /usr/bin/time for the peak (see peakMiB below); its own start is nothing beside a build.
         const QString peakFile = QDir(dir).filePath(QStringLiteral("peak.txt"));
         const bool timed = QFileInfo(QStringLiteral("/usr/bin/time")).isExecutable();
-        const ProcessRun build =
-            timed ? runProcess(QStringLiteral("/usr/bin/time"),
-                               QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile,
-                                           program.path}
-                                   + args,
-                               errors)
-                  : runProcess(program.path, args, errors);
+        const ProcessRun build = timed ? runProcess(QStringLiteral("/usr/bin/time"),
+                                                    QStringList{QStringLiteral("-f"), QStringLiteral("%M"),
+                                                                QStringLiteral("-o"), peakFile, program.path}
+                                                        + args,
+                                                    errors)
+                                       : runProcess(program.path, args, errors);
         if (build.exit != 0) {
             std::printf("cli: the %s build failed (see %s)\n", qPrintable(program.name), qPrintable(errors));
             return;
@@ -247,8 +263,11 @@ LEXORIA_BENCH(cli)
         return args;
     };
     const auto kwicTask = [&](const QString &name, const QString &query) {
-        return Task{QStringLiteral("kwic_") + name, {QStringLiteral("kwic"), QStringLiteral("DB"), query}, false,
-                    nullptr, [&, query] { return inProcessKwic(db, query); }};
+        return Task{QStringLiteral("kwic_") + name,
+                    {QStringLiteral("kwic"), QStringLiteral("DB"), query},
+                    false,
+                    nullptr,
+                    [&, query] { return inProcessKwic(db, query); }};
     };
     QList<Task> tasks{
         {QStringLiteral("help"), {QStringLiteral("--help")}, true, nullptr, nullptr},
@@ -256,23 +275,40 @@ LEXORIA_BENCH(cli)
         kwicTask(QStringLiteral("mid"), QStringLiteral("middling")),
         kwicTask(QStringLiteral("phrase"), QStringLiteral("of the")),
         kwicTask(QStringLiteral("frequent"), QStringLiteral("the")),
-        {QStringLiteral("kwic_frequent_cached"), {QStringLiteral("kwic"), QStringLiteral("DB"), QStringLiteral("the")},
-         true, nullptr, nullptr},
+        {QStringLiteral("kwic_frequent_cached"),
+         {QStringLiteral("kwic"), QStringLiteral("DB"), QStringLiteral("the")},
+         true,
+         nullptr,
+         nullptr},
         // The mid word right after the frequent one: the frequent word's million lines are dropped first.
         {QStringLiteral("kwic_mid_after_frequent"),
          {QStringLiteral("kwic"), QStringLiteral("DB"), QStringLiteral("middling")},
          true,
          nullptr,
-         nullptr},
+         [&] {
+             double whole = 0;
+             const double handedOut = inProcessAfterFrequent(db, &whole);
+             ctx.report(prefix + "kwic_mid_after_frequent.in_process_whole_run_s", whole, "s");
+             return handedOut;
+         }},
         kwicTask(QStringLiteral("wildcard"), QStringLiteral("th*")),
-        {QStringLiteral("wordlist"), {QStringLiteral("wordlist"), QStringLiteral("DB")}, false, nullptr,
+        {QStringLiteral("wordlist"),
+         {QStringLiteral("wordlist"), QStringLiteral("DB")},
+         false,
+         nullptr,
          [&] { return inProcessWordList(db); }},
         {QStringLiteral("wordlist_cached"), {QStringLiteral("wordlist"), QStringLiteral("DB")}, true, nullptr, nullptr},
         // The corpus build benchmark's texts of the same size: 50,000 forms with Zipf weights instead of 20,000.
-        {QStringLiteral("wordlist_zipf"), {QStringLiteral("wordlist"), QStringLiteral("WORDS")}, false, nullptr,
+        {QStringLiteral("wordlist_zipf"),
+         {QStringLiteral("wordlist"), QStringLiteral("WORDS")},
+         false,
+         nullptr,
          [&] { return inProcessWordList(words); }},
-        {QStringLiteral("plot_frequent"), {QStringLiteral("plot"), QStringLiteral("DB"), QStringLiteral("the")}, false,
-         nullptr, nullptr},
+        {QStringLiteral("plot_frequent"),
+         {QStringLiteral("plot"), QStringLiteral("DB"), QStringLiteral("the")},
+         false,
+         nullptr,
+         nullptr},
         {QStringLiteral("collocates_mid"),
          {QStringLiteral("collocates"), QStringLiteral("DB"), QStringLiteral("middling")},
          false,
@@ -289,9 +325,8 @@ LEXORIA_BENCH(cli)
             task.before = [&, task] {
                 dropResults(db);
                 for (const Program &program : programs)
-                    (void)runProcess(program.path, withDb({QStringLiteral("kwic"), QStringLiteral("DB"),
-                                                           QStringLiteral("the")},
-                                                          db),
+                    (void)runProcess(program.path,
+                                     withDb({QStringLiteral("kwic"), QStringLiteral("DB"), QStringLiteral("the")}, db),
                                      errors);
             };
     }
@@ -305,10 +340,11 @@ LEXORIA_BENCH(cli)
             task.before();
         else if (!task.keep)
             dropResults(task.args.contains(QLatin1String("WORDS")) ? words : db);
-        (void)runProcess(QStringLiteral("/usr/bin/time"),
-                         QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, program}
-                             + withDb(task.args, db),
-                         errors);
+        (void)runProcess(
+            QStringLiteral("/usr/bin/time"),
+            QStringList{QStringLiteral("-f"), QStringLiteral("%M"), QStringLiteral("-o"), peakFile, program}
+                + withDb(task.args, db),
+            errors);
         QFile f(peakFile);
         return f.open(QIODevice::ReadOnly) ? f.readAll().trimmed().toDouble() / 1024.0 : 0.0;
     };

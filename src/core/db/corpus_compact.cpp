@@ -18,6 +18,8 @@ bool is_result_table(const QString &name, const QString &format)
     QString base = name;
     if (base.endsWith(QLatin1String("_info")))
         base.chop(5);
+    else if (base.endsWith(QLatin1String("_retired"))) // a large result kept until its search's result was shown
+        base.chop(8);
     if (tools.contains(base) || ngram.match(base).hasMatch())
         return true;
     return base == QLatin1String("wordlist") && format == QLatin1String(corpus_schema::kFormatRawFiles);

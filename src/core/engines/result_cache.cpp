@@ -141,14 +141,50 @@ Status write_info_table(Database &db, const CacheRule &rule)
     return transaction.commit();
 }
 
-Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql)
+QString retired_table_name(const QString &resultTable) { return resultTable + QStringLiteral("_retired"); }
+
+Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql, QString *retired)
 {
     Transaction transaction(db, Transaction::Kind::Immediate);
     if (Status st = transaction.begin(); !st)
         return st;
-    if (Status st = dropTables(db, {rule.infoTable, rule.resultTable}); !st)
+    QStringList dropped{rule.infoTable, rule.resultTable};
+    if (retired) {
+        retired->clear();
+        const QString name = retired_table_name(rule.resultTable);
+        dropped = {rule.infoTable, name};
+        // The largest rowid of a rowid table is read from the right edge of its tree.
+        const auto rows =
+            db.tableExists(rule.resultTable)
+                ? db.scalar(("SELECT max(rowid) FROM main." + quoteIdentifier(rule.resultTable)).toStdString())
+                : Result<QVariant>(QVariant());
+        if (!rows)
+            return rows.error();
+        if (rows->toLongLong() >= kRetireRows)
+            *retired = name;
+        else
+            dropped << rule.resultTable;
+    }
+    if (Status st = dropTables(db, dropped); !st)
         return st;
+    if (retired && !retired->isEmpty()) {
+        if (Status st = db.exec(
+                ("ALTER TABLE main." + quoteIdentifier(rule.resultTable) + " RENAME TO " + quoteIdentifier(*retired))
+                    .toStdString());
+            !st)
+            return st;
+    }
     if (Status st = db.exec(createResultSql.toStdString()); !st)
+        return st;
+    return transaction.commit();
+}
+
+Status drop_retired_table(Database &db, const QString &retired)
+{
+    Transaction transaction(db, Transaction::Kind::Immediate);
+    if (Status st = transaction.begin(); !st)
+        return st;
+    if (Status st = dropTables(db, {retired}); !st)
         return st;
     return transaction.commit();
 }

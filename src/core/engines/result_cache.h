@@ -39,7 +39,21 @@ Status write_info_table(Database &db, const CacheRule &rule);
 
 // Drops the result and info tables when present and creates the result table with the given statement.
 // Dropping the info table first makes a rebuild that is cut short unusable as a cache.
-Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql);
+//
+// With `retired`, a result table of kRetireRows rows or more is not dropped but renamed to
+// retired_table_name(result table) and *retired set to that name, so that the caller frees its pages after the
+// new result was handed out (drop_retired_table), instead of before: dropping a table reads each of its
+// pages (11 million lines at 100M tokens: about 2 s). A retired table that a run cut short left behind is
+// dropped here. The tables of the file hold the same rows either way once the retired table is gone.
+Status recreate_result_table(Database &db, const CacheRule &rule, const QString &createResultSql,
+                             QString *retired = nullptr);
+
+// The rows from which an old result table is retired rather than dropped at once.
+inline constexpr qint64 kRetireRows = 16384;
+// "<table>_retired".
+QString retired_table_name(const QString &resultTable);
+// Drops a retired table in a transaction of its own.
+Status drop_retired_table(Database &db, const QString &retired);
 
 // The text as a JSON string: in double quotes, JSON escapes, every non-ASCII character as \u escape
 // (UTF-16 code units). How the SQL condition text is stored in an info row.

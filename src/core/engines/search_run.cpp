@@ -37,7 +37,7 @@ void CachedSearch::search(Database &db, RunContext &ctx)
             ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
             return;
         }
-        if (Status st = recreate_result_table(db, rule, createResultTableSql()); !st) {
+        if (Status st = recreate_result_table(db, rule, createResultTableSql(), &m_retired); !st) {
             ctx.warn(DatabaseErrors::kCreateTable, st.errorText());
             return;
         }
@@ -57,6 +57,15 @@ void CachedSearch::search(Database &db, RunContext &ctx)
     }
     if (!ctx.cancelled())
         read(db, ctx);
+}
+
+void CachedSearch::afterResult(Database &db)
+{
+    // A drop that fails (the run was cancelled, another connection holds the file) leaves the retired table to
+    // the next rebuild, which drops it first.
+    if (!m_retired.isEmpty())
+        (void)drop_retired_table(db, m_retired);
+    m_retired.clear();
 }
 
 Status prepare_search_connection(Database &db, bool searchWithCase)
@@ -83,6 +92,13 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
     if (control)
         ctx.control = control;
     ctx.progress.report(-1);
+    const auto isCancelled = [&] { return ctx.cancelled() || (control && control->cancelled()); };
+    bool handedOut = false;
+    const auto handOut = [&] {
+        handedOut = true;
+        if (!isCancelled() && ctx.onResult)
+            ctx.onResult();
+    };
     {
         auto db = open_search_database(engine.corpusPath());
         if (!db) {
@@ -93,11 +109,13 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
                 ctx.warn(DatabaseErrors::kSelect, st.errorText());
             else if (!ctx.cancelled())
                 engine.search(*db, ctx);
+            handOut();
+            engine.afterResult(*db);
         }
     }
-    const bool cancelled = ctx.cancelled() || (control && control->cancelled());
-    if (!cancelled && ctx.onResult)
-        ctx.onResult();
+    if (!handedOut)
+        handOut();
+    const bool cancelled = isCancelled();
     ctx.progress.report(100);
     if (ctx.onTime)
         ctx.onTime(engine.timeLabel(), double(timer.nsecsElapsed()) / 1e9);

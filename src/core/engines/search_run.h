@@ -42,6 +42,8 @@ public:
     virtual void search(Database &db, RunContext &ctx) = 0;
     // The result record after a finished run, for the worker's signalResult (the engine's own type).
     virtual QVariant takeResult() { return {}; }
+    // Work left for after the result was handed out (run_search calls it on the same connection).
+    virtual void afterResult(Database &) {}
 };
 
 // An engine that keeps its result as a result table plus an info table (the cache rule).
@@ -72,8 +74,13 @@ public:
 
     // The cache rule, then rebuild or reuse, then read. A rebuild collects, then drops the old tables,
     // creates and fills the new ones and writes the info row in one transaction: one sync of the file, and
-    // a cancelled or failed rebuild leaves the previous tables and their info row.
+    // a cancelled or failed rebuild leaves the previous tables and their info row. A large old result table
+    // is retired in that transaction rather than dropped (recreate_result_table) and dropped by afterResult.
     void search(Database &db, RunContext &ctx) override;
+    void afterResult(Database &db) override;
+
+private:
+    QString m_retired; // the old result table to drop after the result was handed out
 };
 
 enum class RunOutcome { Finished, Cancelled };
@@ -83,6 +90,6 @@ Status prepare_search_connection(Database &db, bool searchWithCase);
 
 // The whole run on the calling thread: progress -1, own connection (ReadWrite) attached to the control
 // while open (the control also goes into ctx.control, so that runs nested in the engine attach theirs),
-// search, onResult unless cancelled, progress 100 and time. Returns Cancelled when the control was
+// search, onResult unless cancelled, the engine's afterResult, progress 100 and time. Returns Cancelled when the control was
 // cancelled, in which case the engine's result must not be shown as a finished result.
 RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control = nullptr);

@@ -233,6 +233,7 @@ public:
     FillOutcome fill(Database &db, RunContext &ctx) override;
     void read(Database &db, RunContext &ctx) override;
     QVariant takeResult() override { return QVariant::fromValue(takeLines()); }
+    void afterResult(Database &db) override;
 
     // The lines, shared with whoever shows them.
     KwicLinesPtr takeLines() { return m_result ? m_result : std::make_shared<const KwicLines>(std::move(m_lines)); }
@@ -307,7 +308,13 @@ void KwicSearch::read(Database &db, RunContext &ctx)
     m_ranks.clear();
     m_result = std::make_shared<const KwicLines>(std::move(m_lines));
     m_lines = KwicLines(m_params.span_size);
-    if (m_result->hit_count() >= kShownLinesWorthKeeping)
+}
+
+void KwicSearch::afterResult(Database &db)
+{
+    CachedSearch::afterResult(db);
+    // Remembered after the retired table's drop was committed, which the watch would take for a change.
+    if (m_result && m_result->hit_count() >= kShownLinesWorthKeeping)
         ShownLines::instance().remember(m_params.corpus_path, cacheRule(), m_result);
 }
 

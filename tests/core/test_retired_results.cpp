@@ -1,0 +1,84 @@
+// A large previous result table is renamed in the rebuild and dropped after the new result was handed out, so
+// that freeing its pages does not delay the new result; what the file holds afterwards is the same.
+#include "db/corpus_compact.h"
+#include "db/database.h"
+#include "engines/result_cache.h"
+#include "kwic_fixture.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+QStringList tables(const QString &path)
+{
+    QStringList names;
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    auto stmt = db->prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name");
+    while (stmt->step())
+        names << stmt->columnValue(0).toString();
+    return names;
+}
+
+qint64 rows(const QString &path, const QString &table)
+{
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    return db->scalar(("SELECT count(*) FROM " + table).toStdString())->toLongLong();
+}
+
+class RetiredResults : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        // kRetireRows lines of "a", then one "b".
+        QString text;
+        for (qint64 i = 0; i < kRetireRows; ++i)
+            text += QStringLiteral("a ");
+        db = kwic_fixture::buildCorpus(dir.path(), QStringLiteral("c"), {{QStringLiteral("t.txt"), text + "b"}});
+        ASSERT_FALSE(db.isEmpty());
+    }
+
+    // A search whose onResult notes the tables of the file at the moment the result is handed out.
+    QStringList searchNotingTables(const QString &query)
+    {
+        QStringList during;
+        RunContext ctx;
+        ctx.onResult = [&] { during = tables(db); };
+        EXPECT_TRUE(run_kwic(kwic_fixture::kwicParams(db, query), {}, {}, ctx));
+        return during;
+    }
+
+    QTemporaryDir dir;
+    QString db;
+};
+
+TEST_F(RetiredResults, ALargeOldResultIsDroppedAfterTheNewResultWasHandedOut)
+{
+    EXPECT_FALSE(searchNotingTables(QStringLiteral("a")).contains(QStringLiteral("kwic_retired")));
+    ASSERT_EQ(rows(db, QStringLiteral("kwic")), kRetireRows);
+    const QStringList during = searchNotingTables(QStringLiteral("b"));
+    EXPECT_TRUE(during.contains(QStringLiteral("kwic_retired"))) << during.join(' ').toStdString();
+    EXPECT_FALSE(tables(db).contains(QStringLiteral("kwic_retired")));
+    EXPECT_EQ(rows(db, QStringLiteral("kwic")), 1);
+    EXPECT_TRUE(kwic_fixture::runKwic(kwic_fixture::kwicParams(db, QStringLiteral("b"))).usedCache());
+    // A small old result is dropped in the rebuild itself.
+    EXPECT_FALSE(searchNotingTables(QStringLiteral("a")).contains(QStringLiteral("kwic_retired")));
+}
+
+TEST_F(RetiredResults, ARetiredTableThatARunLeftGoesWithTheNextRebuildAndWithCompaction)
+{
+    const auto leave = [&] {
+        auto w = Database::open(db, OpenMode::ReadWrite);
+        ASSERT_TRUE(w->exec("CREATE TABLE kwic_retired (x)"));
+    };
+    leave();
+    (void)searchNotingTables(QStringLiteral("b"));
+    EXPECT_FALSE(tables(db).contains(QStringLiteral("kwic_retired")));
+    leave();
+    ASSERT_TRUE(compact_corpus(db, Progress()));
+    EXPECT_FALSE(tables(db).contains(QStringLiteral("kwic_retired")));
+    EXPECT_TRUE(tables(db).contains(QStringLiteral("corpus")));
+}
+
+} // namespace
