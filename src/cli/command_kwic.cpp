@@ -7,6 +7,8 @@
 #include "engines/kwic/kwic_labels.h"
 #include "engines/search_start.h"
 
+#include <algorithm>
+
 namespace {
 
 QString help()
@@ -54,6 +56,44 @@ bool isSortColumn(const QString &column, int span)
     static const QStringList fixed{QStringLiteral("doc_id"), QStringLiteral("doc_token_id"),
                                    QStringLiteral("doc_file_name")};
     return fixed.contains(column) || KwicLines::token_column(column, std::max(span, 25)) >= 0;
+}
+
+// Prints the lines in display order: doc id, file name, position, left context, hit, right context.
+void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
+{
+    cli::RowWriter writer(format,
+                          {QStringLiteral("doc_id"), QStringLiteral("file_name"), QStringLiteral("position"),
+                           QStringLiteral("left"), QStringLiteral("hit"), QStringLiteral("right")},
+                          QStringLiteral("lines"), {{QStringLiteral("hit_count"), lines.hit_count()}});
+    if (format == cli::OutputFormat::Tsv) {
+        // A million lines and more: each field straight from the lines' UTF-8 cells.
+        const int span = lines.span_size();
+        const auto cells = [&](const KwicLine &l, int from, int to) {
+            writer.field();
+            for (int c = from; c < to; ++c)
+                writer.append(lines.cell(l, c));
+        };
+        for (const KwicLine &l : lines.lines) {
+            const int hit = std::clamp(l.hit_size, 0, span);
+            writer.field();
+            writer.append(l.doc_id);
+            writer.field();
+            writer.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
+            writer.field();
+            writer.append(l.doc_token_id);
+            cells(l, 0, span);
+            cells(l, span, hideHit ? span : span + hit);
+            cells(l, span + hit, 2 * span);
+            writer.endRow();
+        }
+    } else {
+        for (int i = 0; i < lines.hit_count(); ++i) {
+            const KwicLine &l = lines.lines[size_t(i)];
+            writer.write({l.doc_id, lines.file_name(i), l.doc_token_id, lines.left_text(i),
+                          hideHit ? QString() : lines.hit_text(i), lines.right_text(i)});
+        }
+    }
+    writer.finish();
 }
 
 int run(const QStringList &args)
@@ -137,20 +177,17 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    const KwicLinesPtr result = run_kwic(p, contextParams, sql, run.context());
-    const KwicLines &lines = *result;
-
-    cli::RowWriter writer(run.format(),
-                          {QStringLiteral("doc_id"), QStringLiteral("file_name"), QStringLiteral("position"),
-                           QStringLiteral("left"), QStringLiteral("hit"), QStringLiteral("right")},
-                          QStringLiteral("lines"), {{QStringLiteral("hit_count"), lines.hit_count()}});
-    for (int i = 0; i < lines.hit_count(); ++i) {
-        const KwicLine &l = lines.lines[size_t(i)];
-        writer.write({l.doc_id, lines.file_name(i), l.doc_token_id, lines.left_text(i),
-                      p.hide_search_query ? QString() : lines.hit_text(i), lines.right_text(i)});
-    }
-    writer.finish();
-    return run.finish(lines.hit_count() > 0);
+    // The lines are written as soon as the engine hands them out, before it frees the previous result's table.
+    const std::unique_ptr<SearchEngine> engine = make_kwic_search(p, contextParams, sql);
+    int hits = 0;
+    RunContext &ctx = run.context();
+    ctx.onResult = [&] {
+        const KwicLinesPtr lines = engine->takeResult().value<KwicLinesPtr>();
+        hits = lines ? lines->hit_count() : 0;
+        writeLines(run.format(), lines ? *lines : KwicLines(p.span_size), p.hide_search_query);
+    };
+    run_search(*engine, ctx);
+    return run.finish(hits > 0);
 }
 
 const cli::CommandRegistration kRegistration({"kwic", "search a corpus and print concordance lines", &run});

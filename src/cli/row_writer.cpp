@@ -5,6 +5,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <cstdio>
 
 namespace cli {
 
@@ -46,7 +47,7 @@ RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &ro
         QStringList header;
         for (const QString &column : m_columns)
             header << tsv_field(column);
-        m_text = header.join(QLatin1Char('\t')) + QLatin1Char('\n');
+        m_bytes = header.join(QLatin1Char('\t')).toUtf8() + '\n';
         return;
     }
     // The document with one placeholder row, cut around it: the rows go in between.
@@ -80,27 +81,71 @@ void RowWriter::writeRows(size_t count, const std::function<QVariant(size_t, con
     }
 }
 
+void RowWriter::field()
+{
+    if (!m_rowStart)
+        m_bytes += '\t';
+    m_rowStart = false;
+}
+
+void RowWriter::append(QByteArrayView utf8)
+{
+    const char *p = utf8.data();
+    const char *end = p + utf8.size();
+    while (p < end) {
+        const char *plain = p;
+        while (p < end && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\\' && *p != '\0')
+            ++p;
+        m_bytes.append(plain, p - plain);
+        if (p == end)
+            break;
+        switch (*p++) {
+        case '\t': m_bytes += "\\t"; break;
+        case '\r': m_bytes += "\\r"; break;
+        case '\n': m_bytes += "\\n"; break;
+        case '\\': m_bytes += "\\\\"; break;
+        default: m_bytes += "\\0"; break;
+        }
+    }
+}
+
+void RowWriter::endRow()
+{
+    m_bytes += '\n';
+    m_rowStart = true;
+    ++m_rows;
+    flushBytes(1 << 20);
+}
+
+void RowWriter::flushBytes(qsizetype above)
+{
+    if (m_bytes.size() <= above)
+        return;
+    std::fwrite(m_bytes.constData(), 1, size_t(m_bytes.size()), stdout);
+    std::fflush(stdout);
+    m_bytes.clear();
+}
+
 void RowWriter::write(const QList<Cell> &row)
 {
     if (m_format == OutputFormat::Tsv) {
-        for (qsizetype i = 0; i < row.size(); ++i) {
-            if (i > 0)
-                m_text += QLatin1Char('\t');
-            m_text += tsv_field(row[i].text);
+        for (const Cell &cell : row) {
+            field();
+            append(QByteArrayView(cell.text.toUtf8()));
         }
-        m_text += QLatin1Char('\n');
-    } else {
-        QJsonObject object;
-        for (qsizetype i = 0; i < row.size() && i < m_columns.size(); ++i)
-            object.insert(m_columns[i], row[i].json);
-        QString text = indentedJson(object).trimmed();
-        text.replace(QLatin1Char('\n'), QLatin1Char('\n') + kRowIndent);
-        if (m_rows == 0)
-            m_text += m_jsonStart;
-        else
-            m_text += QLatin1String(",\n") + kRowIndent;
-        m_text += text;
+        endRow();
+        return;
     }
+    QJsonObject object;
+    for (qsizetype i = 0; i < row.size() && i < m_columns.size(); ++i)
+        object.insert(m_columns[i], row[i].json);
+    QString text = indentedJson(object).trimmed();
+    text.replace(QLatin1Char('\n'), QLatin1Char('\n') + kRowIndent);
+    if (m_rows == 0)
+        m_text += m_jsonStart;
+    else
+        m_text += QLatin1String(",\n") + kRowIndent;
+    m_text += text;
     ++m_rows;
     if (m_text.size() > (1 << 20)) {
         out(m_text);
@@ -110,8 +155,11 @@ void RowWriter::write(const QList<Cell> &row)
 
 void RowWriter::finish()
 {
-    if (m_format == OutputFormat::Json)
-        m_text += m_rows == 0 ? m_jsonEmpty : m_jsonEnd;
+    if (m_format == OutputFormat::Tsv) {
+        flushBytes(0);
+        return;
+    }
+    m_text += m_rows == 0 ? m_jsonEmpty : m_jsonEnd;
     out(m_text);
     m_text.clear();
 }

@@ -66,10 +66,22 @@ public:
     // Ends the document and writes what is left.
     void finish();
 
+    // TSV only, for results of a million rows: a row written field by field from UTF-8 texts, without a cell
+    // per value. Each field starts with field() (the tab before it is added unless it is the row's first) and
+    // is made of the pieces appended after it, escaped as one text; endRow() ends the line.
+    void field();
+    void append(QByteArrayView utf8);
+    void append(qint64 number) { m_bytes += QByteArray::number(number); }
+    void endRow();
+
 private:
+    void flushBytes(qsizetype above);
+
     OutputFormat m_format;
     QStringList m_columns;
-    QString m_text;      // what is not yet written
+    QByteArray m_bytes; // TSV: what is not yet written, as UTF-8
+    bool m_rowStart = true;
+    QString m_text;      // JSON: what is not yet written
     QString m_jsonStart; // JSON: the document before the first row
     QString m_jsonEnd;   // JSON: the document after the last row
     QString m_jsonEmpty; // JSON: the whole document when there is no row

@@ -18,11 +18,12 @@ TEST(CliPrograms, ReadingCommandsStartWithoutTheLibrariesOfTheDelegatedCommands)
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString libraries = QString::fromLocal8Bit(process.readAllStandardOutput());
     ASSERT_TRUE(libraries.contains(QLatin1String("libQt6Core"))) << libraries.toStdString();
-    for (const char *heavy : {"libQt6Gui", "libQt6Network", "libpoppler", "libxml2", "libcurl", "libquazip",
-                              "libfontconfig", "libQt6Svg"})
+    for (const char *heavy :
+         {"libQt6Gui", "libQt6Network", "libpoppler", "libxml2", "libcurl", "libquazip", "libfontconfig", "libQt6Svg"})
         EXPECT_FALSE(libraries.contains(QLatin1String(heavy))) << heavy;
-    EXPECT_TRUE(QFileInfo(QFileInfo(QStringLiteral(LEXORIA_CLI_PATH)).dir().filePath(QStringLiteral("lexoria-cli-full")))
-                    .isExecutable());
+    EXPECT_TRUE(
+        QFileInfo(QFileInfo(QStringLiteral(LEXORIA_CLI_PATH)).dir().filePath(QStringLiteral("lexoria-cli-full")))
+            .isExecutable());
 }
 
 } // namespace
