@@ -19,6 +19,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 using namespace kwic_fixture;
 
@@ -29,6 +30,15 @@ class KwicUnderTest : public Kwic {
 public:
     void showWarning(const QString &message) override { warnings << message; }
     QStringList warnings;
+    std::function<void()> onPartial; // runs after the first part of a result was shown
+
+protected:
+    void showPartialResult(const QVariant &result) override
+    {
+        Kwic::showPartialResult(result);
+        if (onPartial)
+            onPartial();
+    }
 };
 
 struct ShownLine {
@@ -360,6 +370,39 @@ private Q_SLOTS:
     }
 
     // lexoria-cli kwic prints the lines the tool shows for the same settings, in the same order.
+    // With "No sort" the first page shows while the rest of the lines are made, the paging bar saying it is
+    // still counting; saving the page waits for the whole result, whose first page is the same.
+    void noSortShowsTheFirstPageWhileTheRestFills()
+    {
+        QString text;
+        for (int i = 0; i < 6000; ++i)
+            text += QStringLiteral("x%1 ").arg(i % 3 == 0 ? QStringLiteral(" y") : QString());
+        const QString db = buildCorpus(m_dir.path(), "many", {{"many.txt", text}});
+        QVERIFY(!db.isEmpty());
+        for (const QString &option : {QStringLiteral("No sort"), QStringLiteral("Sort to right")}) {
+            settings_store().kwic.controllers.comboBoxSortOption = option;
+            KwicUnderTest tool;
+            setUp(tool, db);
+            QLabel *position = tool.viewer()->pagination()->labelPosition;
+            QStringList labels, totals, saved;
+            tool.onPartial = [&] {
+                labels << position->text();
+                totals << tool.viewer()->findChild<QLabel *>(QStringLiteral("labelTotalHits"))->text();
+                saved << tool.save_contents().text;
+                labels << position->text();
+            };
+            search(tool, QStringLiteral("x"));
+            if (option != QLatin1String("No sort")) {
+                QVERIFY(labels.isEmpty());
+                continue;
+            }
+            QCOMPARE(labels, QStringList({"1 to 10 of 5000+ hits, still counting", "1 to 10 of 6000 hits"}));
+            QCOMPARE(totals, QStringList{"5000+"});
+            QCOMPARE(saved, QStringList{tool.save_contents().text});
+            QCOMPARE(position->text(), QStringLiteral("1 to 10 of 6000 hits"));
+        }
+    }
+
     void cliPrintsTheLinesTheToolShows()
     {
         KwicUnderTest tool;

@@ -19,7 +19,10 @@ struct RunContext {
     std::function<void(const QString &)> onWarning;      // text for a warning box
     std::function<void(const QString &, double)> onTime; // the run's own timing: label, seconds
     std::function<void()> onResult;                      // a finished (not cancelled) run's result is ready
-    RunControl *control = nullptr;                       // the run's control (run_search sets it), for nested runs
+    // A first part of the result in its final order while the rest is still being made (KWIC with "No sort":
+    // the first lines); the whole result follows through onResult. Unset: no part is made.
+    std::function<void(const QVariant &)> onPartialResult;
+    RunControl *control = nullptr; // the run's control (run_search sets it), for nested runs
 
     bool cancelled() const { return progress.cancelled(); }
     void status(const QString &text) const { progress.status(text); }

@@ -1,6 +1,8 @@
 // Implements the shared search start, the worker thread wiring and the tool operations of table tools.
 #include "tools/search_tool.h"
 
+#include <QEventLoop>
+
 #include "db/database.h"
 #include "db/list_types.h"
 #include "engines/save_file_tables.h"
@@ -160,12 +162,14 @@ void SearchTool::clear_tool()
 
 ToolContents SearchTool::save_contents()
 {
+    waitForCompleteResult();
     const PagedTableViewer *table = tableViewer();
     return {QStringLiteral(".txt"), table ? table->table()->getContents() : QString(), QImage()};
 }
 
 Status SearchTool::save_datatables(const QString &zip_path)
 {
+    waitForCompleteResult();
     if (datatables().isEmpty())
         return Tool::save_datatables(zip_path);
     return run_busy_job(this, QStringLiteral("Saving the datatables..."),
@@ -176,6 +180,7 @@ Status SearchTool::save_datatables(const QString &zip_path)
 
 void SearchTool::copy_contents()
 {
+    waitForCompleteResult();
     if (PagedTableViewer *table = tableViewer())
         table->table()->copyTableItems();
 }
@@ -284,8 +289,16 @@ void SearchTool::startEngine(std::unique_ptr<SearchEngine> engine, const QElapse
     connect(
         worker, &Searcher::signalResult, this,
         [this](const QVariant &result) {
+            m_partialShown = false;
             showResult(result);
             Q_EMIT signalResultShown();
+        },
+        Qt::QueuedConnection);
+    connect(
+        worker, &Searcher::signalPartialResult, this,
+        [this](const QVariant &part) {
+            m_partialShown = true;
+            showPartialResult(part);
         },
         Qt::QueuedConnection);
     connect(worker, &Searcher::signalStatus, this, &SearchTool::signalStatus, Qt::QueuedConnection);
@@ -306,6 +319,18 @@ void SearchTool::threadFinished()
     if (m_cancelled)
         Q_EMIT signalStatus(QStringLiteral("The search was cancelled."));
     Q_EMIT signalTime(timeLabel(), double(m_startTime.nsecsElapsed()) / 1e9);
+    m_partialShown = false;
+    Q_EMIT signalSearchEnded();
+}
+
+void SearchTool::waitForCompleteResult()
+{
+    if (!m_partialShown || !isSearching())
+        return;
+    QEventLoop loop;
+    connect(this, &SearchTool::signalResultShown, &loop, &QEventLoop::quit);
+    connect(this, &SearchTool::signalSearchEnded, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 void SearchTool::cancelSearch()

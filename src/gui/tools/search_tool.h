@@ -67,9 +67,15 @@ public:
     void cancelSearch();
     Searcher *worker() const { return m_worker; }
 
+    // While the first part of a result is shown and the search goes on, runs the event loop until the whole
+    // result is shown or the search ended: what saves, copies or reads the result waits for all of it.
+    void waitForCompleteResult();
+
 Q_SIGNALS:
     // The result record of a finished search has been shown.
     void signalResultShown();
+    // The worker thread of the latest search has ended (threadFinished).
+    void signalSearchEnded();
 
 protected:
     // "Time taken (creating KWIC results): "
@@ -93,6 +99,9 @@ protected:
     virtual std::unique_ptr<SearchEngine> createEngine(const SearchRecords &records) = 0;
     // The engine's result record, on the GUI thread.
     virtual void showResult(const QVariant &result) = 0;
+    // Shows the first part of a result while the search goes on (the engine's onPartialResult); nothing by
+    // default. The whole result follows through showResult unless the search is cancelled or fails.
+    virtual void showPartialResult(const QVariant &result) { Q_UNUSED(result); }
     // Empties the viewer (step 8 and clear_tool). Table tools: clear_view of the table viewer.
     virtual void clearViewer();
     // The table viewer of a table tool; nullptr otherwise.
@@ -124,4 +133,5 @@ private:
     QElapsedTimer m_startTime;
     bool m_cancelled = false;    // the latest search was cancelled
     bool m_searchWarned = false; // the latest search's worker sent a warning
+    bool m_partialShown = false; // the viewer shows the first part of the running search's result
 };

@@ -26,6 +26,7 @@ void Searcher::start()
     ctx.onWarning = [this](const QString &text) { Q_EMIT signalWarning(text); };
     ctx.onTime = [this](const QString &label, double seconds) { Q_EMIT signalTime(label, seconds); };
     ctx.onResult = [this] { Q_EMIT signalResult(m_engine->takeResult()); };
+    ctx.onPartialResult = [this](const QVariant &part) { Q_EMIT signalPartialResult(part); };
     if (m_engine && run_search(*m_engine, ctx, &m_control) == RunOutcome::Cancelled)
         Q_EMIT signalCancelled();
     Q_EMIT signalFinished();

@@ -30,7 +30,8 @@ public Q_SLOTS:
 Q_SIGNALS:
     void signalProgress(int value); // -1 at start, 100 at the end
     void signalWarning(const QString &message);
-    void signalResult(const QVariant &result); // the engine's result record
+    void signalResult(const QVariant &result);        // the engine's result record
+    void signalPartialResult(const QVariant &result); // its first part while the rest is being made
     void signalTime(const QString &label, double seconds);
     void signalStatus(const QString &text);
     void signalCancelled(); // the run was cancelled (before signalFinished)

@@ -99,6 +99,7 @@ void PaginationController::setupInterface()
         const QSignalBlocker block(comboBoxPageSize);
         comboBoxPageSize->setCurrentText(kDefaultPageSize);
     }
+    m_counting = false;
     set_pagination(0, 0);
 }
 
@@ -128,11 +129,22 @@ void PaginationController::writeLabel()
     int last = 0;
     if (m_total > 0)
         last = size == -1 ? m_total : std::min(m_firstRow + size - 1, m_total);
+    if (m_counting) {
+        labelPosition->setText(
+            QStringLiteral("%1 to %2 of %3+ hits, still counting").arg(m_firstRow).arg(last).arg(m_total));
+        return;
+    }
     labelPosition->setText(QStringLiteral("%1 to %2 of %3 %4")
                                .arg(m_firstRow)
                                .arg(last)
                                .arg(m_total)
                                .arg(m_total == 1 ? QStringLiteral("hit") : QStringLiteral("hits")));
+}
+
+void PaginationController::setCounting(bool counting)
+{
+    m_counting = counting;
+    writeLabel();
 }
 
 std::pair<int, int> PaginationController::get_pagination_range() const

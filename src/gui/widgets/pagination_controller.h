@@ -38,6 +38,10 @@ public:
     // A page size that takes the place of the box's (-1: all rows on one page) until cleared with
     // std::nullopt; the stored setting is left alone (KWIC shows a random sample on one page).
     void setPageSizeOverride(std::optional<int> size);
+    // While the result is still being made (its first part shown): the label gives the total as "N+" and adds
+    // ", still counting". Cleared by setupInterface.
+    void setCounting(bool counting);
+    bool isCounting() const { return m_counting; }
     void showPreviousPage();
     void showNextPage();
     // Enables previous and next by the current page.
@@ -62,4 +66,5 @@ private:
     int m_firstRow = 0;
     int m_total = 0;
     std::optional<int> m_override;
+    bool m_counting = false;
 };

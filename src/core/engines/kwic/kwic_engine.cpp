@@ -28,8 +28,14 @@ KwicSortPlan planFor(const KwicParams &p)
 // Runs the hit statements in order and renders their lines, one line per span however many statements find it;
 // a failing statement gives the query warning and ends the collection with the lines before it. Returns false
 // when that happened (or the run was cancelled).
+// The lines a search in stored order hands out before the rest are made: the largest page of the paging bar.
+constexpr size_t kFirstLines = 5000;
+
+// With `firstLines`, the lines of the first kFirstLines hits of the first statement are built first and handed
+// to it (a copy: the lines go on growing) when that statement has more hits; in stored order ("No sort") they
+// are the result's first lines.
 bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &statements, const QString &listType,
-                  KwicLines &lines)
+                  KwicLines &lines, const std::function<void(const KwicLines &)> &firstLines = nullptr)
 {
     auto builder = KwicLineBuilder::create(db, listType, lines.span_size());
     if (!builder) {
@@ -49,6 +55,15 @@ bool collectLines(Database &db, RunContext &ctx, const QList<HitStatement> &stat
         }
         if (spans)
             spans->keep_new(*hits, statement.hit_size);
+        if (firstLines && lines.lines.empty() && hits->size() > kFirstLines) {
+            const std::vector<Hit> first(hits->begin(), hits->begin() + kFirstLines);
+            hits->erase(hits->begin(), hits->begin() + kFirstLines);
+            if (Status st = (*builder)->append_lines(first, statement, lines, &ctx.progress); !st) {
+                ctx.warn(DatabaseErrors::kQuery, st.errorText());
+                return false;
+            }
+            firstLines(lines);
+        }
         if (Status st = (*builder)->append_lines(*hits, statement, lines, &ctx.progress); !st) {
             ctx.warn(DatabaseErrors::kQuery, st.errorText());
             return false;
@@ -280,7 +295,13 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
         ctx.warn(DatabaseErrors::kQuery, statements.errorText());
         return;
     }
-    m_complete = collectLines(db, ctx, *statements, m_params.list_type, m_lines);
+    // In stored order the first lines are the first page whatever else is found.
+    std::function<void(const KwicLines &)> first;
+    if (ctx.onPartialResult && m_params.sort_option == kNoSort && m_params.results_set <= 0)
+        first = [&](const KwicLines &lines) {
+            ctx.onPartialResult(QVariant::fromValue(KwicLinesPtr(std::make_shared<const KwicLines>(lines))));
+        };
+    m_complete = collectLines(db, ctx, *statements, m_params.list_type, m_lines, first);
 }
 
 CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)

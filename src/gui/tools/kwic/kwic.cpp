@@ -195,6 +195,12 @@ void Kwic::showResult(const QVariant &result)
     m_viewer->showLines(m_lastLines);
 }
 
+void Kwic::showPartialResult(const QVariant &result)
+{
+    m_lastLines = result.value<KwicLinesPtr>();
+    m_viewer->showLines(m_lastLines, true);
+}
+
 void Kwic::refresh_results()
 {
     if (m_lastLines && m_lastLines->hit_count() > 0)
@@ -229,8 +235,10 @@ KwicDisplayOptions Kwic::displayOptions() const
 void Kwic::threadFinished()
 {
     TableTool::threadFinished();
-    if (!isSearching())
+    if (!isSearching()) {
+        m_viewer->endFirstPart();
         m_viewer->centreHorizontally();
+    }
 }
 
 void Kwic::toggle_file_view_setting()
@@ -250,6 +258,14 @@ ToolSettingsPage *Kwic::createSettingsPage(QWidget *parent)
     return new KwicSettingsViewer(m_settings.preferences, parent);
 }
 
-ToolContents Kwic::save_contents() { return {QStringLiteral(".txt"), m_viewer->pageText(), QImage()}; }
+ToolContents Kwic::save_contents()
+{
+    waitForCompleteResult();
+    return {QStringLiteral(".txt"), m_viewer->pageText(), QImage()};
+}
 
-void Kwic::copy_contents() { m_viewer->copySelection(); }
+void Kwic::copy_contents()
+{
+    waitForCompleteResult();
+    m_viewer->copySelection();
+}

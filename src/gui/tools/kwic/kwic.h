@@ -68,6 +68,7 @@ protected:
     bool swapsContextSpans() const override { return true; }
     std::unique_ptr<SearchEngine> createEngine(const SearchRecords &records) override;
     void showResult(const QVariant &result) override;
+    void showPartialResult(const QVariant &result) override;
 
 private:
     // A control of the search bar changed: the sort rules, then updateInterface.

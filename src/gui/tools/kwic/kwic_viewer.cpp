@@ -148,13 +148,29 @@ KwicViewer::KwicViewer(KwicPreferences &preferences, QWidget *parent)
     });
 }
 
-void KwicViewer::showLines(KwicLinesPtr lines)
+void KwicViewer::showLines(KwicLinesPtr lines, bool firstPart)
 {
+    const int keepRow = m_firstPart && !firstPart ? pagination()->getCurrentPageRow() : 0;
+    m_firstPart = firstPart;
+    pagination()->setCounting(firstPart);
     m_lines = lines ? std::move(lines) : std::make_shared<const KwicLines>();
     QList<int> numbers(m_lines->hit_count());
     std::iota(numbers.begin(), numbers.end(), 0);
     m_pageOptions = m_options ? m_options() : KwicDisplayOptions();
     show_line_numbers(std::move(numbers));
+    if (keepRow > 1 && keepRow <= m_lines->hit_count()) {
+        pagination()->set_pagination(keepRow, m_lines->hit_count());
+        add_rows();
+    }
+}
+
+void KwicViewer::endFirstPart()
+{
+    if (!m_firstPart)
+        return;
+    m_firstPart = false;
+    pagination()->setCounting(false);
+    updateHeaderCounts(m_lines ? m_lines->hit_count() : 0);
 }
 
 void KwicViewer::fillLine(int tableRow, int i)
@@ -174,7 +190,10 @@ void KwicViewer::fillLine(int tableRow, int i)
     table()->setItem(tableRow, kRightColumn, new QTableWidgetItem(display.right));
 }
 
-void KwicViewer::updateHeaderCounts(int rowCount) { labelTotalHits->setText(QString::number(rowCount)); }
+void KwicViewer::updateHeaderCounts(int rowCount)
+{
+    labelTotalHits->setText(QString::number(rowCount) + (m_firstPart ? QStringLiteral("+") : QString()));
+}
 
 void KwicViewer::pageFilled()
 {

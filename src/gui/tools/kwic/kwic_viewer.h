@@ -22,7 +22,11 @@ public:
     // How the next pages are drawn (colours, hide flags, font size, direction); asked once per shown result.
     void setDisplayOptions(std::function<KwicDisplayOptions()> options) { m_options = std::move(options); }
     // Shows new lines from the first page; without lines emits signalNoHits.
-    void showLines(KwicLinesPtr lines);
+    // `firstPart`: the first lines of a search that goes on (the paging bar says it is still counting); the
+    // whole result shown after its first part stays on the page the user went to.
+    void showLines(KwicLinesPtr lines, bool firstPart = false);
+    // The search that showed a first part ended without its whole result (cancelled): the lines shown are all.
+    void endFirstPart();
     const KwicLinesPtr &lines() const { return m_lines; }
 
     // The shown page as plain text with the header line (save_contents).
@@ -51,6 +55,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    bool m_firstPart = false; // the lines shown are the first part of a result still being made
     QList<int> selectedWholeRows() const;
     // The column widths of the shown page for the viewport's current width.
     void sizeColumns();

@@ -1,5 +1,6 @@
-// A large previous result table is renamed in the rebuild and dropped after the new result was handed out, so
-// that freeing its pages does not delay the new result; what the file holds afterwards is the same.
+// Large KWIC results: a large previous result table is renamed in the rebuild and dropped after the new result
+// was handed out, so that freeing its pages does not delay the new result (what the file holds afterwards is the
+// same); in stored order ("No sort") the first lines are handed out before the rest are made.
 #include "db/corpus_compact.h"
 #include "db/database.h"
 #include "engines/result_cache.h"
@@ -79,6 +80,41 @@ TEST_F(RetiredResults, ARetiredTableThatARunLeftGoesWithTheNextRebuildAndWithCom
     ASSERT_TRUE(compact_corpus(db, Progress()));
     EXPECT_FALSE(tables(db).contains(QStringLiteral("kwic_retired")));
     EXPECT_TRUE(tables(db).contains(QStringLiteral("corpus")));
+}
+
+// The lines of a partial result are the complete result's first lines, cell for cell.
+void expectSameFirstLines(const KwicLines &first, const KwicLines &all)
+{
+    ASSERT_LE(first.hit_count(), all.hit_count());
+    for (int i = 0; i < first.hit_count(); ++i) {
+        ASSERT_EQ(first.lines[size_t(i)].kwic_id, all.lines[size_t(i)].kwic_id) << i;
+        ASSERT_EQ(first.lines[size_t(i)].doc_token_id, all.lines[size_t(i)].doc_token_id) << i;
+        for (int c = 0; c < all.token_columns(); ++c)
+            ASSERT_EQ(first.cell(i, c), all.cell(i, c)) << i << " " << c;
+    }
+}
+
+TEST_F(RetiredResults, NoSortHandsOutTheFirstLinesBeforeTheRestAndSortedSearchesDoNot)
+{
+    for (const QString &option : {kNoSort, QStringLiteral("Sort to right")}) {
+        KwicParams p = kwic_fixture::kwicParams(db, QStringLiteral("a||b"));
+        p.sort_option = option;
+        QList<KwicLinesPtr> parts;
+        RunContext ctx;
+        ctx.onPartialResult = [&](const QVariant &part) { parts << part.value<KwicLinesPtr>(); };
+        const KwicLinesPtr all = run_kwic(p, {}, {}, ctx);
+        ASSERT_TRUE(all);
+        EXPECT_EQ(all->hit_count(), kRetireRows + 1);
+        if (option != kNoSort) {
+            EXPECT_TRUE(parts.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(parts.size(), 1);
+        EXPECT_EQ(parts[0]->hit_count(), 5000);
+        expectSameFirstLines(*parts[0], *all);
+        // The stored table holds the lines in the same order.
+        EXPECT_EQ(rows(db, QStringLiteral("kwic")), kRetireRows + 1);
+    }
 }
 
 } // namespace
