@@ -135,6 +135,21 @@ double inProcessAfterFrequent(const QString &path, double *wholeRun)
     return handedOut;
 }
 
+// The frequent word with "No sort": the time to its first lines (the first page) and to its whole result.
+std::pair<double, double> inProcessFirstLines(const QString &path)
+{
+    KwicParams p = synthetic_kwic_params(path, QStringLiteral("the"), 10);
+    p.sort_option = QStringLiteral("No sort");
+    dropResults(path);
+    RunContext run;
+    QElapsedTimer timer;
+    double first = 0;
+    run.onPartialResult = [&](const QVariant &) { first = seconds(timer); };
+    timer.start();
+    (void)run_kwic(p, ContextParams(), SQLParams(), run);
+    return {first, seconds(timer)};
+}
+
 double inProcessWordList(const QString &path)
 {
     WordListParams p;
@@ -355,7 +370,9 @@ LEXORIA_BENCH(cli)
         QHash<QString, std::vector<double>> times;
         QHash<QString, ProcessRun> last;
         bool failed = false;
-        for (int round = 0; round < 9 && !failed; ++round) {
+        // At 100M tokens three rounds at most: the mid word after the frequent one runs the frequent word each time.
+        const int rounds = tokens > 10'000'000 ? 3 : 9;
+        for (int round = 0; round < rounds && !failed; ++round) {
             for (const Program &program : programs) {
                 if (task.before)
                     task.before();
@@ -405,6 +422,11 @@ LEXORIA_BENCH(cli)
         floorRuns.push_back(runProcess(QStringLiteral("/bin/true"), {}, errors).seconds);
     ctx.report(prefix + "process_floor_s", median(floorRuns), "s");
     ctx.report(prefix + "file_view_in_process_s", inProcessFileView(db, 0), "s");
+    if (only.isEmpty() || only.contains(QLatin1String("kwic_frequent_no_sort"))) {
+        const auto [first, whole] = inProcessFirstLines(db);
+        ctx.report(prefix + "kwic_frequent_no_sort.first_lines_in_process_s", first, "s");
+        ctx.report(prefix + "kwic_frequent_no_sort.whole_in_process_s", whole, "s");
+    }
     dropResults(db);
     dropResults(words);
     ctx.report(prefix + "whole_s", seconds(timer), "s");
