@@ -95,8 +95,8 @@ TEST(CorpusLibrary, ShippedDownloadedAndUserCorporaAreOneLibraryWhereverTheUsers
     EXPECT_EQ(installed.available_list("available_corpora.json"), downloaded + "/available_corpora.json");
 
     const CorpusLibraryFolders buildTree{shipped, shipped + "/user", shipped + "/default"};
-    EXPECT_EQ(buildTree.scan(), (QList<InstalledCorpus>{
-                                    {"default/kjv.db", 20}, {"default/updated.db", 21}, {"user/stale.db", 30}}));
+    EXPECT_EQ(buildTree.scan(),
+              (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"default/updated.db", 21}, {"user/stale.db", 30}}));
     EXPECT_EQ(buildTree.absolute_path("user/stale.db"), shipped + "/user/stale.db");
     EXPECT_EQ(buildTree.relative_path(shipped + "/user/stale.db"), "user/stale.db");
     EXPECT_EQ(buildTree.relative_path(shipped + "/default/kjv.db"), "default/kjv.db");

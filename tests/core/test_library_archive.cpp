@@ -85,7 +85,8 @@ void writeZip(const QString &path, const QList<Entry> &entries)
             file.close();
             continue;
         }
-        const quint32 realCrc = quint32(crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()), uInt(e.data.size())));
+        const quint32 realCrc =
+            quint32(crc32(0, reinterpret_cast<const Bytef *>(e.data.constData()), uInt(e.data.size())));
         info.uncompressedSize = quint64(e.declared >= 0 ? e.declared : e.data.size());
         const quint32 crc = e.crc >= 0 ? quint32(e.crc) : realCrc;
         ASSERT_TRUE(file.open(QIODevice::WriteOnly, info, nullptr, crc, Z_DEFLATED, Z_BEST_COMPRESSION, true));
@@ -105,7 +106,8 @@ QStringList zipNames(const QString &path)
     return names;
 }
 
-Result<LibraryImportReport> importInto(const ScratchLibrary &lib, const QString &zip, const LibraryImportLimits &limits = {})
+Result<LibraryImportReport> importInto(const ScratchLibrary &lib, const QString &zip,
+                                       const LibraryImportLimits &limits = {})
 {
     return import_library(lib.folders, zip, "available_corpora.json", true, Progress{}, limits);
 }
@@ -191,10 +193,10 @@ TEST(LibraryArchive, BadEntriesAreRefusedOnTheirOwn)
     QStringList refusedNames;
     for (const QString &r : report->refused)
         refusedNames << r.section(": ", 0, 0);
-    EXPECT_EQ(refusedNames, (QStringList{"../escape.db", "/abs.db", "default/../../escape.db",
-                                         "user/a/../../../escape.db", "C:/windows.db", "user\\back.db",
-                                         "elsewhere/x.db", "user/link.db", "user/bad.db", "user/empty.db",
-                                         "user/lying.db", "user/badcrc.db"}))
+    EXPECT_EQ(refusedNames,
+              (QStringList{"../escape.db", "/abs.db", "default/../../escape.db", "user/a/../../../escape.db",
+                           "C:/windows.db", "user\\back.db", "elsewhere/x.db", "user/link.db", "user/bad.db",
+                           "user/empty.db", "user/lying.db", "user/badcrc.db"}))
         << report->refused.join("\n").toStdString();
     EXPECT_TRUE(report->refused[0].contains("would leave the library folder")) << report->refused[0].toStdString();
     EXPECT_TRUE(report->refused[1].contains("absolute path")) << report->refused[1].toStdString();
@@ -208,9 +210,9 @@ TEST(LibraryArchive, BadEntriesAreRefusedOnTheirOwn)
     EXPECT_TRUE(readAll(lib.folders.downloaded + "/available_corpora.json") == list);
     EXPECT_TRUE(readAll(lib.folders.downloaded + "/books/novel.db") == good);
     const QMap<QString, QByteArray> all = filesBelow(lib.dir.path());
-    EXPECT_EQ(all.keys(), (QStringList{"home/corpora/default/available_corpora.json",
-                                       "home/corpora/default/books/novel.db", "home/corpora/user/bad.db",
-                                       "home/corpora/user/notes/readme.txt", "in.zip"}));
+    EXPECT_EQ(all.keys(),
+              (QStringList{"home/corpora/default/available_corpora.json", "home/corpora/default/books/novel.db",
+                           "home/corpora/user/bad.db", "home/corpora/user/notes/readme.txt", "in.zip"}));
 }
 
 // Archives that would unpack far more than they hold, or more than the disk has, or too many entries, are refused
@@ -249,7 +251,8 @@ TEST(LibraryArchive, ZipBombsAreRefusedWholeBeforeUnpacking)
         writeZip(zip, c.entries);
         const auto report = importInto(lib, zip, c.limits);
         ASSERT_FALSE(report);
-        EXPECT_TRUE(report.errorText().startsWith("The archive " + QDir::toNativeSeparators(zip) + " cannot be imported: "))
+        EXPECT_TRUE(
+            report.errorText().startsWith("The archive " + QDir::toNativeSeparators(zip) + " cannot be imported: "))
             << report.errorText().toStdString();
         EXPECT_TRUE(report.errorText().contains(c.error)) << report.errorText().toStdString();
         EXPECT_EQ(filesBelow(lib.dir.path()).keys(), QStringList({"bomb.zip"}));

@@ -77,8 +77,8 @@ struct UpdateCase {
     Server server = Server::Up;
     QList<QPair<QString, QByteArray>> offered = {};   // below the server's corpus folder
     QList<QPair<QString, QByteArray>> installed = {}; // library names (shipped "default/..." go to the install folder)
-    bool shippedInstalled = false;               // the installed corpora lie in the install folder
-    bool list = false;                           // download the list of available corpora instead
+    bool shippedInstalled = false;                    // the installed corpora lie in the install folder
+    bool list = false;                                // download the list of available corpora instead
     QStringList downloads = {};
     // After the update:
     QList<QPair<QString, QByteArray>> files = {}; // library names with their bytes, as the library resolves them
@@ -198,7 +198,8 @@ TEST(LibraryUpdate, AgainstALocalFtpServer)
         SCOPED_TRACE(c.name);
         ScratchLibrary lib;
         for (const auto &[name, bytes] : c.installed) {
-            const QString path = c.shippedInstalled ? lib.folders.shipped + "/" + name : lib.folders.writable_path(name);
+            const QString path =
+                c.shippedInstalled ? lib.folders.shipped + "/" + name : lib.folders.writable_path(name);
             writeAll(path, bytes);
         }
         const QMap<QString, QByteArray> shippedBefore = [&] {
@@ -294,7 +295,8 @@ TEST(LibraryUpdate, NextDownloadRemovesALeftoverPartFileAndTheListKeepsOnlySafeN
     ASSERT_TRUE(update.download_list("available_corpora.json", true));
     ASSERT_EQ(reports.warnings.size(), 1);
     EXPECT_TRUE(reports.warnings[0].contains("a/../../b.db: ")) << reports.warnings[0].toStdString();
-    EXPECT_TRUE(reports.warnings[0].contains("x.db: the size is not a number of bytes.")) << reports.warnings[0].toStdString();
+    EXPECT_TRUE(reports.warnings[0].contains("x.db: the size is not a number of bytes."))
+        << reports.warnings[0].toStdString();
     const auto read = read_available_corpora(lib.folders.available_list("available_corpora.json"), true);
     ASSERT_TRUE(read);
     EXPECT_EQ(read->corpora, (QList<OfferedCorpus>{{"books/novel.db", 10}}));
@@ -340,8 +342,8 @@ TEST(LibraryUpdate, DeletionsReportEachCorpusAndTheirProgress)
     update.delete_corpora({"user/a.db", "default/sub/b.db"});
     EXPECT_EQ(reports.progress, (QList<int>{0, 50, 100, 100}));
     EXPECT_EQ(reports.deleted, (QStringList{"user/a.db", "default/sub/b.db"}));
-    EXPECT_EQ(reports.status,
-              (QStringList{"Deleting user/a.db", "Deleted user/a.db", "Deleting default/sub/b.db", "Deleted default/sub/b.db"}));
+    EXPECT_EQ(reports.status, (QStringList{"Deleting user/a.db", "Deleted user/a.db", "Deleting default/sub/b.db",
+                                           "Deleted default/sub/b.db"}));
     EXPECT_FALSE(QFileInfo::exists(lib.folders.user + "/a.db"));
     EXPECT_FALSE(QFileInfo::exists(lib.folders.user + "/a.db-journal"));
     EXPECT_EQ(reports.warnings, QStringList());
@@ -350,7 +352,8 @@ TEST(LibraryUpdate, DeletionsReportEachCorpusAndTheirProgress)
     LibraryUpdate again(lib.folders, LibraryServer{}, recordInto(refused));
     again.delete_corpora({"user/gone.db", "default/shipped.db", "user/../../x.db"});
     ASSERT_EQ(refused.warnings.size(), 3);
-    EXPECT_EQ(refused.warnings[0], "The file " + QDir::toNativeSeparators(lib.folders.user + "/gone.db") + " does not exist");
+    EXPECT_EQ(refused.warnings[0],
+              "The file " + QDir::toNativeSeparators(lib.folders.user + "/gone.db") + " does not exist");
     EXPECT_EQ(refused.warnings[1], "The corpus default/shipped.db comes with the program and cannot be deleted.");
     EXPECT_TRUE(refused.warnings[2].startsWith("The corpus user/../../x.db could not be deleted"));
     EXPECT_TRUE(QFileInfo::exists(lib.folders.shipped + "/default/shipped.db"));

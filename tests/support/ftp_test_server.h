@@ -110,10 +110,11 @@ private:
         QFile conf(m_dir.filePath(QStringLiteral("vsftpd.conf")));
         if (!conf.open(QIODevice::WriteOnly | QIODevice::Truncate))
             return;
-        QByteArray text = "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
-                          "anonymous_enable=YES\nno_anon_password=YES\nlocal_enable=NO\nwrite_enable=NO\n"
-                          "seccomp_sandbox=NO\npasv_enable=YES\nconnect_from_port_20=NO\nxferlog_enable=NO\n"
-                          "dirmessage_enable=NO\nuse_localtime=NO\n";
+        QByteArray text =
+            "listen=YES\nlisten_ipv6=NO\nlisten_address=127.0.0.1\nbackground=NO\n"
+            "anonymous_enable=YES\nno_anon_password=YES\nlocal_enable=NO\nwrite_enable=NO\n"
+            "seccomp_sandbox=NO\npasv_enable=YES\nconnect_from_port_20=NO\nxferlog_enable=NO\n"
+            "dirmessage_enable=NO\nuse_localtime=NO\n";
         text += "listen_port=" + QByteArray::number(m_port) + '\n';
         text += "anon_root=" + QFile::encodeName(m_dir.filePath(QStringLiteral("srv"))) + '\n';
         text += "secure_chroot_dir=" + QFile::encodeName(m_dir.filePath(QStringLiteral("empty"))) + '\n';
@@ -184,10 +185,11 @@ inline QByteArray libraryCorpusBytes(const QString &name, int padding = 0)
         auto db = Database::open(path, OpenMode::Create);
         if (!db)
             return {};
-        (void)db->exec("CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, file_count INTEGER, "
-                       "token_count INTEGER, type_count INTEGER, format TEXT, indexer_type TEXT);"
-                       "CREATE TABLE corpus (id INTEGER); CREATE TABLE docs (doc_id INTEGER);"
-                       "CREATE TABLE lexicon (type_id INTEGER); CREATE TABLE padding (data BLOB);");
+        (void)db->exec(
+            "CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, file_count INTEGER, "
+            "token_count INTEGER, type_count INTEGER, format TEXT, indexer_type TEXT);"
+            "CREATE TABLE corpus (id INTEGER); CREATE TABLE docs (doc_id INTEGER);"
+            "CREATE TABLE lexicon (type_id INTEGER); CREATE TABLE padding (data BLOB);");
         auto insert = db->prepare("INSERT INTO corpus_info VALUES (?, ?, 0, 0, 0, 'raw_files', 'type')");
         if (insert) {
             insert->bind(1, name).bind(2, name.left(16));

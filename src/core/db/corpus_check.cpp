@@ -29,12 +29,12 @@ Result<corpus_schema::CorpusInfoRow> check_corpus_file(const QString &path, cons
                               .arg(file.size())
                               .arg(pages->toLongLong() * pageSize->toLongLong()));
     const QString format = info->value(QStringLiteral("format")).toString();
-    const QStringList tables = format == QLatin1String(corpus_schema::kFormatRawFiles)
-                                   ? QStringList{QStringLiteral("corpus"), QStringLiteral("docs"),
-                                                 QStringLiteral("lexicon")}
-                               : format == QLatin1String("word_list")
-                                   ? QStringList{QStringLiteral("wordlist"), QStringLiteral("wordlist_info")}
-                                   : QStringList();
+    const QStringList tables =
+        format == QLatin1String(corpus_schema::kFormatRawFiles)
+            ? QStringList{QStringLiteral("corpus"), QStringLiteral("docs"), QStringLiteral("lexicon")}
+        : format == QLatin1String("word_list")
+            ? QStringList{QStringLiteral("wordlist"), QStringLiteral("wordlist_info")}
+            : QStringList();
     if (tables.isEmpty())
         return notACorpus(QStringLiteral("its corpus_info names no corpus format (raw_files or word_list)"));
     for (const QString &table : tables) {

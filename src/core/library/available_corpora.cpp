@@ -26,13 +26,12 @@ Result<AvailableCorpora> parse_available_corpora(const QByteArray &bytes, bool s
     QJsonParseError parseError;
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject())
-        return Error{ErrorCode::FileDamaged,
-                     QStringLiteral("The list of available corpora is not a JSON object of corpus names and sizes%1.")
-                         .arg(parseError.error != QJsonParseError::NoError
-                                  ? QStringLiteral(" (%1 at character %2)")
-                                        .arg(parseError.errorString())
-                                        .arg(parseError.offset)
-                                  : QString())};
+        return Error{
+            ErrorCode::FileDamaged,
+            QStringLiteral("The list of available corpora is not a JSON object of corpus names and sizes%1.")
+                .arg(parseError.error != QJsonParseError::NoError
+                         ? QStringLiteral(" (%1 at character %2)").arg(parseError.errorString()).arg(parseError.offset)
+                         : QString())};
     AvailableCorpora list;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {

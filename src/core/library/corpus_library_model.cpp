@@ -4,16 +4,11 @@
 QString library_status_text(LibraryStatus status)
 {
     switch (status) {
-    case LibraryStatus::Ready:
-        return QStringLiteral("Ready");
-    case LibraryStatus::Available:
-        return QStringLiteral("Available");
-    case LibraryStatus::Download:
-        return QStringLiteral("Download");
-    case LibraryStatus::Delete:
-        return QStringLiteral("Delete");
-    case LibraryStatus::None:
-        break;
+    case LibraryStatus::Ready: return QStringLiteral("Ready");
+    case LibraryStatus::Available: return QStringLiteral("Available");
+    case LibraryStatus::Download: return QStringLiteral("Download");
+    case LibraryStatus::Delete: return QStringLiteral("Delete");
+    case LibraryStatus::None: break;
     }
     return {};
 }
@@ -99,8 +94,7 @@ bool CorpusLibraryModel::toggle(const QString &path)
         m_toDelete.remove(path);
         m_toDownload.remove(path);
         break;
-    case LibraryStatus::None:
-        break;
+    case LibraryStatus::None: break;
     }
     return true;
 }
@@ -112,20 +106,19 @@ QString CorpusLibraryModel::choose(const QString &path, const QString &role)
         return {};
     switch (e->status) {
     case LibraryStatus::Available:
-        return QStringLiteral("This corpus is not yet downloaded. Click the checkbox to mark the corpus for "
-                              "downloading and then click the 'Update' button to update the corpus library.");
+        return QStringLiteral(
+            "This corpus is not yet downloaded. Click the checkbox to mark the corpus for "
+            "downloading and then click the 'Update' button to update the corpus library.");
     case LibraryStatus::Download:
         return QStringLiteral("The corpus is not yet downloaded. Update the corpus library first.");
-    case LibraryStatus::Delete:
-        return QStringLiteral("The corpus is marked for deletion.");
+    case LibraryStatus::Delete: return QStringLiteral("The corpus is marked for deletion.");
     case LibraryStatus::Ready:
         if (e->role == role)
             e->role.clear(); // a second choice releases the corpus
         else
             set_role(path, role);
         break;
-    case LibraryStatus::None:
-        break;
+    case LibraryStatus::None: break;
     }
     return {};
 }

@@ -68,11 +68,12 @@ Result<QByteArray> FtpClient::url(const QString &remote) const
 {
     static const QRegularExpression hostName(QStringLiteral("^[A-Za-z0-9.-]+$|^[0-9A-Fa-f:.]+$"));
     if (!hostName.match(m_server.host).hasMatch())
-        return Error{ErrorCode::Failed, QStringLiteral("The server name \"%1\" is not a host name.").arg(m_server.host)};
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("The server name \"%1\" is not a host name.").arg(m_server.host)};
     if (m_server.port < 1 || m_server.port > 65535)
         return Error{ErrorCode::Failed, QStringLiteral("The server port %1 is not a port number.").arg(m_server.port)};
-    const QString host = m_server.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_server.host + QLatin1Char(']')
-                                                                   : m_server.host;
+    const QString host =
+        m_server.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + m_server.host + QLatin1Char(']') : m_server.host;
     QByteArray out = "ftp://" + host.toLatin1() + ':' + QByteArray::number(m_server.port);
     const QString path = remote.isEmpty() ? m_server.folder : m_server.folder + QLatin1Char('/') + remote;
     for (const QString &part : path.split(QLatin1Char('/'), Qt::SkipEmptyParts))
@@ -93,24 +94,14 @@ Status FtpClient::perform(const QString &what)
         return {};
     }
     switch (code) {
-    case CURLE_ABORTED_BY_CALLBACK:
-        m_failure = m_handle->stopped ? FtpFailure::Stopped : FtpFailure::Connection;
-        break;
-    case CURLE_WRITE_ERROR:
-        m_failure = m_handle->writeFailed ? FtpFailure::LocalWrite : FtpFailure::Connection;
-        break;
+    case CURLE_ABORTED_BY_CALLBACK: m_failure = m_handle->stopped ? FtpFailure::Stopped : FtpFailure::Connection; break;
+    case CURLE_WRITE_ERROR: m_failure = m_handle->writeFailed ? FtpFailure::LocalWrite : FtpFailure::Connection; break;
     case CURLE_REMOTE_FILE_NOT_FOUND:
-    case CURLE_REMOTE_ACCESS_DENIED:
-        m_failure = FtpFailure::RemoteFile;
-        break;
+    case CURLE_REMOTE_ACCESS_DENIED: m_failure = FtpFailure::RemoteFile; break;
     case CURLE_BAD_DOWNLOAD_RESUME:
     case CURLE_FTP_COULDNT_USE_REST:
-    case CURLE_RANGE_ERROR:
-        m_failure = FtpFailure::NotResumed;
-        break;
-    default:
-        m_failure = FtpFailure::Connection;
-        break;
+    case CURLE_RANGE_ERROR: m_failure = FtpFailure::NotResumed; break;
+    default: m_failure = FtpFailure::Connection; break;
     }
     const QString detail = QString::fromUtf8(m_handle->error).trimmed();
     QString text = QString::fromUtf8(curl_easy_strerror(code));

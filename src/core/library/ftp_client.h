@@ -13,21 +13,21 @@ struct LibraryServer {
     QString host = QStringLiteral("ftp.lexoria-corpora.org"); // library_server_host
     int port = 21;                                            // library_server_port
     QString account = QStringLiteral("anonymous");
-    QString password;                                 // empty for the anonymous account
+    QString password;                                   // empty for the anonymous account
     QString folder = QStringLiteral("lexoria_corpora"); // the corpora and their list, at the server's root
-    int connect_timeout_s = 20;                       // connecting and logging in
-    int stall_timeout_s = 30;                         // a transfer that moves no byte for this long fails
+    int connect_timeout_s = 20;                         // connecting and logging in
+    int stall_timeout_s = 30;                           // a transfer that moves no byte for this long fails
 };
 
 // How a failed request failed, for the caller that decides whether to try again.
 enum class FtpFailure {
     None,
-    Connection,  // no server, a cut or stalled connection, an answer the client cannot use: worth trying again
-    NotResumed,  // the server cannot continue a transfer from an offset
-    RemoteFile,  // the server has no such file (or refuses it)
-    LocalWrite,  // the local file could not be written
-    Stopped,     // the caller's progress callback asked to stop
-    Refused,     // a host, port or path the client does not send
+    Connection, // no server, a cut or stalled connection, an answer the client cannot use: worth trying again
+    NotResumed, // the server cannot continue a transfer from an offset
+    RemoteFile, // the server has no such file (or refuses it)
+    LocalWrite, // the local file could not be written
+    Stopped,    // the caller's progress callback asked to stop
+    Refused,    // a host, port or path the client does not send
 };
 
 // One connection to the server, kept open between requests (and opened again when the server closed it). Used on

@@ -110,7 +110,8 @@ Status export_library(const CorpusLibraryFolders &folders, const QString &zip_pa
             if (chunk.isEmpty())
                 break;
             if (out.write(chunk) != chunk.size())
-                return failed(QStringLiteral("%1 could not be written (error %2).").arg(it.key()).arg(out.getZipError()));
+                return failed(
+                    QStringLiteral("%1 could not be written (error %2).").arg(it.key()).arg(out.getZipError()));
             done += chunk.size();
             progress.report(total > 0 ? int(done * 100 / total) : 100);
         }
@@ -158,8 +159,8 @@ qint64 freeBytes(const QString &folder)
 }
 
 // Unpacks the current entry of `zip` to `part`; the empty text when its data match what the archive declares.
-QString unpack(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &part, const Progress &progress,
-               qint64 &done, qint64 total)
+QString unpack(QuaZip &zip, const QuaZipFileInfo64 &info, const QString &part, const Progress &progress, qint64 &done,
+               qint64 total)
 {
     QuaZipFile in(&zip);
     if (!in.open(QIODevice::ReadOnly))
@@ -248,9 +249,8 @@ Result<LibraryImportReport> import_library(const CorpusLibraryFolders &folders, 
             return refusedWhole(QStringLiteral("the folder %1 could not be created.").arg(native(root)));
         const qint64 free = freeBytes(root);
         if (free >= 0 && total > free - limits.reserve_bytes)
-            return refusedWhole(QStringLiteral("it would unpack %1 bytes, but the disk has %2 bytes free.")
-                                    .arg(total)
-                                    .arg(free));
+            return refusedWhole(
+                QStringLiteral("it would unpack %1 bytes, but the disk has %2 bytes free.").arg(total).arg(free));
     }
 
     qint64 done = 0;

@@ -48,16 +48,17 @@ Result<QString> library_target(const QString &root, const QString &relative)
         const QFileInfo info(path);
         const bool last = i + 1 == parts.size();
         if (info.isSymLink())
-            return Error{ErrorCode::FileWrite, QStringLiteral("%1 is a link; the library writes no file through a link.")
-                                                   .arg(QDir::toNativeSeparators(path))};
+            return Error{ErrorCode::FileWrite,
+                         QStringLiteral("%1 is a link; the library writes no file through a link.")
+                             .arg(QDir::toNativeSeparators(path))};
         if (last) {
             if (info.exists() && !info.isFile())
                 return Error{ErrorCode::FileWrite,
                              QStringLiteral("%1 is not a file.").arg(QDir::toNativeSeparators(path))};
         } else if (!info.exists()) {
             if (!QDir().mkdir(path))
-                return Error{ErrorCode::FolderFailed, QStringLiteral("The folder %1 could not be created.")
-                                                          .arg(QDir::toNativeSeparators(path))};
+                return Error{ErrorCode::FolderFailed,
+                             QStringLiteral("The folder %1 could not be created.").arg(QDir::toNativeSeparators(path))};
         } else if (!info.isDir()) {
             return Error{ErrorCode::FileWrite,
                          QStringLiteral("%1 is not a folder.").arg(QDir::toNativeSeparators(path))};

@@ -41,10 +41,7 @@ LibraryUpdate::LibraryUpdate(CorpusLibraryFolders folders, LibraryServer server,
 {
 }
 
-bool LibraryUpdate::stopRequested() const
-{
-    return m_events.stop && m_events.stop->load(std::memory_order_relaxed);
-}
+bool LibraryUpdate::stopRequested() const { return m_events.stop && m_events.stop->load(std::memory_order_relaxed); }
 
 // Waits `retry_delay_ms`; false when a stop came meanwhile.
 bool LibraryUpdate::pause()
@@ -122,8 +119,10 @@ LibraryUpdate::Fetch LibraryUpdate::fetch(FtpClient &client, const QString &remo
         return {size.status(), client.last_failure()};
     const qint64 total = *size;
     if (cap > 0 && total > cap)
-        return {Error{ErrorCode::Failed,
-                      QStringLiteral("%1 is %2 bytes long, more than the %3 bytes it may have.").arg(name).arg(total).arg(cap)},
+        return {Error{ErrorCode::Failed, QStringLiteral("%1 is %2 bytes long, more than the %3 bytes it may have.")
+                                             .arg(name)
+                                             .arg(total)
+                                             .arg(cap)},
                 FtpFailure::Refused};
     QFile out(part);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
@@ -142,10 +141,9 @@ LibraryUpdate::Fetch LibraryUpdate::fetch(FtpClient &client, const QString &remo
         Status st = client.download(remote, out, out.size(), onReceived);
         FtpFailure failure = client.last_failure();
         if (st && total >= 0 && out.size() != total) {
-            st = Error{ErrorCode::Failed, QStringLiteral("The transfer of %1 ended after %2 of %3 bytes.")
-                                              .arg(name)
-                                              .arg(out.size())
-                                              .arg(total)};
+            st = Error{
+                ErrorCode::Failed,
+                QStringLiteral("The transfer of %1 ended after %2 of %3 bytes.").arg(name).arg(out.size()).arg(total)};
             failure = out.size() > total ? FtpFailure::NotResumed : FtpFailure::Connection;
         }
         if (st) {
@@ -153,7 +151,8 @@ LibraryUpdate::Fetch LibraryUpdate::fetch(FtpClient &client, const QString &remo
             return {};
         }
         if (tooLong)
-            return {Error{ErrorCode::Failed, QStringLiteral("%1 is longer than the %2 bytes it may have.").arg(name).arg(cap)},
+            return {Error{ErrorCode::Failed,
+                          QStringLiteral("%1 is longer than the %2 bytes it may have.").arg(name).arg(cap)},
                     FtpFailure::Refused};
         if (failure != FtpFailure::Connection && failure != FtpFailure::NotResumed)
             return {st, failure};
@@ -161,8 +160,9 @@ LibraryUpdate::Fetch LibraryUpdate::fetch(FtpClient &client, const QString &remo
             return {st, stopRequested() ? FtpFailure::Stopped : FtpFailure::Connection};
         if (failure == FtpFailure::NotResumed) {
             if (!out.resize(0) || !out.seek(0))
-                return {Error{ErrorCode::FileWrite, QStringLiteral("The file could not be written: ") + out.errorString()},
-                        FtpFailure::LocalWrite};
+                return {
+                    Error{ErrorCode::FileWrite, QStringLiteral("The file could not be written: ") + out.errorString()},
+                    FtpFailure::LocalWrite};
             if (m_events.status)
                 m_events.status(QStringLiteral("Starting the download of %1 again").arg(name));
         } else if (m_events.status) {
@@ -210,7 +210,8 @@ void LibraryUpdate::download_corpora(const QStringList &paths)
         }
         const auto target = library_target(m_folders.downloaded, r);
         if (!target) {
-            fail(QStringLiteral("The file %1 could not be added: %2").arg(native(m_folders.writable_path(p)), target.errorText()));
+            fail(QStringLiteral("The file %1 could not be added: %2")
+                     .arg(native(m_folders.writable_path(p)), target.errorText()));
             continue;
         }
         auto part = PartFile::create(*target);
@@ -272,10 +273,11 @@ bool LibraryUpdate::download_list(const QString &name, bool strict)
         fail(serverError(kLibraryDownloadError, part.errorText()));
         return false;
     }
-    const Fetch got = fetch(client, name, (*part)->path(), name, kMaxAvailableListBytes, [this](qint64 received, qint64 total) {
-        if (m_events.bytes)
-            m_events.bytes(received, total);
-    });
+    const Fetch got =
+        fetch(client, name, (*part)->path(), name, kMaxAvailableListBytes, [this](qint64 received, qint64 total) {
+            if (m_events.bytes)
+                m_events.bytes(received, total);
+        });
     if (!got.status) {
         if (got.failure == FtpFailure::Stopped)
             m_stopped = true;
@@ -300,9 +302,10 @@ bool LibraryUpdate::download_list(const QString &name, bool strict)
         return false;
     }
     if (!list->refused.isEmpty() && m_events.warning)
-        m_events.warning(QStringLiteral("The list of available corpora names corpora that the library cannot take; they "
-                                        "are left out:\n\n")
-                         + list->refused.join(QLatin1Char('\n')));
+        m_events.warning(
+            QStringLiteral("The list of available corpora names corpora that the library cannot take; they "
+                           "are left out:\n\n")
+            + list->refused.join(QLatin1Char('\n')));
     return true;
 }
 

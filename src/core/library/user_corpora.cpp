@@ -74,8 +74,7 @@ AddCorporaReport add_corpus_files(const CorpusLibraryFolders &folders, const QSt
     return report;
 }
 
-AddCorporaReport add_corpus_folder(const CorpusLibraryFolders &folders, const QString &folder,
-                                   const Progress &progress)
+AddCorporaReport add_corpus_folder(const CorpusLibraryFolders &folders, const QString &folder, const Progress &progress)
 {
     AddCorporaReport report;
     const QDir root(folder);

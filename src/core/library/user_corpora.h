@@ -7,9 +7,9 @@
 #include <QStringList>
 
 struct AddCorporaReport {
-    QStringList added;            // library names written
-    QStringList wrong_extension;  // chosen paths whose suffix is not exactly ".db"
-    QStringList failed;           // each a path, a line break and why
+    QStringList added;           // library names written
+    QStringList wrong_extension; // chosen paths whose suffix is not exactly ".db"
+    QStringList failed;          // each a path, a line break and why
 };
 
 // Copies each file of `paths` whose suffix is exactly ".db" to "user/" + its file name (replacing a file of that
