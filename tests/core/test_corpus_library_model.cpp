@@ -172,7 +172,8 @@ TEST(LibraryNames, TargetsAreNeverReachedThroughLinks)
 TEST(AvailableCorpora, TheListIsReadStrictlyAndWithoutUnsafeNames)
 {
     const auto list = parse_available_corpora(
-        "\xEF\xBB\xBF{\"b10.db\": 3, \"b2.db\": 2, \"../x.db\": 1, \"n.txt\": 1, \"neg.db\": -1, \"s.db\": \"7\"}", true);
+        "\xEF\xBB\xBF{\"b10.db\": 3, \"b2.db\": 2, \"../x.db\": 1, \"n.txt\": 1, \"neg.db\": -1, \"s.db\": \"7\"}",
+        true);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->corpora, (QList<OfferedCorpus>{{"b2.db", 2}, {"b10.db", 3}}));
     EXPECT_EQ(list->refused.size(), 4);

@@ -25,10 +25,27 @@ void CorpusLibraryModel::rebuild(const QList<InstalledCorpus> &installed, const 
         m_index.insert(c.relative_path, m_entries.size());
         m_entries.append({c.relative_path, c.size, LibraryStatus::Ready, QString()});
     }
+    // The folders of the rows: an offered name that is one of them, or lies below a row, has no place in the tree.
+    QSet<QString> folders;
+    const auto addFolders = [&folders](const QString &path) {
+        for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+             slash = path.indexOf(QLatin1Char('/'), slash + 1))
+            folders.insert(path.left(slash));
+    };
+    for (const LibraryEntry &e : std::as_const(m_entries))
+        addFolders(e.path);
     for (const OfferedCorpus &c : offered) {
         const QString path = QStringLiteral("default/") + c.key;
-        if (m_index.contains(path))
+        const bool belowRow = [&] {
+            for (qsizetype slash = path.indexOf(QLatin1Char('/')); slash >= 0;
+                 slash = path.indexOf(QLatin1Char('/'), slash + 1))
+                if (m_index.contains(path.left(slash)))
+                    return true;
+            return false;
+        }();
+        if (m_index.contains(path) || folders.contains(path) || belowRow)
             continue;
+        addFolders(path);
         m_index.insert(path, m_entries.size());
         m_entries.append({path, c.size, LibraryStatus::Available, QString()});
     }

@@ -36,9 +36,10 @@ struct LibraryEntry {
 class CorpusLibraryModel {
 public:
     // The installed corpora as Ready rows, then the offered ones that are not installed (each key k at "default/" +
-    // k) as Available rows; an installed corpus that is also offered stays Ready. Roles stay on the paths that are
-    // still installed; a mark stays on a row that can still carry it (a deletion on an installed row, a download
-    // on an offered one that is not installed) and leaves the pending sets otherwise.
+    // k) as Available rows; an installed corpus that is also offered stays Ready, and an offered name that would be
+    // the folder of another row (or lie below one) is left out. Roles stay on the paths that are still installed; a
+    // mark stays on a row that can still carry it (a deletion on an installed row, a download on an offered one
+    // that is not installed) and leaves the pending sets otherwise.
     void rebuild(const QList<InstalledCorpus> &installed, const QList<OfferedCorpus> &offered);
 
     const QList<LibraryEntry> &entries() const { return m_entries; }

@@ -8,10 +8,13 @@
 
 class QFile;
 
+// The library server's host unless the settings name another.
+inline constexpr const char *kLibraryServerHost = "ftp.lexoria-corpora.org";
+
 // Where the library server is and how long the client waits for it.
 struct LibraryServer {
-    QString host = QStringLiteral("ftp.lexoria-corpora.org"); // library_server_host
-    int port = 21;                                            // library_server_port
+    QString host = QString::fromLatin1(kLibraryServerHost);
+    int port = 21;
     QString account = QStringLiteral("anonymous");
     QString password;                                   // empty for the anonymous account
     QString folder = QStringLiteral("lexoria_corpora"); // the corpora and their list, at the server's root
