@@ -35,7 +35,8 @@ void TreeWidgetCorpusLibrary::update_corpus_library()
     if (deletions.isEmpty() && downloads.isEmpty()) {
         if (!m_connectToInternet)
             open_warning(this, QStringLiteral("No changes to make."));
-        else if (ask(QStringLiteral("The list of available corpora will now be updated from the Internet. Are you sure?")))
+        else if (ask(QStringLiteral(
+                     "The list of available corpora will now be updated from the Internet. Are you sure?")))
             download_network_corpora_list();
         return;
     }
@@ -91,8 +92,10 @@ void TreeWidgetCorpusLibrary::launch(UpdateLibraryParams params, bool listDownlo
         },
         Qt::QueuedConnection);
     for (auto changed : {&UpdateLibrary::signalDeletedCorpus, &UpdateLibrary::signalAddedNetworkCorpus})
-        connect(worker, changed, this, [this] { ++m_changes; }, Qt::QueuedConnection);
-    connect(worker, &UpdateLibrary::signalListDownloaded, this, [this] { m_listReplaced = true; }, Qt::QueuedConnection);
+        connect(
+            worker, changed, this, [this] { ++m_changes; }, Qt::QueuedConnection);
+    connect(
+        worker, &UpdateLibrary::signalListDownloaded, this, [this] { m_listReplaced = true; }, Qt::QueuedConnection);
     Q_EMIT signalProgressWait(true);
     m_launcher->launch(worker, listDownload ? &UpdateLibrary::download_network_corpora_list : &UpdateLibrary::start,
                        &UpdateLibrary::signalFinished);
