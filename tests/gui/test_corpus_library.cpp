@@ -134,7 +134,8 @@ void TestCorpusLibrary::statusesBeforeAndAfterADownload()
     // Online with nothing pending: the list of available corpora.
     page()->checkBoxConnect->click();
     QVERIFY(page()->pushButtonUpdate->isEnabled());
-    QCOMPARE(update(), QStringList({"The list of available corpora will now be updated from the Internet. Are you sure?"}));
+    QCOMPARE(update(),
+             QStringList({"The list of available corpora will now be updated from the Internet. Are you sure?"}));
     QStringList boxes = takeMessageBoxes();
     QCOMPARE(boxes.size(), 2);
     QVERIFY2(boxes.contains("Warning: The list of available corpora names corpora that the library cannot take; they "

@@ -209,6 +209,8 @@ Result<LibraryImportReport> import_library(const CorpusLibraryFolders &folders, 
         return Error{ErrorCode::FileDamaged,
                      QStringLiteral("The archive %1 cannot be imported: %2").arg(native(zip_path), why)};
     };
+    if (!QFileInfo(zip_path).isFile())
+        return refusedWhole(QStringLiteral("there is no such file."));
     QuaZip zip(zip_path);
     zip.setUtf8Enabled(true);
     if (!zip.open(QuaZip::mdUnzip))
