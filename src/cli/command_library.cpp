@@ -103,7 +103,8 @@ int run(const QStringList &args)
         const auto report = import_library(folders, words.first(), listName, true, Progress{});
         if (!report)
             return run.failure(report.errorText());
-        cli::RowWriter writer(run.format(), {QStringLiteral("name"), QStringLiteral("result"), QStringLiteral("reason")});
+        cli::RowWriter writer(run.format(),
+                              {QStringLiteral("name"), QStringLiteral("result"), QStringLiteral("reason")});
         for (const QString &name : report->imported)
             writer.write({name, QStringLiteral("imported"), QString()});
         for (const QString &refused : report->refused)

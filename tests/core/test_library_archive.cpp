@@ -1,6 +1,7 @@
 // Tests the library's export and import as zip archives (an export imports back whole; zip slip, links, zip bombs,
 // lying sizes and entries that are not corpora refused) and adding the user's databases.
 #include "../support/ftp_test_server.h"
+#include "../support/library_fixture.h"
 #include "library/library_archive.h"
 #include "library/user_corpora.h"
 
@@ -14,19 +15,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using namespace library_fixture;
 
 // Every file below `folder` with its bytes, by its path below `folder`.
 QMap<QString, QByteArray> filesBelow(const QString &folder)
@@ -39,12 +28,6 @@ QMap<QString, QByteArray> filesBelow(const QString &folder)
     }
     return out;
 }
-
-struct ScratchLibrary {
-    QTemporaryDir dir;
-    CorpusLibraryFolders folders{dir.filePath("install/corpora"), dir.filePath("home/corpora/user"),
-                                 dir.filePath("home/corpora/default")};
-};
 
 // One entry of a test archive. `declared` and `crc` other than -1 make a raw entry whose directory says so.
 struct Entry {
@@ -119,9 +102,9 @@ Result<LibraryImportReport> importInto(const ScratchLibrary &lib, const QString 
 TEST(LibraryArchive, AnExportImportsBackWhole)
 {
     ScratchLibrary lib;
-    const QByteArray shipped = libraryCorpusBytes("shipped");
-    const QByteArray updated = libraryCorpusBytes("updated");
-    const QByteArray mine = libraryCorpusBytes("mine");
+    const QByteArray shipped = corpusBytes("shipped");
+    const QByteArray updated = corpusBytes("updated");
+    const QByteArray mine = corpusBytes("mine");
     writeAll(lib.folders.shipped + "/default/kjv.db", shipped);
     writeAll(lib.folders.shipped + "/default/books/novel.db", shipped);
     writeAll(lib.folders.downloaded + "/books/novel.db", updated);
@@ -163,8 +146,8 @@ TEST(LibraryArchive, AnExportImportsBackWhole)
 TEST(LibraryArchive, BadEntriesAreRefusedOnTheirOwn)
 {
     ScratchLibrary lib;
-    const QByteArray good = libraryCorpusBytes("good");
-    const QByteArray kept = libraryCorpusBytes("kept");
+    const QByteArray good = corpusBytes("good");
+    const QByteArray kept = corpusBytes("kept");
     writeAll(lib.folders.user + "/bad.db", kept);
     const QByteArray list = R"({"books/novel.db": 10})";
     const QString zip = lib.dir.filePath("in.zip");
@@ -219,7 +202,7 @@ TEST(LibraryArchive, BadEntriesAreRefusedOnTheirOwn)
 // whole by the sizes they declare: nothing at all is unpacked.
 TEST(LibraryArchive, ZipBombsAreRefusedWholeBeforeUnpacking)
 {
-    const QByteArray good = libraryCorpusBytes("good");
+    const QByteArray good = corpusBytes("good");
     struct BombCase {
         const char *name;
         QList<Entry> entries;
@@ -268,7 +251,7 @@ TEST(LibraryArchive, ZipBombsAreRefusedWholeBeforeUnpacking)
 TEST(LibraryArchive, AStoppedExportLeavesTheEarlierFile)
 {
     ScratchLibrary lib;
-    writeAll(lib.folders.user + "/mine.db", libraryCorpusBytes("mine", 3 << 20));
+    writeAll(lib.folders.user + "/mine.db", corpusBytes("mine", 3 << 20));
     const QString zip = lib.dir.filePath("library.zip");
     writeAll(zip, "an earlier export");
     std::atomic_bool stop{false};
@@ -286,8 +269,8 @@ TEST(LibraryArchive, AStoppedExportLeavesTheEarlierFile)
 TEST(UserCorpora, FilesAndFoldersAreCopiedIntoTheUserFolder)
 {
     ScratchLibrary lib;
-    const QByteArray a = libraryCorpusBytes("a");
-    const QByteArray b = libraryCorpusBytes("b");
+    const QByteArray a = corpusBytes("a");
+    const QByteArray b = corpusBytes("b");
     const QString picked = lib.dir.filePath("picked");
     writeAll(picked + "/x.DB", a);
     writeAll(picked + "/one.db", a);

@@ -2,6 +2,7 @@
 // updates, transfers cut halfway, a server that is down, files that are not corpora, names that would leave the
 // library; and the deletions and the tidying of empty folders.
 #include "../support/ftp_test_server.h"
+#include "../support/library_fixture.h"
 #include "library/available_corpora.h"
 #include "library/library_update.h"
 
@@ -11,19 +12,7 @@
 
 namespace {
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using namespace library_fixture;
 
 // The files below `folder` whose names hold ".part" (a download's private file).
 QStringList partFiles(const QString &folder)
@@ -37,13 +26,6 @@ QStringList partFiles(const QString &folder)
     }
     return out;
 }
-
-// An installed program's library in a scratch folder: the shipped corpora apart from the user's folders.
-struct ScratchLibrary {
-    QTemporaryDir dir;
-    CorpusLibraryFolders folders{dir.filePath("install/corpora"), dir.filePath("home/corpora/user"),
-                                 dir.filePath("home/corpora/default")};
-};
 
 // What an update reported.
 struct Reports {
@@ -94,10 +76,10 @@ struct UpdateCase {
 // not replaced stays byte for byte what it was.
 TEST(LibraryUpdate, AgainstALocalFtpServer)
 {
-    const QByteArray oldCorpus = libraryCorpusBytes("old");
-    const QByteArray newCorpus = libraryCorpusBytes("new");
-    const QByteArray other = libraryCorpusBytes("other");
-    const QByteArray big = libraryCorpusBytes("big", 400000);
+    const QByteArray oldCorpus = corpusBytes("old");
+    const QByteArray newCorpus = corpusBytes("new");
+    const QByteArray other = corpusBytes("other");
+    const QByteArray big = corpusBytes("big", 400000);
     const QByteArray notACorpus = "This is a text file, not a database.\n";
     const QByteArray sqliteWithoutInfo = [] {
         QTemporaryDir d;
@@ -281,7 +263,7 @@ TEST(LibraryUpdate, NextDownloadRemovesALeftoverPartFileAndTheListKeepsOnlySafeN
 {
     ScratchLibrary lib;
     FtpTestServer server;
-    server.put("books/novel.db", libraryCorpusBytes("novel"));
+    server.put("books/novel.db", corpusBytes("novel"));
     server.put("available_corpora.json", R"({"books/novel.db": 10, "a/../../b.db": 1, "x.db": "big"})");
     ASSERT_TRUE(server.start());
     const QString leftover = lib.folders.downloaded + "/books/.novel.db.AbC123.part";
@@ -306,11 +288,11 @@ TEST(LibraryUpdate, NextDownloadRemovesALeftoverPartFileAndTheListKeepsOnlySafeN
 TEST(LibraryUpdate, StopDuringATransferLeavesTheLibraryAsItWas)
 {
     ScratchLibrary lib;
-    const QByteArray old = libraryCorpusBytes("old");
+    const QByteArray old = corpusBytes("old");
     writeAll(lib.folders.downloaded + "/big.db", old);
     FtpTestServer server(100000);
-    server.put("big.db", libraryCorpusBytes("big", 300000));
-    server.put("other.db", libraryCorpusBytes("other"));
+    server.put("big.db", corpusBytes("big", 300000));
+    server.put("other.db", corpusBytes("other"));
     ASSERT_TRUE(server.start());
     std::atomic_bool stop{false};
     Reports reports;

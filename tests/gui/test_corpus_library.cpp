@@ -2,6 +2,7 @@
 // after the list download and a corpus download, the questions of "Update", deletions, Stop, adding databases,
 // export and import.
 #include "../support/ftp_test_server.h"
+#include "../support/library_fixture.h"
 #include "corpus_manager/tree_widget_corpus_library.h"
 #include "corpus_manager/widget_active_corpus_viewer.h"
 #include "corpus_manager/widget_manager.h"
@@ -16,14 +17,10 @@
 
 namespace {
 
+using namespace library_fixture;
+
 using gui_test::takeMessageBoxes;
 using gui_test::writeFile;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Answers each Yes/No box that opens while `action` runs with the next of `answers` (Yes once they run out) and
 // returns their texts.
@@ -114,14 +111,14 @@ void TestCorpusLibrary::cleanup()
 void TestCorpusLibrary::statusesBeforeAndAfterADownload()
 {
     FtpTestServer server;
-    const QByteArray novel = libraryCorpusBytes("novel");
+    const QByteArray novel = corpusBytes("novel");
     server.put(QStringLiteral("books/novel.db"), novel);
     server.put(QStringLiteral("available_corpora.json"),
                QByteArray("{\"books/novel.db\": ") + QByteArray::number(novel.size()) + ", \"../evil.db\": 1}");
     QString error;
     QVERIFY2(server.start(&error), qPrintable(error));
     useServer(server);
-    writeFile(corpora("user/mine.db"), libraryCorpusBytes("mine"));
+    writeFile(corpora("user/mine.db"), corpusBytes("mine"));
     page()->build_tree();
 
     // Offline and up to date: "Update" is off; the tree lists what is installed.
@@ -181,8 +178,8 @@ void TestCorpusLibrary::statusesBeforeAndAfterADownload()
 
 void TestCorpusLibrary::updateQuestionsAndDeletions()
 {
-    writeFile(corpora("user/a.db"), libraryCorpusBytes("a"));
-    writeFile(corpora("user/b.db"), libraryCorpusBytes("b"));
+    writeFile(corpora("user/a.db"), corpusBytes("a"));
+    writeFile(corpora("user/b.db"), corpusBytes("b"));
     writeFile(corpora("default/available_corpora.json"), "{\"offered.db\": 10}");
     page()->build_tree();
 
@@ -223,7 +220,7 @@ void TestCorpusLibrary::updateQuestionsAndDeletions()
 void TestCorpusLibrary::stopDuringADownloadLeavesNothingBehind()
 {
     FtpTestServer server(100000);
-    server.put(QStringLiteral("big.db"), libraryCorpusBytes("big", 500000));
+    server.put(QStringLiteral("big.db"), corpusBytes("big", 500000));
     QVERIFY(server.start());
     useServer(server);
     writeFile(corpora("default/available_corpora.json"), "{\"big.db\": 600000}");
@@ -249,7 +246,7 @@ void TestCorpusLibrary::stopDuringADownloadLeavesNothingBehind()
 void TestCorpusLibrary::addExportAndImport()
 {
     QTemporaryDir outside;
-    const QByteArray a = libraryCorpusBytes("a");
+    const QByteArray a = corpusBytes("a");
     writeFile(outside.filePath("x.DB"), a);
     writeFile(outside.filePath("one.db"), a);
     writeFile(outside.filePath("texts/a.db"), a);

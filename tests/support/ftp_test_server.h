@@ -2,7 +2,6 @@
 // the test fills, started by the test and stopped by its pid.
 #pragma once
 
-#include "db/database.h"
 #include "library/ftp_client.h"
 
 #include <QDir>
@@ -174,33 +173,3 @@ private:
     int m_port = 0;
     QProcess *m_process = nullptr;
 };
-
-// A database that passes the corpus check (a raw_files corpus_info row and the format's tables, all but corpus_info
-// empty) named `name`, with `padding` bytes of a blob so that transfers take their time.
-inline QByteArray libraryCorpusBytes(const QString &name, int padding = 0)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("c.db"));
-    {
-        auto db = Database::open(path, OpenMode::Create);
-        if (!db)
-            return {};
-        (void)db->exec(
-            "CREATE TABLE corpus_info (full_name TEXT, short_name TEXT, file_count INTEGER, "
-            "token_count INTEGER, type_count INTEGER, format TEXT, indexer_type TEXT);"
-            "CREATE TABLE corpus (id INTEGER); CREATE TABLE docs (doc_id INTEGER);"
-            "CREATE TABLE lexicon (type_id INTEGER); CREATE TABLE padding (data BLOB);");
-        auto insert = db->prepare("INSERT INTO corpus_info VALUES (?, ?, 0, 0, 0, 'raw_files', 'type')");
-        if (insert) {
-            insert->bind(1, name).bind(2, name.left(16));
-            (void)insert->exec();
-        }
-        auto pad = db->prepare("INSERT INTO padding VALUES (randomblob(?))");
-        if (pad && padding > 0) {
-            pad->bind(1, padding);
-            (void)pad->exec();
-        }
-    }
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}

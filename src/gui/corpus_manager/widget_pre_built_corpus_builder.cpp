@@ -238,45 +238,37 @@ bool WidgetPreBuiltCorpusBuilder::ask(const QString &text)
     return box.exec() == QMessageBox::Yes;
 }
 
-namespace {
-
-// The scrolling warnings of an add: the unaccepted extensions, then the failures.
-void showAddReport(QWidget *parent, const AddCorporaReport &report)
-{
-    if (!report.wrong_extension.isEmpty())
-        open_warning_scroll(
-            parent, QStringLiteral("The following files could not be added because the extensions are not accepted."),
-            report.wrong_extension.join(QLatin1Char('\n')));
-    if (!report.failed.isEmpty())
-        open_warning_scroll(parent, kCouldNotAdd, report.failed.join(QStringLiteral("\n\n")));
-}
-
-} // namespace
-
 void WidgetPreBuiltCorpusBuilder::add_database_files(const QStringList &paths)
 {
-    AddCorporaReport report;
-    const CorpusLibraryFolders library = treeWidgetCorpusLibrary->corpus_library();
-    (void)run_busy_job(this, QStringLiteral("Adding the databases to the library..."), [&](const Progress &progress) {
-        report = add_corpus_files(library, paths, progress);
-        return Status();
+    addDatabases([&paths](const CorpusLibraryFolders &library, const Progress &progress) {
+        return add_corpus_files(library, paths, progress);
     });
-    showAddReport(this, report);
-    build_tree();
-    Q_EMIT signal_library_changed();
 }
 
 void WidgetPreBuiltCorpusBuilder::add_database_dir(const QString &folder)
 {
     if (!QFileInfo(folder).isDir())
         return;
+    addDatabases([&folder](const CorpusLibraryFolders &library, const Progress &progress) {
+        return add_corpus_folder(library, folder, progress);
+    });
+}
+
+void WidgetPreBuiltCorpusBuilder::addDatabases(
+    const std::function<AddCorporaReport(const CorpusLibraryFolders &, const Progress &)> &add)
+{
     AddCorporaReport report;
     const CorpusLibraryFolders library = treeWidgetCorpusLibrary->corpus_library();
     (void)run_busy_job(this, QStringLiteral("Adding the databases to the library..."), [&](const Progress &progress) {
-        report = add_corpus_folder(library, folder, progress);
+        report = add(library, progress);
         return Status();
     });
-    showAddReport(this, report);
+    if (!report.wrong_extension.isEmpty())
+        open_warning_scroll(
+            this, QStringLiteral("The following files could not be added because the extensions are not accepted."),
+            report.wrong_extension.join(QLatin1Char('\n')));
+    if (!report.failed.isEmpty())
+        open_warning_scroll(this, kCouldNotAdd, report.failed.join(QStringLiteral("\n\n")));
     build_tree();
     Q_EMIT signal_library_changed();
 }

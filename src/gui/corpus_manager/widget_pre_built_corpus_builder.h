@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class FileIOGUI;
 class QCheckBox;
@@ -11,7 +12,9 @@ class QProgressBar;
 class QPushButton;
 class SettingsIO;
 class TreeWidgetCorpusLibrary;
+struct AddCorporaReport;
 struct CorpusLibraryFolders;
+struct Progress;
 struct PreBuiltCorpusBuilderPreferences;
 
 // Page 0 of the corpus manager's source stack, on the GUI thread. Forwards the tree's announcements, takes the
@@ -73,6 +76,8 @@ private:
     void importClicked();
     void chooseClicked();
     bool ask(const QString &text);
+    // Runs `add` as a busy job, shows its warnings and rebuilds the tree.
+    void addDatabases(const std::function<AddCorporaReport(const CorpusLibraryFolders &, const Progress &)> &add);
 
     PreBuiltCorpusBuilderPreferences &m_prefs;
     SettingsIO *m_binder = nullptr;
