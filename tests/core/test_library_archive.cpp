@@ -2,6 +2,7 @@
 // lying sizes and entries that are not corpora refused) and adding the user's databases.
 #include "../support/ftp_test_server.h"
 #include "../support/library_fixture.h"
+#include "db/corpus_check.h"
 #include "library/library_archive.h"
 #include "library/user_corpora.h"
 
@@ -301,4 +302,17 @@ TEST(UserCorpora, FilesAndFoldersAreCopiedIntoTheUserFolder)
     ASSERT_EQ(missing.failed.size(), 1);
     EXPECT_TRUE(missing.failed[0].startsWith(QDir::toNativeSeparators(picked + "/gone.db") + "\n"));
     EXPECT_FALSE(QFileInfo::exists(lib.folders.user + "/gone.db"));
+}
+
+// A corpus cut short by its last page (whose padding nothing of the check reads) is refused.
+TEST(CorpusCheck, ACorpusCutShortIsRefused)
+{
+    QTemporaryDir dir;
+    const QByteArray whole = corpusBytes("whole", 200000);
+    writeAll(dir.filePath("whole.db"), whole);
+    writeAll(dir.filePath("cut.db"), whole.left(whole.size() - 4096));
+    EXPECT_TRUE(check_corpus_file(dir.filePath("whole.db")));
+    const auto cut = check_corpus_file(dir.filePath("cut.db"), "shown.db");
+    ASSERT_FALSE(cut);
+    EXPECT_TRUE(cut.errorText().startsWith("shown.db is not a corpus database: ")) << cut.errorText().toStdString();
 }

@@ -19,12 +19,13 @@ Result<corpus_schema::CorpusInfoRow> check_corpus_file(const QString &path, cons
     auto info = corpus_schema::read_corpus_info(*db);
     if (!info)
         return notACorpus(info.errorText());
-    // A file cut short still opens; its header says how many pages it has.
+    // A file cut short still opens; its header says how many pages it has (pages in a write-ahead log beside it
+    // are not in the file yet).
     const auto pages = db->scalar("PRAGMA page_count");
     const auto pageSize = db->scalar("PRAGMA page_size");
     if (!pages || !pageSize)
         return notACorpus(pages ? pageSize.errorText() : pages.errorText());
-    if (file.size() < pages->toLongLong() * pageSize->toLongLong())
+    if (!QFileInfo::exists(path + QStringLiteral("-wal")) && file.size() < pages->toLongLong() * pageSize->toLongLong())
         return notACorpus(QStringLiteral("the file is shorter than its database (%1 of %2 bytes)")
                               .arg(file.size())
                               .arg(pages->toLongLong() * pageSize->toLongLong()));
