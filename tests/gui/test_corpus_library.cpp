@@ -186,6 +186,16 @@ void TestCorpusLibrary::updateQuestionsAndDeletions()
     // Nothing pending, offline.
     tree()->update_corpus_library();
     QCOMPARE(takeMessageBoxes(), QStringList({"Warning: No changes to make."}));
+    // Online with the server down: the warning, and no word of a list updated.
+    manager_settings().preBuilt.library_server_host = QStringLiteral("127.0.0.1");
+    manager_settings().preBuilt.library_server_port = FtpTestServer::freePort();
+    page()->checkBoxConnect->click();
+    update();
+    const QStringList down = takeMessageBoxes();
+    QCOMPARE(down.size(), 1);
+    QVERIFY2(down[0].startsWith("Warning: A Internet connection error was found. See the error below:\n\n"),
+             qPrintable(down[0]));
+    page()->checkBoxConnect->click();
 
     tree()->item_for_path("user/a.db")->setCheckState(0, Qt::Unchecked);
     tree()->item_for_path("user/b.db")->setCheckState(0, Qt::Unchecked);
