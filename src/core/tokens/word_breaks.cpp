@@ -16,8 +16,8 @@ constexpr char32_t kFirstDictionaryCodePoint = 0x0E00;
 bool hasDictionaryScript(char32_t c)
 {
     const UChar32 cp = UChar32(c);
-    for (UScriptCode script : {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_THAI, USCRIPT_LAO,
-                               USCRIPT_KHMER, USCRIPT_MYANMAR}) {
+    for (UScriptCode script :
+         {USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA, USCRIPT_THAI, USCRIPT_LAO, USCRIPT_KHMER, USCRIPT_MYANMAR}) {
         if (uscript_hasScript(cp, script))
             return true;
     }
