@@ -30,7 +30,8 @@ public:
     {
         text += e.type.toString() + e.following.toString();
         if (!e.type.isEmpty())
-            tokens << (e.following.isEmpty() ? e.type.toString() : e.type.toString() + QLatin1Char('|') + e.following.toString());
+            tokens << (e.following.isEmpty() ? e.type.toString()
+                                             : e.type.toString() + QLatin1Char('|') + e.following.toString());
         else if (!e.following.isEmpty() && tokens.isEmpty())
             tokens << QLatin1Char('|') + e.following.toString();
         return true;
@@ -104,8 +105,12 @@ TEST(WordBreaks, TextWithoutSuchScriptKeepsTheDefinitionsTokens)
 {
     // Latin, Cyrillic, Greek, Arabic, Devanagari, Hangul (written with spaces), full-width Latin, and a
     // definition that can match the empty text.
-    const QStringList texts{"The cat sat on the mat, didn't it?", "Привет, мир. Γειά σου κόσμε.",
-                            "مرحبا بالعالم नमस्ते दुनिया", "한국어 텍스트입니다", "ＡＢＣ １２３ abc", "  "};
+    const QStringList texts{"The cat sat on the mat, didn't it?",
+                            "Привет, мир. Γειά σου κόσμε.",
+                            "مرحبا بالعالم नमस्ते दुनिया",
+                            "한국어 텍스트입니다",
+                            "ＡＢＣ １２３ abc",
+                            "  "};
     for (const QString &definition : {kDefaultTokenDefinition, kNumbers, QStringLiteral("a*")}) {
         for (const QString &text : texts) {
             EXPECT_EQ(tokenize(text, true, definition).tokens, tokenize(text, false, definition).tokens)
@@ -147,7 +152,8 @@ TEST(WordBreaks, DescriptionRecordsTheOptionOfACorpusWithSuchText)
     QTemporaryDir dir;
     QList<QPair<QString, QString>> files;
     for (int i = 0; i < 12; ++i)
-        files.append({QStringLiteral("e%1.txt").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("The cat sat on the mat.")});
+        files.append(
+            {QStringLiteral("e%1.txt").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("The cat sat on the mat.")});
     files.append({QStringLiteral("z.txt"), QStringLiteral("我们是中国的学生。")});
     const auto run = buildIn(dir, "on", "t", files, true);
     ASSERT_TRUE(run.report) << run.report.errorText().toStdString();
@@ -164,8 +170,9 @@ TEST(WordBreaks, DescriptionRecordsTheOptionOfACorpusWithSuchText)
 
     const auto off = buildIn(dir, "off", "t", {{"z.txt", "我们是中国的学生。"}}, false);
     ASSERT_TRUE(off.report);
-    EXPECT_EQ(rows(off.report->db_path, "SELECT count(*) FROM pragma_table_info('corpus_info') WHERE name LIKE "
-                                        "'word_breaks%'"),
+    EXPECT_EQ(rows(off.report->db_path,
+                   "SELECT count(*) FROM pragma_table_info('corpus_info') WHERE name LIKE "
+                   "'word_breaks%'"),
               QStringList{"0"});
     EXPECT_EQ(rows(off.report->db_path, "SELECT group_concat(type, ' ') FROM corpus WHERE doc_id = 0 AND type != ''"),
               QStringList{"我们是中国的学生"});
@@ -254,9 +261,8 @@ TEST_F(ChineseCorpus, KwicFindsTheWordsAndShowsTheSourceText)
     // Typed as one term, a phrase of the corpus' words.
     EXPECT_EQ(kwicLines(db, "中国的学生"), QStringList{"1.txt: 我们是[中国的学生。]"});
     EXPECT_EQ(kwicLines(db, "我们的学校"), QStringList{"7.txt: [我们的学校]很大。"});
-    EXPECT_EQ(kwicLines(db, "我们||学校"),
-              (QStringList{"1.txt: [我们]是中国的学生。", "5.txt: 学生们在[学校]学习。", "7.txt: [我们]的学校很大。",
-                           "7.txt: 我们的[学校]很大。"}));
+    EXPECT_EQ(kwicLines(db, "我们||学校"), (QStringList{"1.txt: [我们]是中国的学生。", "5.txt: 学生们在[学校]学习。",
+                                                        "7.txt: [我们]的学校很大。", "7.txt: 我们的[学校]很大。"}));
     // A one-character word does not match inside the two-character ones.
     EXPECT_EQ(kwicLines(db, "国"), QStringList{});
     ContextParams near;
