@@ -105,8 +105,8 @@ private Q_SLOTS:
         QCOMPARE(table->rowCount(), 2);
         QStringList lines;
         for (int r = 0; r < table->rowCount(); ++r)
-            lines << kwic_plain_text(table->item(r, 1)->text()) + "[" + kwic_plain_text(table->item(r, 2)->text())
-                         + "]" + kwic_plain_text(table->item(r, 3)->text());
+            lines << kwic_plain_text(table->item(r, 1)->text()) + "[" + kwic_plain_text(table->item(r, 2)->text()) + "]"
+                         + kwic_plain_text(table->item(r, 3)->text());
         lines.sort();
         // Five words each side (the hit counts on the right), the line break shown as a blank.
         QCOMPARE(lines, QStringList({"中国的学生。北京是[中国]的首都。 臺灣的", "我们是[中国]的学生。北京是"}));
