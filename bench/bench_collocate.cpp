@@ -1,5 +1,6 @@
 // Collocates (span 5/5) of a mid-frequency word and of the most frequent word of the 10M-token synthetic corpus,
 // each beside the bare hit statement, a bare window read and a bare write of the ids column, in the same run.
+#include "bench_memory.h"
 #include "bench_registry.h"
 #include "synthetic_wordlist_corpus.h"
 
@@ -33,26 +34,6 @@ void releaseFreedMemory()
 #ifdef __GLIBC__
     malloc_trim(0);
 #endif
-}
-
-void resetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
-// A memory figure of /proc/self/status in MiB: "VmHWM:" the peak resident size since the last reset, "VmRSS:"
-// the resident size now (Linux; 0 elsewhere).
-double memoryMiB(const char *field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    return 0;
 }
 
 // The lower-cased form whose frequency is nearest `freq` (the largest for freq < 0).

@@ -1,4 +1,5 @@
 // Corpus build throughput and peak memory on synthetic Zipf corpora, next to a bare insert loop.
+#include "bench_memory.h"
 #include "bench_registry.h"
 
 #include "creator/corpus_creator_engine.h"
@@ -112,25 +113,6 @@ QStringList textFiles(const QString &dir)
         files << it.next();
     files.sort();
     return files;
-}
-
-// Peak resident memory since the last reset, in MiB (Linux; 0 elsewhere).
-void resetPeakMemory()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-double peakMemoryMiB()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : f.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // The same rows as a build of the synthetic corpus, inserted by one prepared statement in one

@@ -1,5 +1,6 @@
-// lexoria-cli build: builds a raw-file corpus database from text files and prints its path.
+// lexoria-cli build: builds a corpus database from text files or from a word list and prints its path.
 #include "cli_command.h"
+#include "command_build_word_list.h"
 #include "command_run.h"
 
 #include "creator/corpus_creator_engine.h"
@@ -20,6 +21,7 @@ const char *kHelp =
     "                         [--ignore-header START END] [--ignore-footer START]\n"
     "                         [--ignore-tags START END] [--ignore-embedded MARKER]\n"
     "                         [--replace-numbers each|all CHAR] FILE...\n"
+    "       lexoria-cli build --name NAME --out DIR --word-list FILE [--corpus-info FILE --list-info FILE]\n"
     "\n"
     "Builds the corpus database DIR/NAME.db from the FILEs (in the given order) and prints its path.\n"
     "An existing database of that name is replaced only when the build succeeds.\n"
@@ -52,8 +54,17 @@ const char *kHelp =
     "  --replace-numbers each|all CHAR\n"
     "                      replace every digit (each) or every run of digits (all) by CHAR (0-9)\n"
     "  --list-encodings    print the encoding list (label, tab, codec) and exit\n"
+    "  --word-list FILE    a corpus for the Word and Keyword tools from a frequency list (comma, tab,\n"
+    "                      semicolon or bar separated, UTF-8) whose first line names its columns: type\n"
+    "                      and freq (or frequency) needed, pos, headword and range (or doc_freq) optional,\n"
+    "                      others kept; or two columns type and freq without header line\n"
+    "  --corpus-info FILE  with --list-info: an advanced word list. FILE describes the corpus (type_count,\n"
+    "                      token_count, ...), --list-info FILE the list (search_with_case, type_count,\n"
+    "                      token_count, file_count, ...), each in its first row; --word-list is the list\n"
     "\n"
-    "Files that cannot be read or hold no tokens are listed on stderr and left out.\n"
+    "Files that cannot be read or hold no tokens are listed on stderr and left out. A word list with a\n"
+    "row that is not right (a count that is no whole number, a missing field, a repeated form) builds\n"
+    "nothing: each problem is named on stderr with its file and line.\n"
     "Exit status: 0 built, 1 build failed, 2 usage error.\n";
 
 // The filter options take one or two values each; they are taken out of the arguments before the
@@ -129,8 +140,11 @@ int run(const QStringList &allArgs)
     const QCommandLineOption wordBreaks(QStringLiteral("word-breaks"), QString(), QStringLiteral("MODE"),
                                         QStringLiteral("none"));
     const QCommandLineOption listEncodings(QStringLiteral("list-encodings"));
-    run.addOptions(
-        {name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, wordBreaks, listEncodings});
+    const QCommandLineOption wordList(QStringLiteral("word-list"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption corpusInfo(QStringLiteral("corpus-info"), QString(), QStringLiteral("FILE"));
+    const QCommandLineOption listInfo(QStringLiteral("list-info"), QString(), QStringLiteral("FILE"));
+    run.addOptions({name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, wordBreaks,
+                    listEncodings, wordList, corpusInfo, listInfo});
     if (const auto exit = run.parse(args))
         return *exit;
     const QCommandLineParser &parser = run.parser();
@@ -140,6 +154,19 @@ int run(const QStringList &allArgs)
             list += e.label() + QLatin1Char('\t') + e.codec + QLatin1Char('\n');
         cli::out(list);
         return cli::kExitOk;
+    }
+    if (parser.isSet(wordList) || parser.isSet(corpusInfo) || parser.isSet(listInfo)) {
+        cli::WordListBuildOptions options{parser.value(name),       parser.value(outDir),   parser.value(wordList),
+                                          parser.value(corpusInfo), parser.value(listInfo), {}};
+        for (const QCommandLineOption *o :
+             {&indexer, &perLine, &headwords, &metadata, &encoding, &tokenDefinition, &wordBreaks})
+            if (parser.isSet(*o))
+                options.textOptions << QStringLiteral("--") + o->names().constFirst();
+        if (args.size() != allArgs.size())
+            options.textOptions << QStringLiteral("a text filter option");
+        if (!parser.positionalArguments().isEmpty())
+            options.textOptions << QStringLiteral("a FILE argument");
+        return cli::build_word_list_corpus(run, options);
     }
     if (parser.value(name).isEmpty())
         problems << QStringLiteral("--name is required");
@@ -203,6 +230,6 @@ int run(const QStringList &allArgs)
     return cli::kExitOk;
 }
 
-const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files", &run});
+const cli::CommandRegistration kRegistration({"build", "build a corpus database from text files or a word list", &run});
 
 } // namespace

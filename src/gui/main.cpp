@@ -17,6 +17,8 @@ int main(int argc, char **argv)
     setupApplication(app);
 
     MainWindow window;
+    // The form is titled with name and version; the shown window with the name alone.
+    window.setWindowTitle(QApplication::applicationName());
     window.show();
     if (!window.showPostViewActions())
         return 1;

@@ -54,6 +54,8 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     ASSERT_TRUE(QDir().mkpath(folderDb));
     const QString zip = dir.filePath("out.zip");
     const QString png = dir.filePath("cloud.png");
+    const QString list = writeTestFile(dir.filePath("list.tsv"), "type\tfreq\ncat\t2\n");
+    const QString badList = writeTestFile(dir.filePath("bad.csv"), "type,freq\ncat,two\n");
     const QString terms = writeTestFile(dir.filePath("terms.txt"), "cat\nmat\n");
     const QString noTerms = dir.filePath("noterms.txt");
 
@@ -73,6 +75,7 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     const QList<Case> cases{
         // Success.
         {{"build", "--name", "b", "--out", dir.path(), text}, 0, "", dir.filePath("b.db") + "\n"},
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", list}, 0, "", dir.filePath("w.db") + "\n"},
         {{"info", db}, 0, "", "full_name\tshort_name\t"},
         {{"kwic", db, "cat"}, 0, "", kwicHeader + "0\tc.txt\t2\t"},
         {{"plot", db, "cat"}, 0, "", plotHeader + "0\tc.txt\t6\t1\t"},
@@ -175,6 +178,11 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
              + folderDb + " cannot be written: a folder of that name is in its place.",
          ""},
         {{"info", folderDb}, 1, "lexoria-cli info: no database file: " + folderDb + "\n", ""},
+        // A word list that makes no corpus.
+        {{"build", "--name", "w", "--out", dir.path(), "--word-list", badList},
+         1,
+         "lexoria-cli build: The following errors occurred and the corpus cannot be created.\n",
+         ""},
         {{"wordlist", noInfo}, 1, "lexoria-cli wordlist: " + noInfo + " is not a corpus database: ", ""},
         // The searches over tokens need a corpus built from texts.
         {{"kwic", wordList, "cat"}, 1, "lexoria-cli kwic: " + wordList + " is not a raw-files corpus database\n", ""},
@@ -193,6 +201,14 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
           "simple_word_bibertag_indexer", text},
          2,
          "lexoria-cli build: --word-breaks applies to simple_word_indexer only\n\nusage: lexoria-cli build ",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, "--corpus-info", list},
+         2,
+         "lexoria-cli build: --corpus-info and --list-info go together\n\nusage: lexoria-cli build ",
+         ""},
+        {{"build", "--name", "n", "--out", dir.path(), "--word-list", list, text},
+         2,
+         "lexoria-cli build: a FILE argument applies to a build from text files, not to --word-list\n\n",
          ""},
         {{"build", "--name", "../n", "--out", dir.path(), text},
          2,

@@ -11,15 +11,19 @@
 #include "widgets/table_widget_copy_contents.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+#include <functional>
 
 namespace gui_test {
 
@@ -91,6 +95,68 @@ QStringList acceptModalBoxes(F action)
     action();
     return texts;
 }
+
+// Answers the modal dialogs that open while it lives: message boxes are recorded ("Title: text") and closed, file
+// dialogs are given `nextFile` (or cancelled when it is empty), colour choosers are given `nextColor` (or cancelled
+// when it is invalid); any other modal dialog is recorded by its window title in `dialogs` and rejected, unless
+// `onDialog` takes it (returns true).
+class DialogAnswerer {
+public:
+    DialogAnswerer()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
+                box->done(QMessageBox::Ok);
+            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                dialogs << dialog->windowTitle();
+                if (nextFile.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    // selectFile() leaves the name field alone while it has the focus, so the path is typed.
+                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                    if (name)
+                        name->setText(nextFile);
+                    else
+                        dialog->selectFile(nextFile);
+                    static_cast<QDialog *>(dialog)->accept();
+                }
+            } else if (auto *chooser = qobject_cast<QColorDialog *>(modal)) {
+                dialogs << chooser->windowTitle();
+                if (nextColor.isValid()) {
+                    chooser->setCurrentColor(nextColor);
+                    chooser->accept();
+                } else {
+                    chooser->reject();
+                }
+            } else if (auto *dialog = qobject_cast<QDialog *>(modal)) {
+                if (!onDialog || !onDialog(dialog)) {
+                    dialogs << dialog->windowTitle();
+                    dialog->reject();
+                }
+            }
+        });
+        m_timer.start(10);
+    }
+    // Lets the event loop run, then records and closes the non-modal boxes too.
+    QStringList settle()
+    {
+        QTest::qWait(60);
+        messages << takeMessageBoxes();
+        return std::exchange(messages, {});
+    }
+    QStringList messages;
+    QStringList dialogs;
+    QString nextFile;
+    QColor nextColor;
+    std::function<bool(QDialog *)> onDialog;
+
+private:
+    QTimer m_timer;
+};
 
 // Writes a fixture file, creating its folder.
 inline void writeFile(const QString &path, const QByteArray &data)

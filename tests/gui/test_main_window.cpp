@@ -6,6 +6,7 @@
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
 #include "tools/tool.h"
+#include "widgets/waiting_spinner.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,6 +36,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startsWithIdentityTabsAndMenus();
+    void spinnerCoversTheWindowUntilTheStartUpEnds();
     void ctrlDigitSelectsTabsOnlyWithControlAlone();
     void formatsSecondsAsShortestRoundedValue_data();
     void formatsSecondsAsShortestRoundedValue();
@@ -265,6 +267,10 @@ void TestMainWindow::quickCorpusOfTwoFilesFillsTargetPane()
     // LEXORIA_SCREENSHOT=file.png saves the window with its quick corpus (run under xvfb-run with QT_QPA_PLATFORM=xcb).
     if (const QString shot = qEnvironmentVariable("LEXORIA_SCREENSHOT"); !shot.isEmpty())
         QVERIFY(m_window->grab().save(shot));
+    // The corpus manager stays hidden: its box opens over the main window, not at the corner of the screen.
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *box = qobject_cast<QMessageBox *>(w); box && box->isVisible())
+            QCOMPARE(box->parentWidget(), m_window);
     QCOMPARE(takeMessageBoxes(), QStringList({"Information: A temporary corpus (\"temp.db\") has been created. "
                                               "The corpus can be saved via the Corpus Manager"}));
 }
@@ -284,6 +290,20 @@ void TestMainWindow::quickCorpusListsUnreadableFileAndBuildsTheOther()
     const QStringList boxes = takeMessageBoxes();
     QCOMPARE(boxes.size(), 2);
     QVERIFY(boxes.contains("Warning: The following user file could not be read.\nSee the error report below."));
+}
+
+void TestMainWindow::spinnerCoversTheWindowUntilTheStartUpEnds()
+{
+    MainWindow window;
+    window.show();
+    QtWaitingSpinner *spinner = window.spinner();
+    QVERIFY(spinner->isSpinning() && spinner->isVisible());
+    QVERIFY(!window.isEnabled());             // no input reaches the window meanwhile
+    QCOMPARE(spinner->size(), QSize(80, 80)); // line length and inner radius 20
+    QVERIFY(window.showPostViewActions());
+    QVERIFY(!spinner->isSpinning() && !spinner->isVisible());
+    QVERIFY(window.isEnabled());
+    takeMessageBoxes();
 }
 
 void TestMainWindow::startFailsWhenUserCorporaCannotBeCreated()

@@ -86,6 +86,32 @@ private Q_SLOTS:
         QVERIFY(!f.prev() && !f.next());
     }
 
+    void rowNumbersRestartingOnEveryPage()
+    {
+        Fixture f;
+        f.viewer.show_results(numberedRows(250));
+        QCOMPARE(f.viewer.table()->verticalHeaderItem(0)->text(), QStringLiteral("1"));
+        f.bar->showNextPage();
+        QCOMPARE(f.viewer.table()->verticalHeaderItem(0)->text(), QStringLiteral("101"));
+        QCOMPARE(f.viewer.table()->verticalHeaderItem(99)->text(), QStringLiteral("200"));
+    }
+
+    void settingUpAgainLeftZeroHitsOverShownRows()
+    {
+        // What a settings import does to every tool: the bar is set up again from the settings.
+        Fixture f;
+        f.viewer.show_results(numberedRows(225));
+        f.bar->showNextPage();
+        f.viewer.setupInterface();
+        QCOMPARE(f.label(), QStringLiteral("1 to 100 of 225 hits"));
+        QVERIFY(!f.prev() && f.next());
+        QCOMPARE(f.firstCell(), QStringLiteral("w1"));
+        // Without rows it stays at nothing.
+        f.viewer.clear_view();
+        f.viewer.setupInterface();
+        QCOMPARE(f.label(), QStringLiteral("0 to 0 of 0 hits"));
+    }
+
     void singleRowSaysHitAndEmptyResultWarns()
     {
         Fixture f;

@@ -29,46 +29,7 @@
 
 namespace {
 
-// Answers the dialogs that open: message boxes are recorded ("Title: text") and closed, file
-// dialogs are given `nextFile` (or cancelled when it is empty).
-class DialogAnswerer {
-public:
-    DialogAnswerer()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-                messages << box->windowTitle() + QStringLiteral(": ") + box->text();
-                box->done(QMessageBox::Ok);
-            } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
-                if (nextFile.isEmpty()) {
-                    dialog->reject();
-                } else {
-                    // selectFile() leaves the name field alone while it has the focus, so the path is typed.
-                    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
-                    if (name)
-                        name->setText(nextFile);
-                    else
-                        dialog->selectFile(nextFile);
-                    static_cast<QDialog *>(dialog)->accept();
-                }
-            }
-        });
-        m_timer.start(10);
-    }
-    // Lets the event loop run, then records and closes the non-modal boxes too.
-    QStringList settle()
-    {
-        QTest::qWait(60);
-        messages << gui_test::takeMessageBoxes();
-        return std::exchange(messages, {});
-    }
-    QStringList messages;
-    QString nextFile;
-
-private:
-    QTimer m_timer;
-};
+using gui_test::DialogAnswerer;
 
 const QString kCustomFailure = QStringLiteral(
     "Warning: The custom settings file could not be loaded. The default settings will now be used. "
@@ -302,21 +263,19 @@ private Q_SLOTS:
         m_answerer.settle();
         settings_store().global.general.currentToolSettingIndex = 6;
         QString shown;
-        QTimer::singleShot(100, [&] {
-            QWidget *modal = QApplication::activeModalWidget();
+        m_answerer.onDialog = [&](QDialog *modal) {
             auto *dialog = qobject_cast<ToolSettings *>(modal);
-            if (!dialog) {
-                if (modal)
-                    modal->close();
-                return;
-            }
+            if (!dialog)
+                return false;
             shown = dialog->listWidgetCategory()->currentItem()->text();
             if (auto *page = qobject_cast<ToolSettingsPage *>(dialog->stackedWidgetPages()->currentWidget()))
                 QTest::mouseClick(page->pushButtonApply, Qt::LeftButton);
             else
                 dialog->reject();
-        });
+            return true;
+        };
         action("actionSettings_Tools")->trigger(); // returns when the page's Apply closed the dialog
+        m_answerer.onDialog = nullptr;
         QCOMPARE(shown, QStringLiteral("Word"));
         QCOMPARE(settings_store().global.general.currentToolSettingIndex, 6);
     }

@@ -69,8 +69,8 @@ private Q_SLOTS:
                               << QStringList{"SharesSearchOptions", "HasDataTables", "JumpsToFileView",
                                              "SetUpAfterToolSettings"};
         QTest::newRow("File View") << "file"
-                                   << QStringList{"ReadsListTypes", "TakesListType", "SharesSearchOptions",
-                                                  "JumpsToKwic", "FileViewJumpTarget"};
+                                   << QStringList{"ReadsListTypes", "TakesListType",      "SharesSearchOptions",
+                                                  "JumpsToKwic",    "FileViewJumpTarget", "ViewerFollowsGlobalFont"};
         QTest::newRow("Cluster") << "cluster" << table + QStringList{"JumpsToKwic"};
         QTest::newRow("N-Gram") << "ngram" << table + QStringList{"JumpsToKwic"};
         QTest::newRow("Collocate") << "collocate" << table + QStringList{"JumpsToKwicCollocate"};

@@ -1,6 +1,7 @@
 // The Word tab on real corpora: columns, paging, normalised values, filter words, sort options,
 // word-list corpora and the double-click jump to KWIC.
 #include "creator/corpus_creator_engine.h"
+#include "creator/word_list_creator.h"
 #include "db/database.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "gui_test_support.h"
@@ -240,6 +241,55 @@ private Q_SLOTS:
         QVERIFY(statuses.contains(QVariantList{"Using Word list cache"}));
         QCOMPARE(columnTexts(tool.viewer(), "Type").first(), QStringLiteral("wo"));
         QCOMPARE(columnTexts(tool.viewer(), "Type").last(), QStringLiteral("the"));
+    }
+
+    // Loading a word-list corpus after a tagged one: the list type chosen for the tagged corpus (headword) is
+    // not one the list offers, so the list's own comes instead of a column the list does not have.
+    void listTypeNotOfferedByTheNextCorpusGivesWayToItsFirst()
+    {
+        QFile tagged(dir.filePath("tagged.txt"));
+        QVERIFY(tagged.open(QIODevice::WriteOnly));
+        tagged.write("The_DT_the sea_NN_sea rose_VB_rise the_DT_the sea_NN_sea");
+        tagged.close();
+        Progress progress;
+        auto raw = run_corpus_creator(
+            CorpusCreatorParams::corpusManager(CorpusManagerInfo::forCorpus("tagged", kSimpleWordPosHeadwordIndexer),
+                                               {tagged.fileName()}, dir.filePath("out")),
+            progress);
+        QVERIFY2(raw, qPrintable(raw.errorText()));
+        QFile listFile(dir.filePath("forms.tsv"));
+        QVERIFY(listFile.open(QIODevice::WriteOnly));
+        listFile.write("type\tpos\tfreq\nsea\tNN\t2\nthe\tDT\t2\nrose\tVB\t1\n");
+        listFile.close();
+        SimpleWordListParams listParams;
+        listParams.db_name = QStringLiteral("forms.db");
+        listParams.save_to_path = dir.filePath("out");
+        listParams.wordlist_path = listFile.fileName();
+        auto list = run_simple_word_list_creator(listParams, progress);
+        QVERIFY2(list, qPrintable(list.errorText()));
+
+        Wordlist tool;
+        tool.setupInterface();
+        tool.setCorpusPath(raw->db_path);
+        tool.set_format_and_list_types();
+        tool.set_list_type(QStringLiteral("Headword"));
+        tool.setCorpusPath(list->db_path);
+        tool.set_format_and_list_types();
+        tool.set_sort_by_options();
+        WordPreferences &prefs = settings_store().word.preferences;
+        QCOMPARE(prefs.comboBoxListTypes, QStringList({"type", "type+pos", "type+[pos]", "pos"}));
+        QCOMPARE(prefs.comboBoxListType, QStringLiteral("type"));
+        QVERIFY(!tool.controller()->comboBoxSearchTerm->isEnabled());
+        tool.set_list_type(QStringLiteral("Type+POS"));
+        QVERIFY(search(tool));
+        QCOMPARE(shownHeaders(tool.viewer()), QStringList({"Type", "POS", "Rank", "Freq", "Range"}));
+        QCOMPARE(columnTexts(tool.viewer(), "Type"), QStringList({"sea", "the", "rose"}));
+        QCOMPARE(columnTexts(tool.viewer(), "POS"), QStringList({"NN", "DT", "VB"}));
+        // Back on the tagged corpus the chosen type+pos is offered there too and stays.
+        tool.setCorpusPath(raw->db_path);
+        tool.set_format_and_list_types();
+        QCOMPARE(prefs.comboBoxListType, QStringLiteral("Type+POS"));
+        QVERIFY(tool.controller()->comboBoxSearchTerm->isEnabled());
     }
 
     void settingsPageEditsThePreferences()

@@ -27,6 +27,22 @@ const RawFilesBuilderPreferences::FieldTable &RawFilesBuilderPreferences::fields
     return table;
 }
 
+const WordListBuilderPreferences::FieldTable &WordListBuilderPreferences::fields()
+{
+    static const FieldTable table{S(lineEditCorpusName),
+                                  S(radioButtonSimple),
+                                  S(radioButtonComplex),
+                                  S(lineEditSimplePath),
+                                  S(lineEditCorpusInfoPath),
+                                  S(lineEditWordListInfoPath),
+                                  S(lineEditWordListDataPath),
+                                  S(progressBarSimpleWordList),
+                                  S(progressBarComplexWordList),
+                                  S(defaultView),
+                                  S(validExtensions)};
+    return table;
+}
+
 ManagerSettings &manager_settings()
 {
     static ManagerSettings settings;

@@ -1,4 +1,5 @@
-// The corpus manager's settings groups: sources, the raw-files builder panel and the token settings.
+// The corpus manager's settings groups: sources, the raw-files builder panel, the token settings and the word-list
+// builder panel.
 #pragma once
 
 #include "settings/settings_group.h"
@@ -32,14 +33,33 @@ struct RawFilesBuilderPreferences : SettingsRecord<RawFilesBuilderPreferences> {
     static const FieldTable &fields();
 };
 
+// The word-list builder panel.
+struct WordListBuilderPreferences : SettingsRecord<WordListBuilderPreferences> {
+    static constexpr const char *kGroupName = "WordListBuilderPreferences";
+    QString lineEditCorpusName = QStringLiteral("my_wordlist_corpus"); // corpus name
+    bool radioButtonSimple = true;                                     // "Simple Word List"
+    bool radioButtonComplex = false;                                   // "Advanced Word List"
+    QString lineEditSimplePath;                                        // the simple word-list file
+    QString lineEditCorpusInfoPath;                                    // the corpus information file
+    QString lineEditWordListInfoPath;                                  // the word-list information file
+    QString lineEditWordListDataPath;                                  // the word-list data file
+    int progressBarSimpleWordList = 0;                                 // progress of a simple build
+    int progressBarComplexWordList = 0;                                // progress of an advanced build
+    QString defaultView = QStringLiteral("simple");                    // no widget
+    QStringList validExtensions = {QStringLiteral(".tsv"), QStringLiteral(".csv"),
+                                   QStringLiteral(".txt")}; // accepted input files
+    static const FieldTable &fields();
+};
+
 // The groups of the corpus manager. They are not part of the settings stream: settings files
 // neither hold nor change them, and every run starts from these defaults.
 struct ManagerSettings {
     GeneralPreferences general;
     RawFilesBuilderPreferences rawFiles;
     Tokens tokens;
+    WordListBuilderPreferences wordList;
 
-    std::vector<SettingsGroup *> groups() { return {&general, &rawFiles, &tokens}; }
+    std::vector<SettingsGroup *> groups() { return {&general, &rawFiles, &tokens, &wordList}; }
 };
 
 // The process's corpus manager groups (created with the defaults on first use; GUI thread only).

@@ -1,6 +1,7 @@
 // Worker that runs the raw-file corpus creator on its own thread and reports through signals.
 #include "corpus_manager/corpus_creator.h"
 
+#include "corpus_manager/worker_progress.h"
 #include "creator/corpus_creator_engine.h"
 
 CorpusCreator::CorpusCreator(CorpusCreatorParams params) : m_params(std::move(params)) {}
@@ -9,15 +10,7 @@ void CorpusCreator::cancel() { m_cancel.store(true); }
 
 void CorpusCreator::create_corpus()
 {
-    Progress progress;
-    progress.cancel = &m_cancel;
-    int last = -1;
-    progress.onValue = [this, &last](int value) {
-        if (value != last) {
-            last = value;
-            Q_EMIT signalProgress(value);
-        }
-    };
+    Progress progress = worker_progress(m_cancel, [this](int value) { Q_EMIT signalProgress(value); });
     CorpusCreatorEvents events;
     events.onProcessedPath = [this](const QString &path) { Q_EMIT signalProcessedPath(path); };
     events.onWarningScroll = [this](const QString &message, const QString &details) {

@@ -4,6 +4,7 @@
 #include "corpus_manager/widget_active_corpus_viewer.h"
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
+#include "corpus_manager/widget_word_list_corpus_builder.h"
 #include "library/corpus_library.h"
 #include "settings/get_base_names.h"
 #include "settings/manager_settings.h"
@@ -37,7 +38,7 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
 
     widgetPreBuiltCorpusBuilder = new WidgetPreBuiltCorpusBuilder(CorpusLibraryFolders::standard());
     widgetRawFilesCorpusBuilder = new WidgetRawFilesCorpusBuilder;
-    widgetWordListCorpusBuilder = new QWidget;
+    widgetWordListCorpusBuilder = new WidgetWordListCorpusBuilder;
     widgetWordListCorpusBuilder->setObjectName(QStringLiteral("widgetWordListCorpusBuilder"));
     stackedWidgetSources = new QStackedWidget;
     stackedWidgetSources->insertWidget(0, widgetPreBuiltCorpusBuilder);
@@ -98,6 +99,8 @@ WidgetManager::WidgetManager(QWidget *parent) : QDialog(parent)
         connect(v, &WidgetActiveCorpusViewer::signal_corpus_swap, this, &WidgetManager::swap_corpora);
     }
     connect(widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::corpusCreated, this,
+            &WidgetManager::on_corpus_created);
+    connect(widgetWordListCorpusBuilder, &WidgetWordListCorpusBuilder::corpusCreated, this,
             &WidgetManager::on_corpus_created);
     connect(widgetRawFilesCorpusBuilder, &WidgetRawFilesCorpusBuilder::quickCorpusProg, this,
             &WidgetManager::quickCorpusProg);

@@ -11,6 +11,7 @@ class QTabWidget;
 class WidgetActiveCorpusViewer;
 class WidgetPreBuiltCorpusBuilder;
 class WidgetRawFilesCorpusBuilder;
+class WidgetWordListCorpusBuilder;
 
 // Created once by the main window and kept for the run; shown modally. The library tree owns
 // the active assignment; the viewers validate and show what it announces and tell the main
@@ -30,7 +31,7 @@ public:
     WidgetActiveCorpusViewer *widgetActiveCorpusViewerRef = nullptr;
     WidgetPreBuiltCorpusBuilder *widgetPreBuiltCorpusBuilder = nullptr;
     WidgetRawFilesCorpusBuilder *widgetRawFilesCorpusBuilder = nullptr;
-    QWidget *widgetWordListCorpusBuilder = nullptr;
+    WidgetWordListCorpusBuilder *widgetWordListCorpusBuilder = nullptr;
     QRadioButton *radioButtonTypePrebuilt = nullptr;
     QRadioButton *radioButtonTypeRawFiles = nullptr;
     QRadioButton *radioButtonTypeWordList = nullptr;

@@ -33,6 +33,7 @@ public:
 
     // File names are shown whole when true, else as their last path component.
     void setShowFullPath(bool full_path) { m_fullPath = full_path; }
+    bool showsFullPath() const { return m_fullPath; }
 
     QString corpusName() const;
     QString fileCount() const;

@@ -7,6 +7,7 @@
 #include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
 #include "tools/tool_table.h"
+#include "widgets/waiting_spinner.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -45,8 +46,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 #endif
     m_releaseDate = QStringLiteral("June 8") + QStringLiteral(", ") + QStringLiteral("2024");
     m_description = QStringLiteral("A corpus analysis toolkit for researchers, teachers, and learners.");
-    // Busy until the post-show start-up ends.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     buildForm();
     buildMenus();
     connect(m_tarCorpusViewer, &CorpusListViewer::signalRawFiles, this, &MainWindow::set_active_tabs);
@@ -113,6 +112,14 @@ void MainWindow::buildForm()
         label->setIndent(10);
         statusBar()->addPermanentWidget(label);
     }
+
+    // Busy until the post-show start-up ends: the spinner covers the window and keeps input from it.
+    m_spinner = new QtWaitingSpinner(this, true, true);
+    m_spinner->setWindowModality(Qt::ApplicationModal);
+    m_spinner->setLineLength(20);
+    m_spinner->setInnerRadius(20);
+    m_spinner->start();
+    QApplication::processEvents();
 
     fitToScreen();
 }
@@ -227,7 +234,7 @@ bool MainWindow::showPostViewActions()
         QTimer::singleShot(0, this, [this] { applyGlobalSettings(); });
 
     m_statusTimeWidget->setText(QStringLiteral("Ready"));
-    QApplication::restoreOverrideCursor();
+    m_spinner->stop();
 
     const QString userCorpora = GetBaseNames::get_user_path(QStringLiteral("corpora/user"));
     if (!QFileInfo(userCorpora).isDir() && !QDir().mkpath(userCorpora)) {

@@ -14,6 +14,7 @@ class QLabel;
 class QProgressBar;
 class QSplitter;
 class QTabWidget;
+class QtWaitingSpinner;
 class Tool;
 class WidgetManager;
 enum class ToolFlag : unsigned;
@@ -47,6 +48,7 @@ public:
     QProgressBar *mainProgress() const { return m_mainProgress; }
     QLabel *statusWidget() const { return m_statusWidget; }
     QLabel *statusTimeWidget() const { return m_statusTimeWidget; }
+    QtWaitingSpinner *spinner() const { return m_spinner; }
     // The Global settings groups of the process's settings store.
     GlobalSettings &settings() const;
     // Path of the active target / reference corpus (empty: none).
@@ -139,6 +141,7 @@ private:
     QProgressBar *m_mainProgress = nullptr;
     Connections *m_connections = nullptr;
     QAction *m_actionQuickCorpus = nullptr;
+    QtWaitingSpinner *m_spinner = nullptr; // turns from the form's building to the end of the post-show start-up
 
     QString m_tarCorpusPath;
     QString m_refCorpusPath;

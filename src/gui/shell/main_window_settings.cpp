@@ -5,12 +5,15 @@
 #include "corpus_manager/widget_manager.h"
 #include "corpus_manager/widget_pre_built_corpus_builder.h"
 #include "corpus_manager/widget_raw_files_corpus_builder.h"
+#include "corpus_manager/widget_word_list_corpus_builder.h"
+#include "dialogs/global_settings.h"
 #include "dialogs/tool_settings.h"
 
 #include "settings/get_base_names.h"
 #include "settings/settings_store.h"
 #include "settings/settings_stream.h"
 #include "shell/connections.h"
+#include "shell/corpus_list_viewer.h"
 #include "tools/tool.h"
 #include "tools/tool_table.h"
 
@@ -65,12 +68,22 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
         QTimer::singleShot(0, t, &Tool::updateSizing);
     }
     m_tabWidgetTools->setCurrentIndex(current);
+    // The panes' file lists follow the path view.
+    for (CorpusListViewer *pane : {m_tarCorpusViewer, m_refCorpusViewer}) {
+        if (pane->showsFullPath() == settings().files.radioButtonFullPath)
+            continue;
+        pane->setShowFullPath(settings().files.radioButtonFullPath);
+        if (pane->getRange() > 0)
+            pane->addFiles();
+    }
     if (update_corpus_manager && m_corpusManager) {
         m_corpusManager->setStyleSheet(globalFontStyleSheet());
         m_corpusManager->set_valid_extensions(settings().files.validExtensions);
         m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_colors(settings().colors);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_show_full_path(settings().files.radioButtonFullPath);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(
+            settings().files.radioButtonShowEncodingErrors);
+        m_corpusManager->widgetWordListCorpusBuilder->set_strict_decoding(
             settings().files.radioButtonShowEncodingErrors);
     }
 }
@@ -176,9 +189,17 @@ void MainWindow::exportSettings()
 
 void MainWindow::openGlobalSettings()
 {
-    // The global settings dialog opens here: created anew, styled, modal, sized
-    // m_globalSettingsSize and centred; changeTagDisplay → update_tool_list_type,
-    // updateSettings → applyGlobalSettings; its size is kept when it closes.
+    global_prefs::GlobalSettings dialog(this);
+    dialog.setStyleSheet(globalFontStyleSheet());
+    dialog.resize(m_globalSettingsSize);
+    center(this, &dialog);
+    connect(&dialog, &global_prefs::GlobalSettings::changeTagDisplay, this, &MainWindow::update_tool_list_type);
+    connect(&dialog, &global_prefs::GlobalSettings::updateSettings, this, [this] { applyGlobalSettings(); });
+    // Apply closes the dialog right after updateSettings, whose re-application has restyled the corpus manager and
+    // given it the file types.
+    connect(&dialog, &global_prefs::GlobalSettings::signalCloseDialog, this,
+            [this](const QSize &size) { m_globalSettingsSize = size; });
+    dialog.exec();
 }
 
 void MainWindow::openToolSettings()

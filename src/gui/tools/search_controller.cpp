@@ -147,7 +147,7 @@ void SearchController::arrangeInRows()
     comboBoxSearchTerm->setMinimumWidth(300);
 
     m_queryRow = new QHBoxLayout;
-    m_queryRow->addWidget(new QLabel(QStringLiteral("Search Query"), this));
+    m_queryRow->addWidget(caption_label(QStringLiteral("Search Query"), this));
     for (QWidget *w : std::initializer_list<QWidget *>{checkBoxWords, checkBoxCase, checkBoxRegex})
         m_queryRow->addWidget(w);
     m_queryRow->addStretch();

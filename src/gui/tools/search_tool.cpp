@@ -97,7 +97,7 @@ void SearchTool::setupInterface()
     m_controller->bindSettings();
     m_controller->setupInterface();
     if (PagedTableViewer *table = tableViewer())
-        table->pagination()->setupInterface();
+        table->setupInterface();
     setFocus();
 }
 
@@ -122,6 +122,14 @@ void SearchTool::set_format_and_list_types()
     m_preferences.assign(QStringLiteral("comboBoxListTypes"), types);
     if (settingOr<QString>(m_preferences, "comboBoxListType", {}).isEmpty() && !types.isEmpty())
         m_preferences.assign(QStringLiteral("comboBoxListType"), types.first());
+}
+
+void SearchTool::keepOfferedListType()
+{
+    const QStringList types = settingOr<QStringList>(m_preferences, "comboBoxListTypes", {});
+    const QString chosen = settingOr<QString>(m_preferences, "comboBoxListType", {});
+    if (!types.contains(chosen, Qt::CaseInsensitive))
+        m_preferences.assign(QStringLiteral("comboBoxListType"), types.isEmpty() ? QString() : types.first());
 }
 
 ToolSettingsPage *SearchTool::createSettingsPage(QWidget *parent)

@@ -82,6 +82,9 @@ protected:
     virtual bool swapsContextSpans() const { return false; }
     // The list-type rule of the Word and Keyword tools.
     virtual bool wordAndKeywordListTypes() const { return false; }
+    // Keeps the stored list type when the stored list types offer it (in any case), otherwise stores the first of
+    // them, or the empty text when there is none (the Word and Keyword tools, whose corpora change kind).
+    void keepOfferedListType();
     // N-Gram: the advanced search dialog has the search query list alone.
     virtual bool advancedSearchListOnly() const { return false; }
     // Step 2: the settings a search reads; tools add their own fields to the records in createEngine.

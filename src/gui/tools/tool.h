@@ -102,7 +102,8 @@ public:
         Q_UNUSED(hits);
         Q_UNUSED(hit_position);
     }
-    // KWIC: viewer.updateSizing(family, size), then refresh_results() when it holds results.
+    // KWIC: viewer.updateSizing(family, size), then refresh_results() when it holds results. File View: the shown
+    // document again in the hit colour and text direction.
     virtual void updateViewerSizing(const QString &family, int size)
     {
         Q_UNUSED(family);

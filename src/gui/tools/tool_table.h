@@ -38,7 +38,8 @@ enum class ToolFlag : unsigned {
     FileViewJumpTarget = 1u << 11,
     // The global settings are applied once right after this tool's tab is added at start-up.
     AppliesGlobalSettingsWhenAdded = 1u << 12,
-    // Applying the global settings passes the font to the viewer (updateViewerSizing).
+    // Applying the global settings redraws the viewer in the global font, hit colour and text direction
+    // (updateViewerSizing).
     ViewerFollowsGlobalFont = 1u << 13,
     // After the tool settings apply: setupInterface.
     SetUpAfterToolSettings = 1u << 14,

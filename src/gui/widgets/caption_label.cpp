@@ -6,8 +6,7 @@
 QLabel *caption_label(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
+    // A style sheet of its own: the global font style sheet of the window would override a bold QFont.
+    label->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; }"));
     return label;
 }

@@ -5,5 +5,5 @@ class QLabel;
 class QString;
 class QWidget;
 
-// A label with the text in the widget's font made bold.
+// A label with the text in the font of its window (the global font style sheet included) made bold.
 QLabel *caption_label(const QString &text, QWidget *parent = nullptr);

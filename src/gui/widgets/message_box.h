@@ -3,8 +3,8 @@
 
 #include <QMessageBox>
 
-// Shows a box titled `title` over `parent` (modal to its window) and returns at once; the box
-// deletes itself when closed. `details` go into the expandable, scrolling details area.
+// Shows a box titled `title` over `parent` (modal to its window; over the nearest shown window when that window
+// is hidden) and returns at once; the box deletes itself when closed. `details` go into the expandable, scrolling details area.
 QMessageBox *open_message_box(QWidget *parent, QMessageBox::Icon icon, const QString &title, const QString &text,
                               const QString &details = QString());
 // The two kinds the program uses: "Warning" and "Information".

@@ -72,6 +72,12 @@ void PagedTableViewer::showNewResult()
     updateResultsWindow();
 }
 
+void PagedTableViewer::setupInterface()
+{
+    m_pagination->setupInterface();
+    updateResultsWindow();
+}
+
 void PagedTableViewer::updateResultsWindow()
 {
     if (!m_hasResults)
@@ -96,6 +102,8 @@ void PagedTableViewer::add_rows()
             fillLine(r, m_lines[i]);
         else
             fillRow(r, m_rows[i]);
+        // Rows are numbered through the whole result, not from 1 on each page.
+        m_table->setVerticalHeaderItem(r, new QTableWidgetItem(QString::number(i + 1)));
     }
     m_table->resizeColumnsToContents();
     pageFilled();

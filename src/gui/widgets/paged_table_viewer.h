@@ -29,6 +29,8 @@ public:
     // Replaces the stored line numbers without warning or header counts (lines removed from the view) and
     // shows the first page.
     void replace_line_numbers(QList<int> lines);
+    // The paging bar from its settings; shown rows stay and start again at the first page in the page size read.
+    void setupInterface();
     // First page of the stored rows (0 of 0 without rows), then add_rows.
     void updateResultsWindow();
     // Empties the table and fills it with the rows of the current page.

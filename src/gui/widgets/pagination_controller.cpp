@@ -3,6 +3,7 @@
 
 #include "settings/settings_group.h"
 #include "shell/settings_io.h"
+#include "widgets/caption_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -43,10 +44,7 @@ int PaginationController::pageSizeFromText(const QString &text)
 
 PaginationController::PaginationController(SettingsGroup *preferences, QWidget *parent) : QWidget(parent)
 {
-    auto *title = new QLabel(QStringLiteral("Page Size"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    QLabel *title = caption_label(QStringLiteral("Page Size"), this);
 
     comboBoxPageSize = new QComboBox(this);
     comboBoxPageSize->setObjectName(kSetting);

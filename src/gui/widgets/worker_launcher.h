@@ -21,9 +21,10 @@ public:
     explicit WorkerLauncher(QObject *parent = nullptr);
     ~WorkerLauncher() override;
 
-    // Starts `worker` on a new thread; returns that thread (owned by the launcher).
-    template<typename Worker>
-    QThread *launch(Worker *worker, void (Worker::*run)(), void (Worker::*finished)())
+    // Starts `worker` on a new thread; returns that thread (owned by the launcher). `finished` may carry
+    // arguments (a success flag), which the launcher does not read.
+    template<typename Worker, typename... FinishedArgs>
+    QThread *launch(Worker *worker, void (Worker::*run)(), void (Worker::*finished)(FinishedArgs...))
     {
         QThread *thread = adopt(worker);
         // The worker lives on the new thread, which emits started: no thread is crossed.

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QSpinBox>
 #include <QSplitter>
@@ -116,9 +118,17 @@ ChatAI::ChatAI(QWidget *parent) : Tool(QStringLiteral("ChatAI"), parent), m_sett
     rows->addLayout(buttons, 4, 0);
     textEdit->setMinimumHeight(60);
 
+    // The controls scroll sideways in a window narrower than their rows rather than widen the window.
+    auto *area = new QScrollArea(this);
+    area->setObjectName(QStringLiteral("scrollAreaControls"));
+    area->setWidgetResizable(true);
+    area->setFrameShape(QFrame::NoFrame);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    area->setWidget(c);
+    area->setMinimumHeight(c->minimumSizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
     auto *splitter = new QSplitter(Qt::Vertical, this);
     splitter->addWidget(m_viewer);
-    splitter->addWidget(c);
+    splitter->addWidget(area);
     splitter->setStretchFactor(0, 1);
     splitter->setChildrenCollapsible(false);
     auto *layout = new QVBoxLayout(this);

@@ -22,7 +22,8 @@ File::File(QWidget *parent)
     m_hitLocation->setObjectName(QStringLiteral("spinBoxFileHitLocation"));
     m_hitLocation->setRange(0, 0);
     m_hitLocation->setEnabled(false);
-    controller()->addControls(BarRow::Beside, {{QStringLiteral("Hit Location"), m_hitLocation}});
+    // "Search Query" with the boxes and the hit counter, then the search box.
+    controller()->addControls(BarRow::QueryRow, {{QStringLiteral("Hit Location"), m_hitLocation}});
     connectHitLocation();
     connect(m_viewer, &FileViewer::hitDoubleClicked, this, &File::jumpFromHit);
 
@@ -128,6 +129,15 @@ void File::changeCurrentHit(int value)
     }
     m_viewer->show_result(*m_result);
     m_viewer->scroll_to_hit(index);
+}
+
+void File::updateViewerSizing(const QString &family, int size)
+{
+    Q_UNUSED(family);
+    Q_UNUSED(size);
+    m_viewer->setRightToLeft(settings_store().global.direction.radioButtonRTL);
+    if (m_result)
+        changeCurrentHit(m_hitLocation->value());
 }
 
 void File::nextHit() { m_hitLocation->setValue(m_hitLocation->value() + 1); }

@@ -28,6 +28,8 @@ public:
     void select_all_contents() override;
     QStringList get_headers() const override { return {}; }
     void showFile(qint64 doc_id, const QList<QList<qint64>> &hits, int hit_position) override;
+    // The shown document marked again in the global hit colour, laid out in the global text direction.
+    void updateViewerSizing(const QString &family, int size) override;
     // The "File View Settings" page (key "file").
     ToolSettingsPage *createSettingsPage(QWidget *parent) override;
 

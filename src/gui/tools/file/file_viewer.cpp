@@ -63,6 +63,15 @@ void FileViewer::clear_view()
     m_text->clear();
 }
 
+void FileViewer::setRightToLeft(bool right_to_left)
+{
+    const Qt::LayoutDirection direction = right_to_left ? Qt::RightToLeft : Qt::LeftToRight;
+    m_text->setLayoutDirection(direction);
+    QTextOption option = m_text->document()->defaultTextOption();
+    option.setTextDirection(direction);
+    m_text->document()->setDefaultTextOption(option);
+}
+
 void FileViewer::scroll_to_hit(int index) { m_text->scrollToAnchor(QString::number(index)); }
 
 QString FileViewer::hitsText() const { return m_hits->text(); }

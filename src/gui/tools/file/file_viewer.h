@@ -22,6 +22,8 @@ public:
     void clear_view();
     // Scrolls the text area so that the anchor of hit `index` comes into view.
     void scroll_to_hit(int index);
+    // The text runs right to left (aligned right, the scroll bar on the left) or left to right.
+    void setRightToLeft(bool right_to_left);
 
     QTextBrowser *textBrowser() const { return m_text; }
     QString hitsText() const;

@@ -13,7 +13,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
-#include <algorithm>
 #include <optional>
 
 namespace {
@@ -38,8 +37,7 @@ Keywordlist::Keywordlist(QWidget *parent)
                 parent, new KeywordlistViewer(&settings_store().keyword.preferences)),
       m_viewer(static_cast<KeywordlistViewer *>(tableViewer()))
 {
-    // Minimums and sorting beside the shared search bar, as the Word tool has them, bound to the Controllers
-    // group by the bar.
+    // Minimums and sorting in three rows, as the Word tool has them, bound to the Controllers group by the bar.
     SearchController *bar = controller();
     spinBoxKeywordMinFreq = new QSpinBox(bar);
     spinBoxKeywordMinFreq->setObjectName(QStringLiteral("spinBoxKeywordMinFreq"));
@@ -52,11 +50,10 @@ Keywordlist::Keywordlist(QWidget *parent)
     comboBoxKeywordSortBy->addItems(keyword_sort_by_options());
     checkBoxKeywordInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);
     checkBoxKeywordInvert->setObjectName(QStringLiteral("checkBoxKeywordInvert"));
-    bar->addControls(BarRow::Beside, {{QStringLiteral("Min. Freq"), spinBoxKeywordMinFreq, true},
-                                      {QStringLiteral("Min. Range"), spinBoxKeywordMinRange, true},
-                                      {QStringLiteral("Sort by"), comboBoxKeywordSortBy, true},
-                                      {QString(), checkBoxKeywordInvert}});
-    bar->comboBoxSearchTerm->setMinimumWidth(300);
+    bar->addControls(BarRow::QueryRow, {{QStringLiteral("Min. Freq"), spinBoxKeywordMinFreq, true},
+                                        {QStringLiteral("Min. Range"), spinBoxKeywordMinRange, true}});
+    bar->addControls(BarRow::LowerRow,
+                     {{QStringLiteral("Sort by"), comboBoxKeywordSortBy, true}, {QString(), checkBoxKeywordInvert}});
     // A new sort order runs the search again.
     connect(controller(), &SearchController::valueChanged, this, [this](QWidget *widget) {
         if (widget == comboBoxKeywordSortBy)
@@ -89,11 +86,7 @@ void Keywordlist::set_format_and_list_types()
 
     const QStringList types = target && reference ? keyword_list_types(*target, *reference) : QStringList();
     preferences().assign(QStringLiteral("comboBoxListTypes"), types);
-    const QString chosen = settings_store().keyword.preferences.comboBoxListType;
-    const bool kept = std::any_of(types.cbegin(), types.cend(),
-                                  [&](const QString &type) { return type.compare(chosen, Qt::CaseInsensitive) == 0; });
-    if (!kept)
-        preferences().assign(QStringLiteral("comboBoxListType"), types.isEmpty() ? QString() : types.first());
+    keepOfferedListType();
 }
 
 void Keywordlist::findHits()

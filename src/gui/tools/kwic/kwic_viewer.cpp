@@ -189,23 +189,30 @@ void KwicViewer::sizeColumns()
     // File and Hit as wide as their contents, the two contexts sharing the rest of the viewport; then the
     // File column at most the preferred width and both contexts 35 pixels narrower than they came out. The
     // widths are computed from the viewport, so they are right however the table was sized before it showed.
-    // An empty table (before the first search) is laid out by its header texts the same way.
+    // An empty table (before the first search) shows the columns a page of lines would have: the File column
+    // at its widest, room for a hit of a few words, and the contexts filling the rest of the viewport.
     TableWidgetCopyContents *t = table();
     const QHeaderView *header = t->horizontalHeader();
     const QAbstractItemView *view = t; // sizeHintForColumn is public here
     const auto contentWidth = [&](int column) {
         return std::max(view->sizeHintForColumn(column), header->sectionSizeHint(column));
     };
+    const bool empty = t->rowCount() == 0;
+    const int fileLimit = std::max(0, m_preferences.spinBoxFileColumnSize);
     const bool fileShown = !t->isColumnHidden(kFileColumn);
-    const int file = fileShown ? contentWidth(kFileColumn) : 0;
-    const int hit = contentWidth(kHitColumn);
-    const int context = std::max({(t->viewport()->width() - file - hit) / 2, header->sectionSizeHint(kLeftColumn),
-                                  header->sectionSizeHint(kRightColumn)});
+    const int file = !fileShown ? 0
+                     : empty    ? std::max(contentWidth(kFileColumn), fileLimit)
+                                : contentWidth(kFileColumn);
+    const int hit =
+        empty ? std::max(contentWidth(kHitColumn), 4 * header->sectionSizeHint(kHitColumn)) : contentWidth(kHitColumn);
+    const int shownFile = std::min(file, fileLimit);
+    const int context = std::max({(t->viewport()->width() - (empty ? shownFile : file) - hit) / 2,
+                                  header->sectionSizeHint(kLeftColumn), header->sectionSizeHint(kRightColumn)});
     if (fileShown)
-        t->setColumnWidth(kFileColumn, std::min(file, std::max(0, m_preferences.spinBoxFileColumnSize)));
+        t->setColumnWidth(kFileColumn, shownFile);
     t->setColumnWidth(kHitColumn, hit);
     for (int c : {kLeftColumn, kRightColumn})
-        t->setColumnWidth(c, std::max(context - 35, 20));
+        t->setColumnWidth(c, std::max(context - (empty ? 0 : 35), 20));
 }
 
 void KwicViewer::centreHorizontally()

@@ -17,7 +17,7 @@ Wordlist::Wordlist(QWidget *parent)
                 new WordlistViewer(&settings_store().word.preferences)),
       m_viewer(static_cast<WordlistViewer *>(tableViewer()))
 {
-    // Minimums and sorting beside the shared search bar, bound to the Controllers group by the bar.
+    // Minimums and sorting in the shared search bar, bound to the Controllers group by the bar.
     SearchController *bar = controller();
     spinBoxWordMinFreq = new QSpinBox(bar);
     spinBoxWordMinFreq->setObjectName(QStringLiteral("spinBoxWordMinFreq"));
@@ -29,11 +29,11 @@ Wordlist::Wordlist(QWidget *parent)
     comboBoxWordSortBy->setObjectName(QStringLiteral("comboBoxWordSortBy"));
     checkBoxWordInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);
     checkBoxWordInvert->setObjectName(QStringLiteral("checkBoxWordInvert"));
-    bar->addControls(BarRow::Beside, {{QStringLiteral("Min. Freq"), spinBoxWordMinFreq, true},
-                                      {QStringLiteral("Min. Range"), spinBoxWordMinRange, true},
-                                      {QStringLiteral("Sort by"), comboBoxWordSortBy, true},
-                                      {QString(), checkBoxWordInvert}});
-    bar->comboBoxSearchTerm->setMinimumWidth(300);
+    // Three rows: "Search Query" with the minimums, the search box, then the sorting.
+    bar->addControls(BarRow::QueryRow, {{QStringLiteral("Min. Freq"), spinBoxWordMinFreq, true},
+                                        {QStringLiteral("Min. Range"), spinBoxWordMinRange, true}});
+    bar->addControls(BarRow::LowerRow,
+                     {{QStringLiteral("Sort by"), comboBoxWordSortBy, true}, {QString(), checkBoxWordInvert}});
 
     connect(m_viewer, &WordlistViewer::doubleClickAction, this, &Tool::signalJumpToKwic);
 }
@@ -53,6 +53,8 @@ void Wordlist::setupInterface()
 void Wordlist::set_format_and_list_types()
 {
     TableTool::set_format_and_list_types();
+    // A raw-files corpus and a word-list corpus offer different list types.
+    keepOfferedListType();
     controller()->setSearchControlsEnabled(corpusPath().isEmpty() || corpusFormat() == QLatin1String("raw_files"));
 }
 
