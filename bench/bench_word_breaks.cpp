@@ -1,5 +1,6 @@
 // Build throughput of a Chinese corpus with dictionary word breaks, next to the same build without them and to
 // the build of the same words written with blanks between them.
+#include "bench_random.h"
 #include "bench_registry.h"
 
 #include "creator/corpus_creator_engine.h"
@@ -35,16 +36,6 @@ const char *const kWords[] = {
     "面条", "水果", "苹果", "火车", "飞机", "汽车", "自行车", "路上", "旅游", "公园", "散步", "音乐", "电影",
     "小说", "报纸", "新闻", "语言", "汉语", "英语", "日本", "美国", "欧洲", "亚洲", "世纪",   "年代", "部分",
     "全部", "大家", "别人", "女人", "男人", "先生", "小姐", "同学", "同事", "领导", "经理",   "工人", "农民",
-};
-
-struct Lcg {
-    quint64 state;
-    quint64 next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state >> 11;
-    }
-    double unit() { return double(next()) / double(1ULL << 53); }
 };
 
 // Sentences of 6 to 20 words, a comma after every few, a full stop at the end and a line break after every fifth.
