@@ -1,6 +1,7 @@
 // Entry point of lexoria-cli: finds the sub-command in the command table and runs it.
 #include "cli_command.h"
 #include "engines/large_memory.h"
+#include "settings/get_base_names.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -75,6 +76,7 @@ int main(int argc, char **argv)
         qInstallMessageHandler(dropPlatformNotes);
     const std::unique_ptr<QCoreApplication> app(fonts ? new QGuiApplication(argc, argv)
                                                       : new QCoreApplication(argc, argv));
+    GetBaseNames::set_application_identity();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty()) {
         cli::err(usage());

@@ -4,6 +4,7 @@
 #include "db/corpus_schema.h"
 #include "db/database.h"
 #include "db/part_file.h"
+#include "db/result_store.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -29,6 +30,11 @@ Result<CompactReport> compact_corpus(const QString &path, const Progress &progre
     if (!info.isFile())
         return Error{ErrorCode::FileRead, QStringLiteral("no database file: %1").arg(path)};
     report.size_before = info.size();
+    // A corpus that is not written keeps no results of its own; they are in its results file.
+    if (!corpus_file_writable(path))
+        return Error{ErrorCode::FileWrite,
+                     QStringLiteral("%1 is read-only: the tools store nothing in it (its results are kept in %2)")
+                         .arg(path, results_file_for(path))};
 
     auto db = Database::open(path, OpenMode::ReadWrite);
     if (!db)

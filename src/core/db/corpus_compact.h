@@ -24,5 +24,6 @@ bool is_result_table(const QString &name, const QString &format);
 // beside it (VACUUM INTO), checks the copy and renames it over the corpus. The corpus stays locked for writing
 // throughout, so no search writes into it meanwhile (other processes wait, up to the busy timeout). A failure or
 // a kill at any point leaves a whole corpus: with its result tables, or without them, never a damaged one; the
-// part file of a killed compaction is removed by the next. Fails on a file that is no corpus database.
+// part file of a killed compaction is removed by the next. Fails on a file that is no corpus database, and on a
+// read-only corpus (which keeps its results in a results file of its own, db/result_store.h).
 Result<CompactReport> compact_corpus(const QString &path, const Progress &progress = {});

@@ -181,6 +181,18 @@ Result<Database> Database::open(const QString &path, OpenMode mode)
     return db;
 }
 
+Status Database::attach_source(const QString &path)
+{
+    auto attach = prepare("ATTACH DATABASE ? AS source");
+    if (!attach)
+        return attach.error();
+    attach->bind(1, path);
+    if (Status st = attach->exec(); !st)
+        return st;
+    m_source = path;
+    return {};
+}
+
 bool Database::readBlockedByHotJournal()
 {
     sqlite3_stmt *stmt = nullptr;
@@ -229,17 +241,21 @@ Result<QVariant> Database::scalar(std::string_view sql)
 
 bool Database::tableExists(const QString &name)
 {
-    auto stmt = prepare("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    // Every schema but the connection's temporary one: the main file and an attached corpus.
+    auto stmt = prepare("SELECT 1 FROM pragma_table_list WHERE type = 'table' AND schema <> 'temp' AND name = ?");
     if (!stmt)
         return false;
     stmt->bind(1, name);
     return stmt->step();
 }
 
-QStringList Database::tableNames()
+QStringList Database::tableNames(const QString &schema)
 {
     QStringList names;
-    auto stmt = prepare("SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid");
+    if (schema != QLatin1String("main") && schema != QLatin1String("source") && schema != QLatin1String("temp"))
+        return names;
+    auto stmt =
+        prepare(("SELECT name FROM " + schema + ".sqlite_master WHERE type = 'table' ORDER BY rowid").toStdString());
     if (!stmt)
         return names;
     while (stmt->step())

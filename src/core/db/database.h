@@ -93,7 +93,8 @@ public:
     Result<QVariant> scalar(std::string_view sql);
 
     bool tableExists(const QString &name);
-    QStringList tableNames();
+    // The tables of one schema in the order they were made ("main", or "source" for an attached corpus).
+    QStringList tableNames(const QString &schema = QStringLiteral("main"));
     QStringList columnNames(const QString &table);
 
     qint64 lastInsertRowId() const;
@@ -104,6 +105,13 @@ public:
 
     sqlite3 *handle() const { return m_db.get(); }
     const QString &path() const { return m_path; }
+    // The corpus attached as the schema "source" beside a results file (db/result_store.h); empty otherwise.
+    const QString &sourcePath() const { return m_source; }
+    // The schema that holds the corpus's own tables: "main", or "source" when the corpus is attached.
+    QString corpusSchema() const { return m_source.isEmpty() ? QStringLiteral("main") : QStringLiteral("source"); }
+    // Attaches the database at `path` as the schema "source": its tables are then named as this one's (SQLite
+    // looks a name up in the main file first).
+    Status attach_source(const QString &path);
 
 private:
     Database() = default;
@@ -111,6 +119,7 @@ private:
     bool readBlockedByHotJournal();
     std::unique_ptr<sqlite3, SqliteClose> m_db;
     QString m_path;
+    QString m_source;
 };
 
 // Rolls back unless commit() ran. Inside an open transaction it is a savepoint of that transaction, so

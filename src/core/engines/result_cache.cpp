@@ -60,7 +60,7 @@ QString sqlType(const QVariant &stored)
     }
 }
 
-// Drops the tables that exist. Dropping a table reads every page of it; in a search connection's large page
+// Drops the tables that exist in the main file (a corpus attached beside its results file is never written). Dropping a table reads every page of it; in a search connection's large page
 // cache each of those pages took a buffer of its own, first touched there (a page fault each): a million-line
 // kwic table took 0.36 s to drop that way against 0.08 s in SQLite's default cache, which recycles a few
 // hundred buffers. So the drops run in the default cache, and the connection's own size comes back after.
@@ -73,7 +73,7 @@ Status dropTables(Database &db, const QStringList &tables)
         return st;
     Status dropped;
     for (const QString &table : tables) {
-        dropped = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(table)).toStdString());
+        dropped = db.exec(("DROP TABLE IF EXISTS main." + quoteIdentifier(table)).toStdString());
         if (!dropped)
             break;
     }
@@ -122,7 +122,7 @@ Status write_info_table(Database &db, const CacheRule &rule)
     Transaction transaction(db, Transaction::Kind::Immediate);
     if (Status st = transaction.begin(); !st)
         return st;
-    if (Status st = db.exec(("DROP TABLE IF EXISTS " + quoteIdentifier(rule.infoTable)).toStdString()); !st)
+    if (Status st = db.exec(("DROP TABLE IF EXISTS main." + quoteIdentifier(rule.infoTable)).toStdString()); !st)
         return st;
     if (Status st = db.exec(info_table_sql(rule).toStdString()); !st)
         return st;

@@ -2,6 +2,7 @@
 #include "engines/save_file_tables.h"
 
 #include "db/database.h"
+#include "db/result_store.h"
 #include "progress.h"
 
 #include <QRegularExpression>
@@ -153,7 +154,7 @@ Result<QByteArray> table_csv(Database &db, const QString &table, const Progress 
 Status save_datatables(const QString &dbPath, const QStringList &tables, const QString &zipPath,
                        const Progress *progress)
 {
-    auto db = Database::open(dbPath, OpenMode::ReadOnly);
+    auto db = open_results_reader(dbPath);
     if (!db)
         return db.status();
 

@@ -2,6 +2,7 @@
 #include "engines/search_run.h"
 
 #include "db/database.h"
+#include "db/result_store.h"
 #include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/run_control.h"
@@ -66,6 +67,10 @@ Status prepare_search_connection(Database &db, bool searchWithCase)
     // default page cache (2 MB) has dropped them by then once a search has more than a few hundred hits.
     if (Status st = db.exec("PRAGMA cache_size = -65536"); !st) // KiB: 64 MiB at most, freed with the connection
         return st;
+    // A corpus attached beside its results file is read as much as a corpus that is the main file.
+    if (!db.sourcePath().isEmpty())
+        if (Status st = db.exec("PRAGMA source.cache_size = -65536"); !st)
+            return st;
     return db.exec(searchWithCase ? "PRAGMA case_sensitive_like = true" : "PRAGMA case_sensitive_like = false");
 }
 
@@ -79,7 +84,7 @@ RunOutcome run_search(SearchEngine &engine, RunContext &ctx, RunControl *control
         ctx.control = control;
     ctx.progress.report(-1);
     {
-        auto db = Database::open(engine.corpusPath(), OpenMode::ReadWrite);
+        auto db = open_search_database(engine.corpusPath());
         if (!db) {
             ctx.warn(DatabaseErrors::kSelect, db.errorText());
         } else {

@@ -536,7 +536,7 @@ Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) cons
     MetaSql result;
     // The corpus's own tables: those of its file (never a temporary table of the connection), without the ones
     // SQLite keeps for itself.
-    QStringList tables = db.tableNames();
+    QStringList tables = db.tableNames(db.corpusSchema());
     tables.removeIf([](const QString &t) { return t.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive); });
     const QStringList corpusColumns = db.columnNames(QStringLiteral("corpus"));
     const QStringList orStrings = get_query_or_strings();
@@ -568,7 +568,8 @@ Result<MetaSql> QueryProcessor::create_kwic_sql_meta_elements(Database &db) cons
         auto condition = compile_meta_condition(array.at(1).toString(), alias, table, columns);
         if (!condition)
             return condition.error();
-        result.from_items << QLatin1String("main.") + quoteIdentifier(table) + QLatin1String(" AS ") + alias;
+        result.from_items << db.corpusSchema() + QLatin1Char('.') + quoteIdentifier(table) + QLatin1String(" AS ")
+                                 + alias;
         result.where_terms << QLatin1Char('(') + condition->sql + QLatin1Char(')');
         result.where_terms << alias + QLatin1Char('.') + quoteIdentifier(joinColumn) + QLatin1String(" = R0.")
                                   + quoteIdentifier(corpusJoinColumn);

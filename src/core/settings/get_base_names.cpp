@@ -39,6 +39,14 @@ QString join(const QString &root, const QString &relative)
 
 } // namespace
 
+void GetBaseNames::set_application_identity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Tervane"));
+    QCoreApplication::setOrganizationDomain(QStringLiteral("tervane.org"));
+    QCoreApplication::setApplicationName(QStringLiteral("Lexoria"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(LEXORIA_VERSION));
+}
+
 QString GetBaseNames::resource_root()
 {
     std::lock_guard lock(g_mutex);
@@ -62,9 +70,11 @@ void GetBaseNames::set_resource_root(const QString &path)
 QString GetBaseNames::user_root(UserFolder kind)
 {
     if (!is_installed())
-        return resource_root();
-    return clean(QStandardPaths::writableLocation(kind == UserFolder::Config ? QStandardPaths::AppConfigLocation
-                                                                             : QStandardPaths::AppDataLocation));
+        return kind == UserFolder::Cache ? resource_root() + QStringLiteral("/cache") : resource_root();
+    const QStandardPaths::StandardLocation location = kind == UserFolder::Config  ? QStandardPaths::AppConfigLocation
+                                                      : kind == UserFolder::Cache ? QStandardPaths::CacheLocation
+                                                                                  : QStandardPaths::AppDataLocation;
+    return clean(QStandardPaths::writableLocation(location));
 }
 
 QString GetBaseNames::get_user_path(const QString &relative, UserFolder kind)

@@ -11,9 +11,9 @@
 // the executable (an installed program, whose folders are never written).
 //
 // What the program writes for its user (the custom settings file, the user's corpora, custom
-// masks) goes to the user folders: the resource folder itself, unless the program is installed;
-// installed, the per-user folders Qt reports (QStandardPaths::AppDataLocation for data,
-// ConfigLocation for settings). Safe to call from any thread.
+// masks, cached results) goes to the user folders: the resource folder itself, unless the program
+// is installed; installed, the per-user folders Qt reports (QStandardPaths::AppDataLocation for data,
+// AppConfigLocation for settings, CacheLocation for caches). Safe to call from any thread.
 class GetBaseNames {
 public:
     // Absolute path of `relative` inside the resource folder, written with forward slashes.
@@ -27,6 +27,10 @@ public:
     // folder, which then is the user folder too); an empty path returns to the default.
     static void set_resource_root(const QString &path);
 
+    // Names the program for Qt (organisation, domain, application, version), which also names its per-user
+    // folders: the same for the app and lexoria-cli. Call once, after the application object exists.
+    static void set_application_identity();
+
     // The resource folder is that of an installed program.
     static bool is_installed();
 
@@ -34,6 +38,7 @@ public:
     enum class UserFolder {
         Data,   // corpora, masks
         Config, // settings files
+        Cache,  // what can be made again: the search results of corpora that cannot be written
     };
     // Absolute path of `relative` in the user folder of that kind (forward slashes).
     static QString get_user_path(const QString &relative, UserFolder kind = UserFolder::Data);

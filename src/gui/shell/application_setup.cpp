@@ -1,16 +1,15 @@
 // Process start-up: application identity, widget style and the application font.
 #include "shell/application_setup.h"
 
+#include "settings/get_base_names.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyleFactory>
 
 void setupApplication(QApplication &app)
 {
-    QApplication::setOrganizationName(QStringLiteral("Tervane"));
-    QApplication::setOrganizationDomain(QStringLiteral("tervane.org"));
-    QApplication::setApplicationName(QStringLiteral("Lexoria"));
-    QApplication::setApplicationVersion(QStringLiteral(LEXORIA_VERSION));
+    GetBaseNames::set_application_identity();
 #ifdef Q_OS_LINUX
     // The classic light style of the desktop toolkit; Qt 6 ships it as "Fusion".
     if (QStyle *style = QStyleFactory::create(QStringLiteral("Fusion")))

@@ -1,11 +1,12 @@
 // Implements the re-marking of the shown document's hits around the current hit.
 #include "engines/file/jump_to_hit.h"
 
+#include "db/result_store.h"
 #include "engines/file/temp_doc.h"
 
 JumpToHit::JumpToHit(const JumpToHitParams &params) : m_params(params)
 {
-    auto db = Database::open(params.corpus_path, OpenMode::ReadWrite);
+    auto db = open_search_database(params.corpus_path);
     if (db)
         m_db.emplace(std::move(*db));
     else

@@ -30,7 +30,7 @@ Status create(Database &db, qint64 docId, qint64 idFrom, qint64 idTo)
     Transaction transaction(db);
     if (Status st = transaction.begin(); !st)
         return st;
-    if (Status st = db.exec("DROP TABLE IF EXISTS temp_doc;"
+    if (Status st = db.exec("DROP TABLE IF EXISTS main.temp_doc;"
                             "CREATE TABLE temp_doc (doc_token_id INTEGER, type TEXT, type_ws TEXT, pos TEXT,"
                             " headword TEXT, pre_tag TEXT, post_tag TEXT);"
                             "CREATE INDEX temp_doc_index ON temp_doc(doc_token_id);");

@@ -299,7 +299,10 @@ Result<std::unique_ptr<ContextWindowReader>> ContextWindowReader::create(Databas
         return impl.error();
     Impl *prepared = impl->get();
     if (can_read_beside(db))
-        prepared->preparing = std::jthread([prepared, path = db.path()] { prepared->prepareHelper(path); });
+        // The helper reads the corpus file itself, also where the search connection has it attached.
+        prepared->preparing = std::jthread([prepared, path = db.sourcePath().isEmpty() ? db.path() : db.sourcePath()] {
+            prepared->prepareHelper(path);
+        });
     std::unique_ptr<ContextWindowReader> reader(new ContextWindowReader);
     reader->d = std::move(*impl);
     return reader;

@@ -2,6 +2,7 @@
 #include "engines/kwic/kwic_engine.h"
 
 #include "db/database.h"
+#include "db/result_store.h"
 #include "engines/database_errors.h"
 #include "engines/hits/corpus_words.h"
 #include "engines/hits/hit_spans.h"
@@ -118,7 +119,7 @@ public:
             m_entries.erase(it);
         }
         if (!watch) {
-            auto opened = Database::open(path, OpenMode::ReadOnly);
+            auto opened = open_results_reader(path);
             if (!opened)
                 return;
             watch = std::move(*opened);
@@ -434,7 +435,7 @@ GetFileKWICHits::GetFileKWICHits(const QString &corpusPath, qint64 docId, const 
 GetFileKWICHits::Hits GetFileKWICHits::get_hits() const
 {
     Hits out;
-    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    auto db = open_results_reader(m_path);
     if (!db)
         return out;
     auto stmt = db->prepare("SELECT doc_token_id, hit_size FROM kwic WHERE doc_id = ? ORDER BY kwic_id");

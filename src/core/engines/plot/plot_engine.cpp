@@ -40,7 +40,7 @@ Status createInfoTable(Database &db, const CacheRule &rule)
     QStringList columns;
     for (const InfoField &field : rule.fields)
         columns << field.column + QLatin1Char(' ') + infoColumnType(field.column);
-    if (Status st = db.exec("DROP TABLE IF EXISTS plots_info"); !st)
+    if (Status st = db.exec("DROP TABLE IF EXISTS main.plots_info"); !st)
         return st;
     return db.exec(("CREATE TABLE plots_info (" + columns.join(QStringLiteral(", ")) + ")").toStdString());
 }

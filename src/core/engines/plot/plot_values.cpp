@@ -2,6 +2,7 @@
 #include "engines/plot/plot_values.h"
 
 #include "db/database.h"
+#include "db/result_store.h"
 
 #include <algorithm>
 
@@ -53,7 +54,7 @@ GetFilePlotHits::GetFilePlotHits(const QString &corpusPath, qint64 docId, const 
 GetFilePlotHits::Hits GetFilePlotHits::get_hits() const
 {
     Hits out;
-    auto db = Database::open(m_path, OpenMode::ReadOnly);
+    auto db = open_results_reader(m_path);
     if (!db)
         return out;
     auto stmt = db->prepare("SELECT plot_values FROM plots WHERE doc_id = ?");
