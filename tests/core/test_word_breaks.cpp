@@ -185,6 +185,11 @@ TEST(WordBreaks, OnlyTheSimpleWordIndexerTakesWordBreaks)
     const CorpusManagerInfo tagged = CorpusManagerInfo::forCorpus(
         "t", kSimpleWordBibertagIndexer, QStringLiteral("utf_8_sig"), kDefaultTokenDefinition, true);
     EXPECT_TRUE(tagged.word_breaks.isEmpty());
+    // The quick corpus takes the option from the token settings as the corpus manager does.
+    const CorpusCreatorParams quick = CorpusCreatorParams::quickCorpus({QStringLiteral("a.txt")}, QStringLiteral("out"),
+                                                                       kDefaultTokenDefinition, true);
+    EXPECT_EQ(quick.infoValue(kWordBreaksKey), kDictionaryWordBreaks);
+    EXPECT_EQ(quick.info.at(4).key, kWordBreaksKey); // right after the token definition
 }
 
 TEST(WordBreaks, QueryTermsAreCutIntoTheCorpusWords)
@@ -200,6 +205,7 @@ TEST(WordBreaks, QueryTermsAreCutIntoTheCorpusWords)
         {"  我们的学校  学生 ", false, "  我们 的 学校  学生 "},
         {"abc中国", false, "abc 中国"},
         {"中国||我们的", false, "中国||我们 的"},
+        {"中国的||学*", false, "中国 的||学*"},
         {"中国 + 学生", false, "中国 + 学生"},
         {"the cat", false, "the cat"},
         // Not plain words: kept as typed.

@@ -7,8 +7,9 @@
 
 namespace {
 
-const QLatin1String kKeptTermChars("\\_#?*+[,]");
+const QLatin1String kKeptTermChars("_#?*+[,]");
 
+// A word as the query language reads it: no headword form, no tag or headword parts, no wildcards.
 bool isPlainTerm(const QString &term)
 {
     if (term.size() >= 3 && term.startsWith(QLatin1Char('{')) && term.endsWith(QLatin1Char('}')))
@@ -19,13 +20,17 @@ bool isPlainTerm(const QString &term)
     return true;
 }
 
+// One whitespace-separated piece of a search text, each of its alternatives cut where it is a plain word. A
+// backslash may make "||" or "_" literal: such a piece stays whole.
 QString cutTerm(const QString &term, DictionaryWordBreaker &breaker)
 {
-    if (!isPlainTerm(term))
+    if (term.contains(QLatin1Char('\\')))
         return term;
     QStringList alternatives = term.split(QStringLiteral("||"));
-    for (QString &alternative : alternatives)
-        alternative = split_dictionary_words(alternative, breaker).join(QLatin1Char(' '));
+    for (QString &alternative : alternatives) {
+        if (isPlainTerm(alternative))
+            alternative = split_dictionary_words(alternative, breaker).join(QLatin1Char(' '));
+    }
     return alternatives.join(QStringLiteral("||"));
 }
 
