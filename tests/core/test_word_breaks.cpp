@@ -2,7 +2,9 @@
 // option, the query cut into the corpus' words, and the hits, lines, marks and counts of the engines over them.
 #include "corpus_fixture.h"
 #include "creator/indexers.h"
+#include "engines/cluster/cluster_engine.h"
 #include "engines/file/file_engine.h"
+#include "engines/ngram/ngram_engine.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "kwic_fixture.h"
 #include "query/dictionary_terms.h"
@@ -309,6 +311,39 @@ TEST_F(ChineseCorpus, WordListCountsTheWords)
     }
     counted.sort();
     EXPECT_EQ(counted, (QStringList{"中国 4", "学校 2", "学生 3", "我们 2", "是 2", "的 3"}));
+}
+
+// A phrase typed as one term is the words of the corpus to Cluster and N-Gram too (their size checks included).
+TEST_F(ChineseCorpus, ClustersAndNgramsOfAPhrase)
+{
+    ClusterParams cluster;
+    cluster.corpus_path = db;
+    cluster.search_query = QStringLiteral("中国的");
+    cluster.size = 3;
+    cluster.list_type = QStringLiteral("type");
+    RunContext ctx;
+    QStringList warnings;
+    ctx.onWarning = [&](const QString &w) { warnings << w; };
+    const ClusterResult clusters = run_cluster(cluster, {}, {}, ctx);
+    QStringList rows;
+    for (const ClusterRow &row : clusters.rows)
+        rows << row.texts.join(QLatin1Char('|')) + " " + QString::number(row.freq);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{"中国|的|学生 1", "中国|的|首都 1"}));
+    cluster.size = 1; // the phrase is two words: longer than the clusters
+    run_cluster(cluster, {}, {}, ctx);
+    EXPECT_EQ(warnings.size(), 1);
+
+    NgramParams base;
+    base.corpus_path = db;
+    base.ngram_size = 2;
+    NgramSearchParams search;
+    search.corpus_path = db;
+    search.search_query = QStringLiteral("中国的");
+    const NgramResult ngrams = run_ngram(base, search, ctx);
+    ASSERT_EQ(ngrams.rows.size(), 1u);
+    EXPECT_EQ(ngrams.text(0) + " " + QString::number(ngrams.rows[0].freq), "中国 的 2");
+    EXPECT_EQ(warnings.size(), 1);
 }
 
 } // namespace

@@ -19,3 +19,9 @@ void cut_search_as_corpus(Database &db, Params &params, ContextParams &context)
     params.search_query = cut_terms_by_dictionary(params.search_query, params.search_with_regex, breaker);
     context.search_query = cut_terms_by_dictionary(context.search_query, context.search_with_regex, breaker);
 }
+
+void cut_search_as_corpus(Database &db, Params &params)
+{
+    ContextParams none;
+    cut_search_as_corpus(db, params, none);
+}

@@ -15,3 +15,5 @@ bool corpus_has_dictionary_words(Database &db);
 // its own Regex mode; unchanged on any other corpus. The cache rules compare the texts as typed: call this on
 // copies handed to the query language, never on the records a result table is keyed by.
 void cut_search_as_corpus(Database &db, Params &params, ContextParams &context);
+// The same for a search without context terms.
+void cut_search_as_corpus(Database &db, Params &params);
