@@ -62,6 +62,9 @@ TEST(ReadOnlyCorpus, EveryCommandAnswersAsOnAWritableCopyAndNothingIsWrittenBesi
         {"collocates", "@", "cat", "--threshold", "All values"},
         {"keywords", "@", writable, "--threshold", "All values"},
         {"keywords", writable, "@", "--threshold", "All values"},
+        {"clusters", "@", "the", "--position", "both", "--sort", "type"},
+        {"ngrams", "@", "--size", "2"},
+        {"ngrams", "@", "--size", "3", "--open-slots", "1", "--query", "the"},
     };
     for (const QStringList &command : commands) {
         SCOPED_TRACE(command.join(' ').toStdString());

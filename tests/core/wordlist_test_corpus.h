@@ -4,6 +4,7 @@
 #include "db/database.h"
 
 #include <QHash>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QString>
 #include <tuple>
@@ -143,4 +144,22 @@ inline TestDocument test_document(const QString &text)
         out.push_back({parts.value(0), parts.value(1), parts.value(2)});
     }
     return out;
+}
+
+// `documents` documents of 1 to `longest` tokens drawn from `words`, each tagged DT, NN or VB at random, with the first
+// two letters of its lower-cased form as headword; the same for the same seed.
+inline std::vector<TestDocument> random_tagged_documents(quint32 seed, size_t documents, int longest,
+                                                         const QStringList &words)
+{
+    QRandomGenerator rng(seed);
+    const QStringList tags = {QStringLiteral("DT"), QStringLiteral("NN"), QStringLiteral("VB")};
+    std::vector<TestDocument> docs(documents);
+    for (TestDocument &doc : docs) {
+        const int size = 1 + int(rng.bounded(longest));
+        for (int i = 0; i < size; ++i) {
+            const QString &w = words[int(rng.bounded(qint64(words.size())))];
+            doc.push_back({w, tags[int(rng.bounded(qint64(tags.size())))], w.toLower().left(2)});
+        }
+    }
+    return docs;
 }

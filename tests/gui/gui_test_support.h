@@ -96,6 +96,14 @@ QStringList acceptModalBoxes(F action)
     return texts;
 }
 
+// Presses and double-clicks a cell (the item view needs the press first), with the modifiers held.
+inline void doubleClickCell(TableWidgetCopyContents *t, int row, int column, Qt::KeyboardModifiers modifiers = {})
+{
+    const QPoint at = t->visualRect(t->model()->index(row, column)).center();
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, at);
+    QTest::mouseDClick(t->viewport(), Qt::LeftButton, modifiers, at);
+}
+
 // Answers the modal dialogs that open while it lives: message boxes are recorded ("Title: text") and closed, file
 // dialogs are given `nextFile` (or cancelled when it is empty), colour choosers are given `nextColor` (or cancelled
 // when it is invalid); any other modal dialog is recorded by its window title in `dialogs` and rejected, unless

@@ -1,6 +1,8 @@
 // Field tables (stream order) of the Global settings groups.
 #include "settings/global_settings.h"
 
+#include <algorithm>
+
 QString defaultFontFamily()
 {
 #ifdef Q_OS_MACOS
@@ -64,6 +66,14 @@ bool FiltersSettings::shows(const QString &form) const
     if (radioButtonHideFilterWords)
         return !filterWords.contains(form);
     return true;
+}
+bool FiltersSettings::shows_any(const QStringList &forms) const
+{
+    if (!groupBoxUseFilterWords || (!radioButtonUseFilterWords && !radioButtonHideFilterWords))
+        return true;
+    const bool anyListed =
+        std::any_of(forms.cbegin(), forms.cend(), [this](const QString &form) { return filterWords.contains(form); });
+    return radioButtonUseFilterWords ? anyListed : !anyListed;
 }
 const FontsSettings::FieldTable &FontsSettings::fields()
 {

@@ -67,6 +67,9 @@ struct FiltersSettings : SettingsRecord<FiltersSettings> {
     // Whether a result row with this word form stays on a page: with the filter on, "use" keeps only the
     // forms in the set and "hide" drops them (exact, case-sensitive membership); otherwise every row stays.
     bool shows(const QString &form) const;
+    // The same for a row of several forms (a cluster's or an n-gram's tokens): "use" keeps it when any of them
+    // is in the set, "hide" drops it when any of them is.
+    bool shows_any(const QStringList &forms) const;
 };
 
 // Platform font defaults: "Lucida Grande" at 14 on macOS, "Segoe UI" at 9 elsewhere.

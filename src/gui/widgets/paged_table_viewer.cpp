@@ -94,7 +94,7 @@ void PagedTableViewer::add_rows()
     const auto [start, end] = m_pagination->get_pagination_range();
     m_table->setUpdatesEnabled(false);
     for (int i = start; i < end && i < rowCount(); ++i) {
-        if (!m_byLine && !rowShown(m_rows[i]))
+        if (m_byLine ? !lineShown(m_lines[i]) : !rowShown(m_rows[i]))
             continue;
         const int r = m_table->rowCount();
         m_table->insertRow(r);

@@ -64,6 +64,12 @@ protected:
         Q_UNUSED(values);
         return true;
     }
+    // The same for the tool's line number `line` (show_line_numbers).
+    virtual bool lineShown(int line) const
+    {
+        Q_UNUSED(line);
+        return true;
+    }
     // Sets the tool's count labels (0 from clear_view).
     virtual void updateHeaderCounts(int rowCount) { Q_UNUSED(rowCount); }
     // Runs after add_rows has filled a page and sized the columns (column layouts of a tool's own).
