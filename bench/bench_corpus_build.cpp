@@ -1,6 +1,7 @@
 // Corpus build throughput and peak memory on synthetic Zipf corpora, next to a bare insert loop.
 #include "bench_corpus_texts.h"
 #include "bench_memory.h"
+#include "bench_random.h"
 #include "bench_registry.h"
 
 #include "creator/corpus_creator_engine.h"
@@ -24,17 +25,6 @@ namespace {
 constexpr int kVocabulary = 50000;
 constexpr int kTokensPerFile = 3000;
 constexpr int kWordsPerLine = 14;
-
-// A fixed 64-bit linear congruential generator, so every run writes the same corpus.
-struct Lcg {
-    quint64 state;
-    quint64 next()
-    {
-        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-        return state >> 11;
-    }
-    double unit() { return double(next()) / double(1ULL << 53); }
-};
 
 // Word forms (a tenth capitalised) drawn with Zipf weights 1/rank.
 struct Vocabulary {

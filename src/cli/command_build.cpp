@@ -9,6 +9,7 @@
 #include "text/encodings.h"
 #include "tokens/get_regex.h"
 #include "tokens/token_definition_filters.h"
+#include "tokens/word_breaks.h"
 
 #include <QFileInfo>
 
@@ -17,6 +18,7 @@ namespace {
 const char *kHelp =
     "usage: lexoria-cli build --name NAME --out DIR [--indexer INDEXER] [--per-line]\n"
     "                         [--headwords FILE] [--metadata FILE]... [--encoding CODEC] [--token-definition REGEX]\n"
+    "                         [--word-breaks none|dictionary]\n"
     "                         [--ignore-header START END] [--ignore-footer START]\n"
     "                         [--ignore-tags START END] [--ignore-embedded MARKER]\n"
     "                         [--replace-numbers each|all CHAR] FILE...\n"
@@ -42,6 +44,10 @@ const char *kHelp =
     "  --token-definition REGEX\n"
     "                      regular expression of one token (simple_word_indexer only;\n"
     "                      default [\\p{L}]+, or [\\p{L}\\p{N}]+ with --replace-numbers)\n"
+    "  --word-breaks none|dictionary\n"
+    "                      dictionary: cut Chinese, Japanese, Thai, Lao, Khmer and Burmese text, written\n"
+    "                      without spaces, into the words of ICU's dictionaries; other text keeps the\n"
+    "                      tokens of the definition (simple_word_indexer only; default none)\n"
     "  --ignore-header START END   remove the first START...END block (regex source, across lines)\n"
     "  --ignore-footer START       remove everything from the first START on\n"
     "  --ignore-tags START END     remove every START...END within a line (e.g. \"<\" \">\")\n"
@@ -132,12 +138,14 @@ int run(const QStringList &allArgs)
     const QCommandLineOption encoding(QStringLiteral("encoding"), QString(), QStringLiteral("CODEC"),
                                       QStringLiteral("utf_8_sig"));
     const QCommandLineOption tokenDefinition(QStringLiteral("token-definition"), QString(), QStringLiteral("REGEX"));
+    const QCommandLineOption wordBreaks(QStringLiteral("word-breaks"), QString(), QStringLiteral("MODE"),
+                                        QStringLiteral("none"));
     const QCommandLineOption listEncodings(QStringLiteral("list-encodings"));
     const QCommandLineOption wordList(QStringLiteral("word-list"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption corpusInfo(QStringLiteral("corpus-info"), QString(), QStringLiteral("FILE"));
     const QCommandLineOption listInfo(QStringLiteral("list-info"), QString(), QStringLiteral("FILE"));
-    run.addOptions({name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, listEncodings,
-                    wordList, corpusInfo, listInfo});
+    run.addOptions({name, outDir, indexer, perLine, headwords, metadata, encoding, tokenDefinition, wordBreaks,
+                    listEncodings, wordList, corpusInfo, listInfo});
     if (const auto exit = run.parse(args))
         return *exit;
     const QCommandLineParser &parser = run.parser();
@@ -151,7 +159,8 @@ int run(const QStringList &allArgs)
     if (parser.isSet(wordList) || parser.isSet(corpusInfo) || parser.isSet(listInfo)) {
         cli::WordListBuildOptions options{parser.value(name),       parser.value(outDir),   parser.value(wordList),
                                           parser.value(corpusInfo), parser.value(listInfo), {}};
-        for (const QCommandLineOption *o : {&indexer, &perLine, &headwords, &metadata, &encoding, &tokenDefinition})
+        for (const QCommandLineOption *o :
+             {&indexer, &perLine, &headwords, &metadata, &encoding, &tokenDefinition, &wordBreaks})
             if (parser.isSet(*o))
                 options.textOptions << QStringLiteral("--") + o->names().constFirst();
         if (args.size() != allArgs.size())
@@ -189,12 +198,17 @@ int run(const QStringList &allArgs)
         tokens.radioButtonTypeRegex = true;
         tokens.plainTextEditRegex = parser.value(tokenDefinition);
     }
+    const QString breaks = parser.value(wordBreaks);
+    if (breaks != QLatin1String("none") && breaks != kDictionaryWordBreaks)
+        problems << QStringLiteral("--word-breaks takes 'none' or 'dictionary', not '%1'").arg(breaks);
+    else if (breaks == kDictionaryWordBreaks && indexerName != kSimpleWordIndexer)
+        problems << QStringLiteral("--word-breaks applies to simple_word_indexer only");
     if (!problems.isEmpty())
         return run.usageError(problems.join(QStringLiteral("; ")));
 
     tokens = updateValues(tokens);
-    CorpusManagerInfo info =
-        CorpusManagerInfo::forCorpus(parser.value(name), indexerName, codec, tokens.tokenDefinition);
+    CorpusManagerInfo info = CorpusManagerInfo::forCorpus(parser.value(name), indexerName, codec,
+                                                          tokens.tokenDefinition, breaks == kDictionaryWordBreaks);
     info.ignore_header = tokens.groupBoxIgnoreHeader;
     info.ignore_items = tokens.groupBoxIgnoreNonEmbedTags;
     info.number_replace = tokens.groupBoxReplaceNumbers;

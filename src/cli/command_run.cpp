@@ -3,9 +3,8 @@
 
 #include "cli_command.h"
 
+#include "db/corpus_check.h"
 #include "db/list_types.h"
-
-#include <QFileInfo>
 
 namespace cli {
 
@@ -35,32 +34,13 @@ QString help_names(const QStringList &labels, bool quoted)
 
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
 {
-    if (!QFileInfo(path).isFile())
-        return Error{ErrorCode::FileRead, QStringLiteral("no database file: %1").arg(path)};
-    const auto notACorpus = [&](const QString &reason) {
-        return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a corpus database: %2").arg(path, reason)};
-    };
-    auto db = Database::open(path, OpenMode::ReadOnly);
-    if (!db)
-        return notACorpus(db.errorText());
-    auto info = corpus_schema::read_corpus_info(*db);
+    auto info = check_corpus_file(path);
     if (!info)
-        return notACorpus(info.errorText());
+        return info.error();
     Corpus corpus{path, std::move(*info)};
-    // A corpus of either format has its format named and the tables it is made of.
-    const bool rawFiles = corpus.format() == QLatin1String(corpus_schema::kFormatRawFiles);
-    const QStringList tables =
-        rawFiles ? QStringList{QStringLiteral("corpus"), QStringLiteral("docs"), QStringLiteral("lexicon")}
-        : corpus.format() == QLatin1String("word_list")
-            ? QStringList{QStringLiteral("wordlist"), QStringLiteral("wordlist_info")}
-            : QStringList();
-    if (tables.isEmpty())
-        return notACorpus(QStringLiteral("its corpus_info names no corpus format (raw_files or word_list)"));
-    for (const QString &table : tables) {
-        if (!db->tableExists(table))
-            return notACorpus(QStringLiteral("it has no table %1").arg(table));
-    }
-    if (need == CorpusNeed::RawFiles && (!rawFiles || !corpus.info.value(QStringLiteral("indexer_type")).isValid()))
+    if (need == CorpusNeed::RawFiles
+        && (corpus.format() != QLatin1String(corpus_schema::kFormatRawFiles)
+            || !corpus.info.value(QStringLiteral("indexer_type")).isValid()))
         return Error{ErrorCode::FileDamaged, QStringLiteral("%1 is not a raw-files corpus database").arg(path)};
     return corpus;
 }

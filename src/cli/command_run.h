@@ -32,11 +32,8 @@ struct Corpus {
     QStringList list_types() const; // the list types of its indexer_type
 };
 
-// Opens `path` read-only, reads its corpus_info row and closes it again. The error texts:
-// "no database file: PATH" when no file is there; "PATH is not a corpus database: REASON" when the file
-// cannot be opened or read, has no corpus_info row, or lacks a format's tables (corpus, docs and lexicon
-// for raw_files; wordlist and wordlist_info for word_list); "PATH is not a raw-files corpus database" when
-// `need` is RawFiles and the corpus is not one.
+// Checks `path` as a corpus database (check_corpus_file, with its error texts), keeping its corpus_info row;
+// "PATH is not a raw-files corpus database" when `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
 
 // The names an option's value may take, for --help: comma-separated (each in double quotes when `quoted`),

@@ -5,8 +5,11 @@
 #include "command_run.h"
 
 #include "db/database.h"
+#include "engines/cluster/cluster_engine.h"
+#include "engines/collocate/collocate_engine.h"
 #include "engines/keyword/keyword_corpora.h"
 #include "engines/keyword/keyword_engine.h"
+#include "engines/ngram/ngram_engine.h"
 #include "engines/wordlist/wordlist_engine.h"
 #include "settings/tool_settings.h"
 #include "wordcloud/colormaps.h"
@@ -87,16 +90,72 @@ Result<std::vector<WordWeight>> keywordWeights(const SourceInput &in, cli::Comma
     return out;
 }
 
-// The sources in the order --help lists them; a source without an engine in this build has none.
+// A search over tokens needs a search text: the tools' guard.
+Result<QString> searchText(const SourceInput &in)
+{
+    if (in.query.trimmed().isEmpty())
+        return Error{ErrorCode::Failed, QStringLiteral("No search term has been entered.")};
+    return in.query;
+}
+
+// Every collocate of --query with its window frequency (FreqLR), under the Collocate tool's defaults.
+Result<std::vector<WordWeight>> collocateWeights(const SourceInput &in, cli::CommandRun &run)
+{
+    auto query = searchText(in);
+    if (!query)
+        return query.error();
+    CollocateParams p;
+    p.corpus_path = in.corpus.path;
+    p.corpus_format = in.corpus.format();
+    p.search_query = *query;
+    p.list_type = QStringLiteral("type");
+    p.list_types = {p.list_type};
+    const std::optional<CollocateResult> result = run_collocate(p, {}, {}, run.context());
+    std::vector<WordWeight> out;
+    for (std::size_t i = 0; result && i < result->rows.size(); ++i)
+        out.push_back({result->rows[i].type, double(result->rows[i].freq_lr)});
+    return out;
+}
+
+// Every cluster of --query (its words joined by blanks) with its frequency, under the Cluster tool's defaults.
+Result<std::vector<WordWeight>> clusterWeights(const SourceInput &in, cli::CommandRun &run)
+{
+    auto query = searchText(in);
+    if (!query)
+        return query.error();
+    ClusterParams p;
+    p.corpus_path = in.corpus.path;
+    p.search_query = *query;
+    const ClusterResult result = run_cluster(p, {}, {}, run.context());
+    std::vector<WordWeight> out;
+    for (const ClusterRow &row : result.rows)
+        out.push_back({row.texts.join(QLatin1Char(' ')), double(row.freq)});
+    return out;
+}
+
+// Every bigram (restricted by --query when one is given) with its frequency, under the N-Gram tool's defaults.
+Result<std::vector<WordWeight>> ngramWeights(const SourceInput &in, cli::CommandRun &run)
+{
+    NgramParams base;
+    base.corpus_path = in.corpus.path;
+    NgramSearchParams search;
+    search.corpus_path = in.corpus.path;
+    search.search_query = in.query;
+    const NgramResult result = run_ngram(base, search, run.context());
+    std::vector<WordWeight> out;
+    for (std::size_t i = 0; i < result.rows.size(); ++i)
+        out.push_back({result.text(i), double(result.rows[i].freq)});
+    return out;
+}
+
+// The sources in the order --help lists them.
 struct Source {
     const char *name;
-    const char *what; // its list, for the message of a source this build cannot make
     SourceWeights weights;
 };
 const Source kSources[] = {
-    {"wordlist", "word list", &wordlistWeights}, {"keywords", "keyword list", &keywordWeights},
-    {"collocates", "collocate list", nullptr},   {"ngrams", "n-gram list", nullptr},
-    {"clusters", "cluster list", nullptr},
+    {"wordlist", &wordlistWeights}, {"keywords", &keywordWeights}, {"collocates", &collocateWeights},
+    {"ngrams", &ngramWeights},      {"clusters", &clusterWeights},
 };
 
 QString help()
@@ -113,7 +172,9 @@ QString help()
                "  --out FILE       the image to write, ending in .png or .svg\n"
                "  --from SOURCE    the words and weights (default wordlist): wordlist (form and frequency),\n"
                "                   keywords (form and target frequency of the keywords against --reference),\n"
-               "                   collocates, ngrams, clusters\n"
+               "                   collocates (each collocate of --query and its window frequency), ngrams\n"
+               "                   (each bigram, restricted by --query when given, and its frequency),\n"
+               "                   clusters (each two-word cluster with --query on its left, and its frequency)\n"
                "  --reference DB   the reference corpus of --from keywords\n"
                "  --query Q        the search text of the source's list\n"
                "  --width W, --height H   canvas size in pixels, 1 to 9999 (default 600 x 300)\n"
@@ -218,9 +279,6 @@ int run(const QStringList &args)
     const auto corpus = cli::open_corpus(parser.positionalArguments().first(), cli::CorpusNeed::AnyCorpus);
     if (!corpus)
         return run.failure(corpus.errorText());
-    if (!source->weights)
-        return run.failure(QStringLiteral("this build cannot make the %1 of --from %2")
-                               .arg(QLatin1String(source->what), QLatin1String(source->name)));
     if (parser.isSet(mask)) {
         auto image = load_mask(parser.value(mask), params.width, params.height);
         if (!image)

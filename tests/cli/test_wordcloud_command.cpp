@@ -64,6 +64,30 @@ TEST(WordcloudCommand, WritesTheImageAndPrintsThePlacedWords)
     EXPECT_TRUE(keywords.out.startsWith("word\tweight\tfont_size\tx\ty\torientation\tcolor\ncat\t1\t"))
         << keywords.out.toStdString();
 
+    // The lists of a search term: its collocates by window frequency (under the Collocate tool's significance
+    // threshold, in the corpus where "cat" is frequent enough), its clusters, and the bigrams it starts.
+    const struct {
+        const char *from;
+        QString corpus;
+        QStringList firstWords; // the most frequent first (equal weights: any of them)
+    } lists[] = {
+        {"collocates", target, {"the"}},
+        {"clusters", db, {"cat sat"}},
+        {"ngrams", db, {"cat sat"}},
+    };
+    for (const auto &list : lists) {
+        SCOPED_TRACE(list.from);
+        const CliRun run = runCli({"wordcloud", list.corpus, "--out", dir.filePath("l.png"), "--from", list.from,
+                                   "--query", "cat", "--seed", "1"});
+        ASSERT_EQ(run.code, 0) << run.err.toStdString();
+        const QStringList rows = run.out.split('\n', Qt::SkipEmptyParts).mid(1);
+        ASSERT_FALSE(rows.isEmpty());
+        EXPECT_TRUE(list.firstWords.contains(rows[0].section('\t', 0, 0))) << rows[0].toStdString();
+    }
+    const CliRun noTerm = runCli({"wordcloud", db, "--out", dir.filePath("l.png"), "--from", "clusters"});
+    EXPECT_EQ(noTerm.code, 1);
+    EXPECT_EQ(noTerm.err, "lexoria-cli wordcloud: No search term has been entered.\n");
+
     // A mask white all over leaves no room.
     QImage white(100, 100, QImage::Format_RGB32);
     white.fill(Qt::white);

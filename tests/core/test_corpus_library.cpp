@@ -54,31 +54,52 @@ TEST(CorpusLibrary, ScanFindsDatabasesAtAnyDepthInNaturalOrder)
     EXPECT_TRUE(scan_installed_corpora(dir.path() + "/missing").isEmpty());
 }
 
-// An installed program's library: the shipped corpora in the install folder, the user's in the user folder (a
-// stale "user" folder in the install folder is not the user's); run from the build tree both are one folder.
-TEST(CorpusLibrary, ShippedAndUserCorporaAreOneLibraryWhereverTheUsersLive)
+// An installed program's library: the shipped corpora in the install folder, the downloaded and the user's in the
+// user folder (a stale "user" folder in the install folder is not the user's; a downloaded corpus takes the place of
+// a shipped one of the same name); run from the build tree all are one folder.
+TEST(CorpusLibrary, ShippedDownloadedAndUserCorporaAreOneLibraryWhereverTheUsersLive)
 {
     QTemporaryDir dir;
     const QString shipped = dir.path() + "/install/corpora";
     const QString user = dir.path() + "/home/corpora/user";
+    const QString downloaded = dir.path() + "/home/corpora/default";
     writeFile(shipped + "/default/kjv.db", 20);
+    writeFile(shipped + "/default/updated.db", 21);
+    writeFile(shipped + "/default/available_corpora.json", 5);
     writeFile(shipped + "/user/stale.db", 30);
     writeFile(user + "/mine10.db", 2);
     writeFile(user + "/mine2.db", 1);
-    const CorpusLibraryFolders installed{shipped, user};
-    EXPECT_EQ(installed.scan(),
-              (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"user/mine2.db", 1}, {"user/mine10.db", 2}}));
+    writeFile(downloaded + "/updated.db", 40);
+    writeFile(downloaded + "/sub/new.db", 41);
+    const CorpusLibraryFolders installed{shipped, user, downloaded};
+    EXPECT_EQ(installed.scan(), (QList<InstalledCorpus>{{"default/kjv.db", 20},
+                                                        {"default/sub/new.db", 41},
+                                                        {"default/updated.db", 40},
+                                                        {"user/mine2.db", 1},
+                                                        {"user/mine10.db", 2}}));
     EXPECT_EQ(installed.absolute_path("user/mine2.db"), user + "/mine2.db");
     EXPECT_EQ(installed.absolute_path("default/kjv.db"), shipped + "/default/kjv.db");
+    EXPECT_EQ(installed.absolute_path("default/updated.db"), downloaded + "/updated.db");
+    EXPECT_EQ(installed.absolute_path("default/not/yet.db"), downloaded + "/not/yet.db");
     EXPECT_EQ(installed.absolute_path(QString()), QString());
+    EXPECT_EQ(installed.writable_path("default/kjv.db"), downloaded + "/kjv.db");
+    EXPECT_EQ(installed.writable_path("user/x.db"), user + "/x.db");
+    EXPECT_EQ(installed.writable_path("other/x.db"), QString());
     EXPECT_EQ(installed.relative_path(user + "/mine2.db"), "user/mine2.db");
     EXPECT_EQ(installed.relative_path(shipped + "/default/kjv.db"), "default/kjv.db");
+    EXPECT_EQ(installed.relative_path(downloaded + "/sub/new.db"), "default/sub/new.db");
     EXPECT_EQ(installed.relative_path(dir.path() + "/elsewhere.db"), QString());
+    // The shipped list until one is downloaded.
+    EXPECT_EQ(installed.available_list("available_corpora.json"), shipped + "/default/available_corpora.json");
+    writeFile(downloaded + "/available_corpora.json", 6);
+    EXPECT_EQ(installed.available_list("available_corpora.json"), downloaded + "/available_corpora.json");
 
-    const CorpusLibraryFolders buildTree{shipped, shipped + "/user"};
-    EXPECT_EQ(buildTree.scan(), (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"user/stale.db", 30}}));
+    const CorpusLibraryFolders buildTree{shipped, shipped + "/user", shipped + "/default"};
+    EXPECT_EQ(buildTree.scan(),
+              (QList<InstalledCorpus>{{"default/kjv.db", 20}, {"default/updated.db", 21}, {"user/stale.db", 30}}));
     EXPECT_EQ(buildTree.absolute_path("user/stale.db"), shipped + "/user/stale.db");
     EXPECT_EQ(buildTree.relative_path(shipped + "/user/stale.db"), "user/stale.db");
+    EXPECT_EQ(buildTree.relative_path(shipped + "/default/kjv.db"), "default/kjv.db");
 }
 
 TEST(CorpusLibrary, ScanNeverFollowsLinksOutOfTheLibrary)

@@ -3,8 +3,10 @@
 #include "creator/headword_grouper.h"
 #include "creator/indexers.h"
 #include "fuzz_input.h"
+#include "tokens/word_breaks.h"
 
 #include <cstdlib>
+#include <tuple>
 
 namespace {
 
@@ -27,14 +29,18 @@ const std::shared_ptr<const Indexer> &indexer(int index)
 {
     static const std::vector<std::shared_ptr<const Indexer>> all = [] {
         std::vector<std::shared_ptr<const Indexer>> list;
-        for (const auto &[name, definition] : std::initializer_list<std::pair<QString, QString>>{
-                 {kSimpleWordIndexer, QStringLiteral("[\\p{L}]+")},
-                 {kSimpleWordIndexer, QStringLiteral("[\\p{L}\\p{N}\\u0027\\u002D]+")},
-                 {kSimpleWordIndexer, QStringLiteral("x*")}, // matches the empty text between characters
-                 {kSimpleWordIndexer, QStringLiteral("\\S+")},
-                 {kSimpleWordPosHeadwordIndexer, QString()},
-                 {kSimpleWordBibertagIndexer, QString()}}) {
-            auto created = Indexer::create(name, definition);
+        const QString dictionary = kDictionaryWordBreaks;
+        for (const auto &[name, definition, breaks] : std::initializer_list<std::tuple<QString, QString, QString>>{
+                 {kSimpleWordIndexer, QStringLiteral("[\\p{L}]+"), QString()},
+                 {kSimpleWordIndexer, QStringLiteral("[\\p{L}\\p{N}\\u0027\\u002D]+"), QString()},
+                 {kSimpleWordIndexer, QStringLiteral("x*"), QString()}, // matches the empty text between characters
+                 {kSimpleWordIndexer, QStringLiteral("\\S+"), QString()},
+                 // Dictionary word breaks: runs of Han, kana, Thai, Lao, Khmer and Myanmar cut by ICU.
+                 {kSimpleWordIndexer, QStringLiteral("[\\p{L}]+"), dictionary},
+                 {kSimpleWordIndexer, QStringLiteral("x*"), dictionary},
+                 {kSimpleWordPosHeadwordIndexer, QString(), QString()},
+                 {kSimpleWordBibertagIndexer, QString(), QString()}}) {
+            auto created = Indexer::create(name, definition, breaks);
             if (!created)
                 abort();
             list.push_back(*created);
@@ -46,7 +52,7 @@ const std::shared_ptr<const Indexer> &indexer(int index)
 
 } // namespace
 
-// Option bits 0-2: the indexer (see indexer()); bit 3: the rest is UTF-16 code units, not UTF-8.
+// Option bits 0-2: the indexer (see indexer(): the first six are simple word indexers); bit 3: the rest is UTF-16 code units, not UTF-8.
 // The rest: the text, also read as a headword list.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
@@ -57,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     CheckingSink sink;
     if (!idx.tokenize(text, sink) || sink.entries == 0)
         abort();
-    if (which < 4 && sink.joined != text)
+    if (which < 6 && sink.joined != text)
         abort();
     (void)idx.hasToken(text);
     (void)idx.detectedIndexerType(text);

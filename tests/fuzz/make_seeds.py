@@ -93,15 +93,20 @@ for i, fields in enumerate([
         (0x01, "walk * * home", "", "", "006")]):
     put("fuzz_query", f"seed{i:02d}", option(*fields))
 
-# Indexers: option bits 0-2 pick the indexer (0-3 simple word with four definitions, 4 word_POS_headword,
-# 5 bibertag); bit 3 reads the rest as UTF-16.
+# Indexers: option bits 0-2 pick the indexer (0-3 simple word with four definitions, 4-5 simple word with
+# dictionary word breaks, 6 word_POS_headword, 7 bibertag); bit 3 reads the rest as UTF-16.
 put("fuzz_indexers", "simple", option(0x00, "The cat sat on the mat. 12 apples, e.g. don't"))
 put("fuzz_indexers", "empty_matches", option(0x02, "xx yx xy"))
 put("fuzz_indexers", "nonspace", option(0x03, "  lead and  trail  \n"))
-put("fuzz_indexers", "tagged", option(0x04, "The_DT_the cats_NNS_cat sat_VBD __SP x_ a__b_c\n"))
-put("fuzz_indexers", "bibertag", option(0x05, "The ^dt=the\ncats ^nns=cat\nbad line\n\r\nx y=z=w\n"))
+put("fuzz_indexers", "dictionary", option(0x04, "我們是中國的學生。abc中国2024年 私の名前は田中です ภาษาไทย"
+                                             " ສະບາຍດີ ភាសាខ្មែរ မြန်မာစာ \u0e01\u0e31\u200d\ufe00"))
+put("fuzz_indexers", "dictionary_empty_matches", option(0x05, "x中x国xx。カタカナ"))
+put("fuzz_indexers", "tagged", option(0x06, "The_DT_the cats_NNS_cat sat_VBD __SP x_ a__b_c\n"))
+put("fuzz_indexers", "bibertag", option(0x07, "The ^dt=the\ncats ^nns=cat\nbad line\n\r\nx y=z=w\n"))
 put("fuzz_indexers", "headwords", option(0x00, "go\t->\tgoes\twent\ngo\tgone\n\tnothing\n"))
 put("fuzz_indexers", "utf16", bytes([0x08]) + b"\n" + "Caf\u00e9 na\u00efve".encode("utf-16-le") + b"\x00\xd8a\x00")
+put("fuzz_indexers", "utf16_dictionary", bytes([0x0c]) + b"\n" + "中国".encode("utf-16-le") + b"\x00\xd8"
+    + "\u0e01\u0e31".encode("utf-16-le") + b"\x00\xdc")
 
 # Text filters: option bits 0 header, 1 footer, 2 non-embedded tags, 3 embedded tags, 4 numbers replaced,
 # 5 each digit, 6 user characters, 7 every class group; fields: header start and end, footer start, tag

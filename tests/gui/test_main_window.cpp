@@ -5,10 +5,13 @@
 #include "settings/settings_store.h"
 #include "shell/corpus_list_viewer.h"
 #include "shell/main_window.h"
+#include "tools/search_controller.h"
+#include "tools/search_tool.h"
 #include "tools/tool.h"
 #include "widgets/waiting_spinner.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -36,6 +39,7 @@ private Q_SLOTS:
     void cleanup();
 
     void startsWithIdentityTabsAndMenus();
+    void searchBoxesTakeInputOnceStartUpHasEnded();
     void spinnerCoversTheWindowUntilTheStartUpEnds();
     void ctrlDigitSelectsTabsOnlyWithControlAlone();
     void formatsSecondsAsShortestRoundedValue_data();
@@ -107,6 +111,22 @@ void TestMainWindow::startsWithIdentityTabsAndMenus()
     QCOMPARE(m_window->tarCorpusViewer()->fileCount(), QStringLiteral("0"));
     // The user-corpora folder is created at start.
     QVERIFY(QFileInfo(GetBaseNames::get_resource_path(QStringLiteral("corpora/user"))).isDir());
+}
+
+// The settings are applied while the start-up spinner keeps the window disabled; a search box set up then once
+// stayed disabled for good, its state taken from a check box that was off only through the window.
+void TestMainWindow::searchBoxesTakeInputOnceStartUpHasEnded()
+{
+    QTest::qWait(50); // the restore of the settings, the first event of the loop
+    int tools = 0;
+    for (Tool *t : m_window->tools()) {
+        auto *search = qobject_cast<SearchTool *>(t);
+        if (!search)
+            continue;
+        ++tools;
+        QVERIFY2(search->controller()->comboBoxSearchTerm->isEnabled(), qPrintable(t->label()));
+    }
+    QCOMPARE(tools, 8);
 }
 
 void TestMainWindow::ctrlDigitSelectsTabsOnlyWithControlAlone()

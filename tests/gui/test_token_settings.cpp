@@ -82,6 +82,7 @@ private Q_SLOTS:
     void panelBuildsWithTheChosenDefinitionAndFilters();
     void panelListsTheEncodingsAndRefusesOneWithoutConverter();
     void panelBindsItsGroup();
+    void wordBreaksReachTheTestAreaAndTheBuild();
     void headwordPreviewSplitsLinesAtTabs();
     void screenshots();
 
@@ -322,6 +323,41 @@ void TestTokenSettings::panelBuildsWithTheChosenDefinitionAndFilters()
     panel.comboBoxIndexer->setCurrentText(QStringLiteral("simple_word_pos_headword_indexer"));
     QVERIFY(!panel.pushButtonTokenDefinition->isEnabledTo(panel.groupBoxBasicSettings));
     QCOMPARE(panel.current_info().token_definition, QStringLiteral("\\s+"));
+}
+
+// "Split words by dictionary" is bound to the group, lists the dictionary words in the test area, and builds a
+// corpus of them whose description says so.
+void TestTokenSettings::wordBreaksReachTheTestAreaAndTheBuild()
+{
+    Tokens &tokens = manager_settings().tokens;
+    {
+        TokenSettings dialog(tokens);
+        auto *box = child<QCheckBox>(&dialog, "checkBoxWordBreaks");
+        QCOMPARE(box->text(), QStringLiteral("Split words by dictionary (for scripts written without spaces)"));
+        QVERIFY(!box->isChecked());
+        box->click();
+        QVERIFY(tokens.checkBoxWordBreaks);
+        dialog.plainTextEditTestingArea->setPlainText(QStringLiteral("我们是学生。我们"));
+        dialog.pushButtonTest->click();
+        QCOMPARE(items(dialog.listWidgetTestingResults), QStringList({"我们\t2", "学生\t1", "是\t1"}));
+    }
+    writeFile(m_texts.filePath("zh.txt"), "我们是中国的学生。");
+    WidgetRawFilesCorpusBuilder panel;
+    panel.lineEditCorpusName->setText(QStringLiteral("zh"));
+    panel.listWidgetFilesList->addFiles({m_texts.filePath("zh.txt")});
+    QCOMPARE(panel.current_info().word_breaks, QStringLiteral("dictionary"));
+    QSignalSpy done(&panel, &WidgetRawFilesCorpusBuilder::signalBuildFinished);
+    panel.create_corpus();
+    QVERIFY(done.wait(20000));
+    const QString db = done.first().at(1).toString();
+    QCOMPARE(takeMessageBoxes(), QStringList({"Information: The corpus has been created."}));
+    QCOMPARE(queryValue(db, "SELECT word_breaks FROM corpus_info"), QStringLiteral("dictionary"));
+    QCOMPARE(
+        queryValue(db, "SELECT GROUP_CONCAT(type, ' ') FROM (SELECT type FROM corpus WHERE type <> '' ORDER BY id)"),
+        QStringLiteral("我们 是 中国 的 学生"));
+    // The tagged indexers take no word breaks.
+    panel.comboBoxIndexer->setCurrentText(QStringLiteral("simple_word_pos_headword_indexer"));
+    QVERIFY(panel.current_info().word_breaks.isEmpty());
 }
 
 void TestTokenSettings::panelListsTheEncodingsAndRefusesOneWithoutConverter()

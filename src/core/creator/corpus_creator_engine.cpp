@@ -8,6 +8,7 @@
 #include "creator/source_text.h"
 #include "db/corpus_schema.h"
 #include "tokens/lower_case.h"
+#include "tokens/word_breaks.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -267,10 +268,12 @@ QList<QStringView> linesOf(QStringView text)
     return lines;
 }
 
-// Reads the sources and streams their rows into the open database (steps inside the transaction).
+// Reads the sources and streams their rows into the open database (steps inside the transaction). With
+// `stopAtDictionaryRun`, the first document the indexer cuts by dictionary stops it: `stopped` is set and the
+// returned error means nothing.
 Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, CorpusWriter &writer, const Indexer &indexer,
                                        const HeadwordGrouper *grouper, Progress &progress,
-                                       const CorpusCreatorEvents &events)
+                                       const CorpusCreatorEvents &events, bool stopAtDictionaryRun, bool &stopped)
 {
     CorpusBuildReport report;
     CorpusBuild build(writer, grouper, progress);
@@ -307,6 +310,10 @@ Result<CorpusBuildReport> fillDatabase(const CorpusCreatorParams &params, Corpus
         }
         const QFileInfo file(path);
         const auto addDoc = [&](QStringView text) -> Status {
+            if (stopAtDictionaryRun && indexer.cutsByDictionary(text)) {
+                stopped = true;
+                return Error{};
+            }
             detectedType = indexer.detectedIndexerType(text);
             if (!build.addDocument(documentName(file, build.docCount(), params.row_processor), text, indexer))
                 return writeFailed();
@@ -394,6 +401,30 @@ std::optional<HeadwordGrouper> readGrouper(const CorpusCreatorParams &params, co
     return HeadwordGrouper::fromText(list.text);
 }
 
+// The steps after the token rows: the metadata tables, the indexes, the commit and the rename over the target.
+Status finishBuild(const CorpusCreatorParams &params, CorpusWriter &writer, CorpusBuildReport &report,
+                   const Progress &progress, const CorpusCreatorEvents &events)
+{
+    if (!params.metadata_files.isEmpty()) {
+        Database *db = writer.drainedDatabase();
+        if (!db)
+            return progress.cancelled() ? cancelledError() : databaseError(writer.errorText());
+        MetadataReport metadata = create_metadata_tables(*db, params.metadata_files, params.strict_decoding, progress);
+        if (metadata.failure)
+            return metadata.failure->code == ErrorCode::Cancelled ? cancelledError()
+                                                                  : databaseError(metadata.failure->text);
+        report.metadata_errors = metadata.problems;
+        if (!metadata.problems.isEmpty() && events.onWarningScroll)
+            events.onWarningScroll(metadata_errors_message(metadata.problems),
+                                   corpus_file_errors_details(metadata.problems));
+    }
+    if (progress.cancelled())
+        return cancelledError();
+    if (Status st = writer.finish(); !st)
+        return st.error().code == ErrorCode::Cancelled ? st.error() : databaseError(st.errorText());
+    return {};
+}
+
 } // namespace
 
 QString corpus_file_errors_message(const QList<CorpusFileError> &errors)
@@ -430,37 +461,57 @@ Result<CorpusBuildReport> run_corpus_creator(const CorpusCreatorParams &params, 
             QStringLiteral("The corpus file %1 cannot be written: a folder of that name is in its place.")
                 .arg(QDir::toNativeSeparators(target)));
 
-    auto indexer = Indexer::create(params.infoValue(QStringLiteral("indexer")),
-                                   params.infoValue(QStringLiteral("token_definition")));
+    auto indexer =
+        Indexer::create(params.infoValue(QStringLiteral("indexer")),
+                        params.infoValue(QStringLiteral("token_definition")), params.infoValue(kWordBreaksKey));
     if (!indexer)
         return indexer.error();
     const std::optional<HeadwordGrouper> grouper = readGrouper(params, events);
 
-    auto writer = CorpusWriter::create(target, params.info, progress);
-    if (!writer)
-        return writer.error().code == ErrorCode::Cancelled ? writer.error() : databaseError(writer.errorText());
+    // Dictionary word breaks are recorded only in a corpus that holds text they cut, so that any other corpus
+    // is the same file with or without them: a first pass without them in the record stops at the first such
+    // document, and the build starts over with them.
+    const bool recordOnRun = !params.infoValue(kWordBreaksKey).isEmpty();
+    CorpusCreatorParams firstPass = params;
+    if (recordOnRun)
+        firstPass.info.removeIf(
+            [](const InfoEntry &e) { return e.key == kWordBreaksKey || e.key == kWordBreaksIcuKey; });
+    // The second pass neither reports lower progress nor the documents of the first pass again.
+    int reported = -1;
+    Progress monotonic = progress;
+    monotonic.onValue = [&](int value) {
+        if (value > reported) {
+            reported = value;
+            progress.report(value);
+        }
+    };
+    qsizetype processed = 0;
+    qsizetype firstPassProcessed = 0;
+    CorpusCreatorEvents passEvents = events;
+    passEvents.onProcessedPath = [&](const QString &path) {
+        if (++processed > firstPassProcessed && events.onProcessedPath)
+            events.onProcessedPath(path);
+    };
 
-    auto report = fillDatabase(params, **writer, **indexer, grouper ? &*grouper : nullptr, progress, events);
-    if (!report)
-        return report.error(); // the writer's destructor removes the temporary file
-    if (!params.metadata_files.isEmpty()) {
-        Database *db = (*writer)->drainedDatabase();
-        if (!db)
-            return progress.cancelled() ? cancelledError() : databaseError((*writer)->errorText());
-        MetadataReport metadata = create_metadata_tables(*db, params.metadata_files, params.strict_decoding, progress);
-        if (metadata.failure)
-            return metadata.failure->code == ErrorCode::Cancelled ? cancelledError()
-                                                                  : databaseError(metadata.failure->text);
-        report->metadata_errors = metadata.problems;
-        if (!metadata.problems.isEmpty() && events.onWarningScroll)
-            events.onWarningScroll(metadata_errors_message(metadata.problems),
-                                   corpus_file_errors_details(metadata.problems));
+    for (bool first = true;; first = false) {
+        const CorpusCreatorParams &pass = first ? firstPass : params;
+        auto writer = CorpusWriter::create(target, pass.info, monotonic);
+        if (!writer)
+            return writer.error().code == ErrorCode::Cancelled ? writer.error() : databaseError(writer.errorText());
+        bool stopped = false;
+        auto report = fillDatabase(pass, **writer, **indexer, grouper ? &*grouper : nullptr, monotonic, passEvents,
+                                   first && recordOnRun, stopped);
+        if (stopped) {
+            firstPassProcessed = processed;
+            processed = 0;
+            continue; // the writer's destructor removes the temporary file
+        }
+        if (!report)
+            return report.error(); // the writer's destructor removes the temporary file
+        if (Status st = finishBuild(pass, **writer, *report, monotonic, events); !st)
+            return st.error();
+        report->db_path = target;
+        progress.report(100);
+        return report;
     }
-    if (progress.cancelled())
-        return cancelledError();
-    if (Status st = (*writer)->finish(); !st)
-        return st.error().code == ErrorCode::Cancelled ? st.error() : databaseError(st.errorText());
-    report->db_path = target;
-    progress.report(100);
-    return report;
 }

@@ -35,6 +35,7 @@ struct CorpusManagerInfo {
     QString encoding = QStringLiteral("utf_8_sig");   // radioButtonEncodingUTF8, or comboBoxEncodingOtherName's codec
     QString token_definition =
         kDefaultTokenDefinition; // Tokens tokenDefinition; "\s+" for the tagged indexers (comboBoxIndexer)
+    QString word_breaks;         // Tokens checkBoxWordBreaks: "dictionary" (simple word indexer only), or empty
     bool ignore_header = false;  // Tokens groupBoxIgnoreHeader
     bool ignore_items = false;   // Tokens groupBoxIgnoreNonEmbedTags
     bool number_replace = false; // Tokens groupBoxReplaceNumbers
@@ -42,11 +43,15 @@ struct CorpusManagerInfo {
     QString indexer_type = QStringLiteral("type"); // comboBoxIndexer: "type", else "type_pos_headword"
     QString indexer = kSimpleWordIndexer;          // comboBoxIndexer
 
-    // The record for a corpus name and indexer: short name, token definition and indexer type
-    // derived as the panel derives them (`tokenDefinition` is used by the simple word indexer only).
+    // The record for a corpus name and indexer: short name, token definition, word breaks and indexer type
+    // derived as the panel derives them (`tokenDefinition` and `dictionaryWordBreaks` are used by the simple
+    // word indexer only).
     static CorpusManagerInfo forCorpus(const QString &name, const QString &indexer,
                                        const QString &encoding = QStringLiteral("utf_8_sig"),
-                                       const QString &tokenDefinition = kDefaultTokenDefinition);
+                                       const QString &tokenDefinition = kDefaultTokenDefinition,
+                                       bool dictionaryWordBreaks = false);
+    // The keys in order; `word_breaks` (with `word_breaks_icu`, the ICU version that cuts the words) follows
+    // `token_definition` only when it is set, so that a corpus built without it has the description it always had.
     InfoRecord record() const;
 };
 
@@ -56,6 +61,7 @@ struct QuickCorpusInfo {
     QString short_name = QStringLiteral("temp");        // fixed
     QString encoding = QStringLiteral("utf_8_sig");     // fixed
     QString token_definition = kDefaultTokenDefinition; // Tokens tokenDefinition
+    QString word_breaks;                                // Tokens checkBoxWordBreaks: "dictionary", or empty
     bool number_replace = false;                        // fixed
     QString format = QStringLiteral("raw_files");       // fixed
     QString indexer_type = QStringLiteral("word");      // fixed
@@ -88,7 +94,8 @@ struct CorpusCreatorParams {
 
     // The record of the quick corpus: "temp.db" in `saveToPath` built from `files`.
     static CorpusCreatorParams quickCorpus(const QStringList &files, const QString &saveToPath,
-                                           const QString &tokenDefinition = kDefaultTokenDefinition);
+                                           const QString &tokenDefinition = kDefaultTokenDefinition,
+                                           bool dictionaryWordBreaks = false);
     // The record of a corpus built in the corpus manager: "<full_name>.db" in `saveToPath`.
     static CorpusCreatorParams corpusManager(const CorpusManagerInfo &info, const QStringList &files,
                                              const QString &saveToPath);

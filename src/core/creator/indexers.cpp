@@ -4,51 +4,89 @@
 #include "creator/corpus_creator_params.h"
 #include "creator/source_text.h"
 #include "tokens/get_regex.h"
+#include "tokens/word_breaks.h"
 
 namespace {
 
 inline bool isLineEnd(QChar c) { return c == u'\n' || c == u'\r'; }
 
+// The entries of running text: each token with the text before it given to the entry of the token before.
+class EntryStream {
+public:
+    EntryStream(QStringView text, TokenSink &sink) : m_text(text), m_sink(sink) {}
+    bool token(qsizetype start, qsizetype end)
+    {
+        m_entry.following = m_text.sliced(m_pos, start - m_pos);
+        if (!m_sink.add(m_entry))
+            return false;
+        m_entry.type = m_entry.raw = m_text.sliced(start, end - start);
+        m_pos = end;
+        return true;
+    }
+    bool finish()
+    {
+        m_entry.following = m_text.sliced(m_pos);
+        return m_sink.add(m_entry);
+    }
+
+private:
+    QStringView m_text;
+    TokenSink &m_sink;
+    TokenEntry m_entry;
+    qsizetype m_pos = 0;
+};
+
 // Running text: the token definition's matches alternate with the stretches between them, and
 // an empty entry holding the text before the first match comes first. Captures of the pattern
-// itself play no part: the whole match is the token.
+// itself play no part: the whole match is the token. With dictionary word breaks, a text holding runs
+// of the scripts written without spaces has those runs cut into words instead (tokens/word_breaks.h);
+// any other text is cut exactly as without them.
 class SimpleWordIndexer final : public Indexer {
 public:
-    SimpleWordIndexer(QRegularExpression re, QString definition)
+    SimpleWordIndexer(QRegularExpression re, QString definition, bool dictionaryWords)
         : m_re(std::move(re)), m_definition(std::move(definition)), m_mayGiveUp(!isRepeatedClass(m_definition))
     {
+        if (dictionaryWords)
+            m_dictionary = std::make_unique<DictionaryTokenizer>(m_re);
     }
 
     bool tokenize(QStringView text, TokenSink &sink) const override
     {
-        TokenEntry entry;
-        qsizetype pos = 0;
+        EntryStream entries(text, sink);
+        if (cutsByDictionary(text)) {
+            if (!m_dictionary->forEachToken(text,
+                                            [&](qsizetype start, qsizetype end) { return entries.token(start, end); }))
+                return false;
+            return entries.finish();
+        }
         QRegularExpressionMatchIterator it = m_re.globalMatch(text);
         while (it.hasNext()) {
             const QRegularExpressionMatch m = it.next();
-            const qsizetype start = m.capturedStart(0);
-            const qsizetype end = m.capturedEnd(0);
-            entry.following = text.sliced(pos, start - pos);
-            if (!sink.add(entry))
+            if (!entries.token(m.capturedStart(0), m.capturedEnd(0)))
                 return false;
-            entry.type = entry.raw = text.sliced(start, end - start);
-            pos = end;
         }
-        entry.following = text.sliced(pos);
-        return sink.add(entry);
+        return entries.finish();
     }
 
     QString detectedIndexerType(QStringView) const override { return QStringLiteral("type"); }
+
+    bool cutsByDictionary(QStringView text) const override
+    {
+        return m_dictionary && next_dictionary_run(text, 0).start < text.size();
+    }
 
     QString problem(QStringView text) const override
     {
         if (!m_mayGiveUp)
             return {};
-        QRegularExpressionMatchIterator it = m_re.globalMatch(text);
-        qsizetype end = 0;
-        while (it.hasNext())
-            end = it.next().capturedEnd(0);
-        return it.isValid() ? QString() : regexLimitMessage(m_definition, text.sliced(end));
+        if (!cutsByDictionary(text))
+            return problemIn(text);
+        QString problem;
+        DictionaryTokenizer::forEachStretch(text, [&](qsizetype start, qsizetype end) {
+            if (problem.isEmpty())
+                problem = problemIn(text.sliced(start, end - start));
+        });
+        return problem;
     }
 
 private:
@@ -59,9 +97,20 @@ private:
         return repeatedClass.match(definition).hasMatch();
     }
 
+    // Where the definition gives up on a stretch it is matched on.
+    QString problemIn(QStringView text) const
+    {
+        QRegularExpressionMatchIterator it = m_re.globalMatch(text);
+        qsizetype end = 0;
+        while (it.hasNext())
+            end = it.next().capturedEnd(0);
+        return it.isValid() ? QString() : regexLimitMessage(m_definition, text.sliced(end));
+    }
+
     QRegularExpression m_re;
     QString m_definition;
     bool m_mayGiveUp;
+    std::unique_ptr<DictionaryTokenizer> m_dictionary; // with dictionary word breaks
 };
 
 // Whitespace-separated items written as word_tag_headword (tag and headword optional).
@@ -203,6 +252,8 @@ public:
 
 QString Indexer::problem(QStringView) const { return {}; }
 
+bool Indexer::cutsByDictionary(QStringView) const { return false; }
+
 bool Indexer::hasToken(QStringView text) const
 {
     FirstTokenSink sink;
@@ -210,8 +261,14 @@ bool Indexer::hasToken(QStringView text) const
     return sink.found;
 }
 
-Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, const QString &tokenDefinition)
+Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, const QString &tokenDefinition,
+                                                       const QString &wordBreaks)
 {
+    if (!wordBreaks.isEmpty() && (wordBreaks != kDictionaryWordBreaks || name != kSimpleWordIndexer)) {
+        return Error{ErrorCode::Failed, name != kSimpleWordIndexer
+                                            ? QStringLiteral("The indexer %1 takes no word breaks.").arg(name)
+                                            : QStringLiteral("Unknown word breaks: %1").arg(wordBreaks)};
+    }
     if (name == kSimpleWordIndexer) {
         QRegularExpression re = token_definition_regex(tokenDefinition);
         if (!re.isValid() || tokenDefinition.isEmpty()) {
@@ -220,7 +277,8 @@ Result<std::shared_ptr<const Indexer>> Indexer::create(const QString &name, cons
                              .arg(tokenDefinition.isEmpty() ? QStringLiteral("The token definition is empty.")
                                                             : re.errorString())};
         }
-        return std::shared_ptr<const Indexer>(std::make_shared<SimpleWordIndexer>(std::move(re), tokenDefinition));
+        return std::shared_ptr<const Indexer>(
+            std::make_shared<SimpleWordIndexer>(std::move(re), tokenDefinition, !wordBreaks.isEmpty()));
     }
     if (name == kSimpleWordPosHeadwordIndexer)
         return std::shared_ptr<const Indexer>(std::make_shared<PosHeadwordIndexer>());

@@ -2,13 +2,13 @@
 #include "engines/save_file_tables.h"
 
 #include "db/database.h"
+#include "db/part_file.h"
 #include "db/result_store.h"
 #include "progress.h"
 
 #include <QRegularExpression>
 #include <QDir>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <charconv>
 #include <cmath>
 #include <quazip/quazip.h>
@@ -158,14 +158,14 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
     if (!db)
         return db.status();
 
-    // The zip is written beside the target and moved over it once complete.
+    // The zip is written beside the target and put in its place once complete (a failed or stopped export leaves an
+    // earlier file as it was).
     const Error writeError{ErrorCode::Failed, QStringLiteral("The zip file could not be written: ") + zipPath};
-    QTemporaryFile temp(QFileInfo(zipPath).absoluteDir().filePath(QStringLiteral(".lexoria-export-XXXXXX")));
-    if (!temp.open())
-        return Error{ErrorCode::Failed, temp.errorString()};
-    temp.close();
+    auto part = PartFile::create(zipPath);
+    if (!part)
+        return Error{ErrorCode::Failed, part.errorText()};
     {
-        QuaZip zip(temp.fileName());
+        QuaZip zip((*part)->path());
         if (!zip.open(QuaZip::mdCreate))
             return writeError;
         for (const QString &table : tables) {
@@ -190,18 +190,8 @@ Status save_datatables(const QString &dbPath, const QStringList &tables, const Q
         if (zip.getZipError() != 0)
             return writeError;
     }
-    // A new file gets the usual permissions, a replaced one keeps its own.
-    QFileDevice::Permissions permissions =
-        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    if (QFile::exists(zipPath)) {
-        permissions = QFile::permissions(zipPath);
-        if (!QFile::remove(zipPath))
-            return writeError;
-    }
-    QFile::setPermissions(temp.fileName(), permissions);
-    if (!QFile::rename(temp.fileName(), zipPath))
+    if (!(*part)->commit())
         return writeError;
-    temp.setAutoRemove(false);
     return Status::ok();
 }
 

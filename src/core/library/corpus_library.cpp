@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
+#include <QMap>
 #include <QRegularExpression>
 #include <algorithm>
 
@@ -122,12 +123,14 @@ Status validate_corpus_name(const QString &name)
 CorpusLibraryFolders CorpusLibraryFolders::standard()
 {
     return {GetBaseNames::get_resource_path(QStringLiteral("corpora")),
-            GetBaseNames::get_user_path(QStringLiteral("corpora/user"))};
+            GetBaseNames::get_user_path(QStringLiteral("corpora/user")),
+            GetBaseNames::get_user_path(QStringLiteral("corpora/default"))};
 }
 
 namespace {
 
 const QString kUserPrefix = QStringLiteral("user/");
+const QString kDefaultPrefix = QStringLiteral("default/");
 
 QString canonical(const QString &path)
 {
@@ -142,6 +145,13 @@ QString below(const QString &folder, const QString &file)
     return file.startsWith(root + QLatin1Char('/')) ? file.mid(root.size() + 1) : QString();
 }
 
+QString joined(const QString &folder, const QString &relative)
+{
+    return QDir::cleanPath(folder + QLatin1Char('/') + relative);
+}
+
+bool sameFolder(const QString &a, const QString &b) { return canonical(a) == canonical(b); }
+
 } // namespace
 
 QString CorpusLibraryFolders::absolute_path(const QString &relative_path) const
@@ -149,8 +159,22 @@ QString CorpusLibraryFolders::absolute_path(const QString &relative_path) const
     if (relative_path.isEmpty())
         return {};
     if (relative_path.startsWith(kUserPrefix))
-        return QDir::cleanPath(user + QLatin1Char('/') + relative_path.mid(kUserPrefix.size()));
-    return QDir::cleanPath(shipped + QLatin1Char('/') + relative_path);
+        return joined(user, relative_path.mid(kUserPrefix.size()));
+    if (relative_path.startsWith(kDefaultPrefix)) {
+        const QString downloadedFile = joined(downloaded, relative_path.mid(kDefaultPrefix.size()));
+        const QString shippedFile = joined(shipped, relative_path);
+        return QFileInfo::exists(downloadedFile) || !QFileInfo::exists(shippedFile) ? downloadedFile : shippedFile;
+    }
+    return joined(shipped, relative_path);
+}
+
+QString CorpusLibraryFolders::writable_path(const QString &relative_path) const
+{
+    if (relative_path.startsWith(kUserPrefix))
+        return joined(user, relative_path.mid(kUserPrefix.size()));
+    if (relative_path.startsWith(kDefaultPrefix))
+        return joined(downloaded, relative_path.mid(kDefaultPrefix.size()));
+    return {};
 }
 
 QString CorpusLibraryFolders::relative_path(const QString &absolute_path) const
@@ -158,23 +182,37 @@ QString CorpusLibraryFolders::relative_path(const QString &absolute_path) const
     const QString file = canonical(absolute_path);
     if (const QString inUser = below(user, file); !inUser.isEmpty())
         return kUserPrefix + inUser;
+    if (const QString inDownloads = below(downloaded, file); !inDownloads.isEmpty())
+        return kDefaultPrefix + inDownloads;
     return below(shipped, file);
 }
 
 QList<InstalledCorpus> CorpusLibraryFolders::scan() const
 {
-    const bool userInside = canonical(user) == canonical(shipped + QStringLiteral("/user"));
-    QList<InstalledCorpus> all;
+    const bool userInside = sameFolder(user, shipped + QStringLiteral("/user"));
+    const bool downloadsInside = sameFolder(downloaded, shipped + QStringLiteral("/default"));
+    QMap<QString, qint64> all;
     for (const InstalledCorpus &c : scan_installed_corpora(shipped))
         if (userInside || !c.relative_path.startsWith(kUserPrefix))
-            all.append(c);
+            all.insert(c.relative_path, c.size);
     if (!userInside)
-        for (InstalledCorpus c : scan_installed_corpora(user)) {
-            c.relative_path.prepend(kUserPrefix);
-            all.append(c);
-        }
-    std::sort(all.begin(), all.end(), [](const InstalledCorpus &a, const InstalledCorpus &b) {
+        for (const InstalledCorpus &c : scan_installed_corpora(user))
+            all.insert(kUserPrefix + c.relative_path, c.size);
+    if (!downloadsInside)
+        for (const InstalledCorpus &c : scan_installed_corpora(downloaded))
+            all.insert(kDefaultPrefix + c.relative_path, c.size);
+    QList<InstalledCorpus> out;
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        out.append({it.key(), it.value()});
+    std::sort(out.begin(), out.end(), [](const InstalledCorpus &a, const InstalledCorpus &b) {
         return natural_less(a.relative_path, b.relative_path);
     });
-    return all;
+    return out;
+}
+
+QString CorpusLibraryFolders::available_list(const QString &name) const
+{
+    const QString downloadedList = joined(downloaded, name);
+    const QString shippedList = joined(shipped, kDefaultPrefix + name);
+    return QFileInfo::exists(downloadedList) || !QFileInfo::exists(shippedList) ? downloadedList : shippedList;
 }

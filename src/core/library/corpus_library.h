@@ -20,22 +20,34 @@ struct InstalledCorpus {
 // an empty list.
 QList<InstalledCorpus> scan_installed_corpora(const QString &library_folder);
 
-// The two folders of the corpus library: the corpora that ship with the program (below `shipped`, the resource
-// folder's "corpora": "default/...") and the user's own (below `user`, "corpora/user" of the user folder). A
-// corpus is named by its path relative to `shipped`, the user's as "user/..." wherever their folder lies; run from
-// the build tree, `user` is `shipped` + "/user" and the names are today's paths.
+// The folders of the corpus library. A corpus is named by its path below the library folder with "/" separators:
+// "default/..." for the corpora of the library server (shipped with the program or downloaded), "user/..." for the
+// user's own. The shipped corpora lie below `shipped` (the resource folder's "corpora"), the downloaded ones below
+// `downloaded` (the user folder's "corpora/default"), the user's below `user` (the user folder's "corpora/user").
+// Everything the library writes (downloads, the list of available corpora, imports, the user's corpora) goes to
+// `downloaded` or `user`, never to `shipped`. Run from the build tree the user folder is the resource folder, so
+// `downloaded` is `shipped` + "/default", `user` is `shipped` + "/user" and the names are today's paths.
 struct CorpusLibraryFolders {
     QString shipped;
     QString user;
+    QString downloaded;
 
     // The library of this program: GetBaseNames' resource folder and user folder.
     static CorpusLibraryFolders standard();
-    // The file of a library name; the empty text for the empty name.
+    // The file of a library name: "user/..." in `user`; "default/..." in `downloaded` when it is there (a
+    // downloaded corpus takes the place of a shipped one of the same name), else below `shipped`; the empty text
+    // for the empty name.
     QString absolute_path(const QString &relative_path) const;
-    // The library name of a file inside one of the folders; the empty text for a file outside both.
+    // Where the library writes the file of a name ("user/..." in `user`, "default/..." in `downloaded`); the empty
+    // text for any other name.
+    QString writable_path(const QString &relative_path) const;
+    // The library name of a file inside one of the folders; the empty text for a file outside them.
     QString relative_path(const QString &absolute_path) const;
-    // Every corpus of both folders (scan_installed_corpora of each), in natural order.
+    // Every corpus of the folders (scan_installed_corpora of each), in natural order, a downloaded corpus in place
+    // of a shipped one of the same name.
     QList<InstalledCorpus> scan() const;
+    // The list of available corpora named `name` that the library reads: the downloaded one, else the shipped one.
+    QString available_list(const QString &name) const;
 };
 
 // The size text of a corpus: whole megabytes when bytes / 1048576 > 1 ("3 MB"), else whole

@@ -10,6 +10,15 @@ const GeneralPreferences::FieldTable &GeneralPreferences::fields()
     return table;
 }
 
+const PreBuiltCorpusBuilderPreferences::FieldTable &PreBuiltCorpusBuilderPreferences::fields()
+{
+    static const FieldTable table{
+        S(comboBoxExpand),     S(checkBoxConnect),     S(checkBoxShowOnlineCorpora), S(progressBar),
+        S(progressBarWait),    S(available_list_name), S(export_library_file_name),  S(library_server_host),
+        S(library_server_port)};
+    return table;
+}
+
 const RawFilesBuilderPreferences::FieldTable &RawFilesBuilderPreferences::fields()
 {
     static const FieldTable table{S(lineEditCorpusName),

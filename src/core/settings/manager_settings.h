@@ -1,7 +1,8 @@
-// The corpus manager's settings groups: sources, the raw-files builder panel, the token settings and the word-list
-// builder panel.
+// The corpus manager's settings groups: sources, the library page, the raw-files builder panel, the token settings
+// and the word-list builder panel.
 #pragma once
 
+#include "library/ftp_client.h"
 #include "settings/settings_group.h"
 #include "tokens/tokens.h"
 
@@ -12,6 +13,21 @@ struct GeneralPreferences : SettingsRecord<GeneralPreferences> {
     bool radioButtonTypeRawFiles = false; // source "Raw File(s)"
     bool radioButtonTypeWordList = false; // source "Word List"
     QString lineEditActiveName;           // corpus name field of a viewer
+    static const FieldTable &fields();
+};
+
+// The corpus library page.
+struct PreBuiltCorpusBuilderPreferences : SettingsRecord<PreBuiltCorpusBuilderPreferences> {
+    static constexpr const char *kGroupName = "PreBuiltCorpusBuilderPreferences";
+    QString comboBoxExpand = QStringLiteral("Expand level 1");                       // tree expansion mode
+    bool checkBoxConnect = false;                                                    // "Connect online"
+    bool checkBoxShowOnlineCorpora = true;                                           // "Show online corpora"
+    int progressBar = 100;                                                           // update progress
+    int progressBarWait = 100;                                                       // busy indicator
+    QString available_list_name = QStringLiteral("available_corpora.json");          // no widget
+    QString export_library_file_name = QStringLiteral("lexoria_corpus_library.zip"); // no widget
+    QString library_server_host = QString::fromLatin1(kLibraryServerHost);           // no widget
+    int library_server_port = 21;                                                    // no widget
     static const FieldTable &fields();
 };
 
@@ -55,11 +71,12 @@ struct WordListBuilderPreferences : SettingsRecord<WordListBuilderPreferences> {
 // neither hold nor change them, and every run starts from these defaults.
 struct ManagerSettings {
     GeneralPreferences general;
+    PreBuiltCorpusBuilderPreferences preBuilt;
     RawFilesBuilderPreferences rawFiles;
     Tokens tokens;
     WordListBuilderPreferences wordList;
 
-    std::vector<SettingsGroup *> groups() { return {&general, &rawFiles, &tokens, &wordList}; }
+    std::vector<SettingsGroup *> groups() { return {&general, &preBuilt, &rawFiles, &tokens, &wordList}; }
 };
 
 // The process's corpus manager groups (created with the defaults on first use; GUI thread only).

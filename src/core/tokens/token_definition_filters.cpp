@@ -2,6 +2,7 @@
 #include "tokens/token_definition_filters.h"
 
 #include "tokens/get_regex.h"
+#include "tokens/word_breaks.h"
 
 #include <QHash>
 #include <algorithm>
@@ -143,22 +144,31 @@ Result<QStringList> testTokenDefinition(const QString &text, const Tokens &t)
 
     QHash<QString, int> counts;
     QStringList order;
-    auto it = re->globalMatch(filtered.value());
+    const auto count = [&](const QString &token) {
+        if (token.isEmpty())
+            return;
+        if (!counts.contains(token))
+            order.append(token);
+        ++counts[token];
+    };
+    const QString &kept = filtered.value();
+    auto it = re->globalMatch(kept);
     qsizetype end = 0;
     while (it.hasNext()) {
         const QRegularExpressionMatch m = it.next();
         end = m.capturedEnd(0);
-        const QString token = m.captured(0);
-        if (token.isEmpty())
-            continue;
-        if (!counts.contains(token))
-            order.append(token);
-        ++counts[token];
+        if (!t.checkBoxWordBreaks)
+            count(m.captured(0));
     }
     if (!it.isValid())
-        return Error{ErrorCode::Failed,
-                     QLatin1String(kTokenDefinitionError) + QLatin1Char('\n')
-                         + regexLimitMessage(t.tokenDefinition, QStringView(filtered.value()).sliced(end))};
+        return Error{ErrorCode::Failed, QLatin1String(kTokenDefinitionError) + QLatin1Char('\n')
+                                            + regexLimitMessage(t.tokenDefinition, QStringView(kept).sliced(end))};
+    if (t.checkBoxWordBreaks) {
+        DictionaryTokenizer(*re).forEachToken(kept, [&](qsizetype start, qsizetype stop) {
+            count(kept.mid(start, stop - start));
+            return true;
+        });
+    }
     std::sort(order.begin(), order.end(), [&](const QString &a, const QString &b) {
         const int ca = counts.value(a), cb = counts.value(b);
         return ca != cb ? ca > cb : a < b;

@@ -39,7 +39,9 @@ Result<QString> applyTokenFilters(const QString &text, const Tokens &t);
 // place and returns the failing filter's message, or an empty text (the text is then filtered).
 std::function<QString(QString &text)> makeTextFilter(const Tokens &t);
 
-// The "Token Testing Area": filters the text, then counts every match of the token definition.
+// The "Token Testing Area": filters the text, then counts every match of the token definition (with
+// checkBoxWordBreaks every token the corpus creator would cut, runs of scripts written without spaces cut into
+// dictionary words).
 // Rows are "match<TAB>count", by descending count, then by match text ascending.
 // Fails with the failing filter's message or the token definition message.
 Result<QStringList> testTokenDefinition(const QString &text, const Tokens &t);

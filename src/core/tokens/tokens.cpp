@@ -48,6 +48,7 @@ const Tokens::FieldTable &Tokens::fields()
                                   S(checkBoxSOther),
                                   S(groupBoxUserAppendChar),
                                   S(plainTextEditUserAppendChars),
+                                  S(checkBoxWordBreaks),
                                   S(groupBoxIgnoreHeader),
                                   S(lineEditHeaderStartTag),
                                   S(lineEditHeaderEndTag),

@@ -66,6 +66,11 @@ struct Tokens : SettingsRecord<Tokens> {
     bool groupBoxUserAppendChar = false;  // "User-Appended Characters"
     QString plainTextEditUserAppendChars; // the appended characters
 
+    // "Split words by dictionary (for scripts written without spaces)": runs of Chinese, Japanese, Thai, Lao,
+    // Khmer and Burmese text are cut into dictionary words (tokens/word_breaks.h); other text keeps the
+    // definition's tokens
+    bool checkBoxWordBreaks = false;
+
     bool groupBoxIgnoreHeader = false;                              // "Ignore header"
     QString lineEditHeaderStartTag = QStringLiteral("<teiHeader>"); // header start tag
     QString lineEditHeaderEndTag = QStringLiteral("</teiHeader>");  // header end tag

@@ -178,6 +178,13 @@ TokenSettings::TokenSettings(Tokens &tokens, QWidget *parent) : QDialog(parent),
     lineEditCurrentDefinition->setReadOnly(true);
     current->addRow(QStringLiteral("Token definition in use"), lineEditCurrentDefinition);
     definitionLayout->addLayout(current);
+    checkBoxWordBreaks = named(new QCheckBox(QStringLiteral("Split words by dictionary (for scripts written without "
+                                                            "spaces)")),
+                               "checkBoxWordBreaks");
+    checkBoxWordBreaks->setToolTip(
+        QStringLiteral("Chinese, Japanese, Thai, Lao, Khmer and Burmese text is cut into the words of ICU's "
+                       "dictionaries; other text keeps the tokens of the definition."));
+    definitionLayout->addWidget(checkBoxWordBreaks);
 
     // Right: the text filters and the testing area.
     auto *filters = new QGroupBox(QStringLiteral("Text Filters"));

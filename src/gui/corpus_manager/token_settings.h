@@ -56,6 +56,7 @@ public:
     QGroupBox *groupBoxIgnoreNonEmbedTags = nullptr;
     QGroupBox *groupBoxIgnoreEmbedTags = nullptr;
     QLineEdit *lineEditCurrentDefinition = nullptr; // shows `tokenDefinition` (read-only, not a setting)
+    QCheckBox *checkBoxWordBreaks = nullptr;
     QPlainTextEdit *plainTextEditTestingArea = nullptr;
     QPushButton *pushButtonTest = nullptr;
     QListWidget *listWidgetTestingResults = nullptr;

@@ -1,20 +1,16 @@
 // The corpus library tree: scan, folder rows, statuses, roles, choosing, sorting and painting.
 #include "corpus_manager/tree_widget_corpus_library.h"
 
+#include "library/available_corpora.h"
 #include "library/corpus_library.h"
 #include "settings/get_base_names.h"
 #include "settings/global_settings.h"
 #include "widgets/message_box.h"
+#include "widgets/worker_launcher.h"
 
-#include <QDir>
-#include <QFile>
 #include <QHeaderView>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPixmapCache>
-#include <QStringDecoder>
 #include <QStyledItemDelegate>
 #include <variant>
 
@@ -25,7 +21,6 @@ const QString kAvailable = QStringLiteral("Available");
 const QString kDownload = QStringLiteral("Download");
 const QString kDelete = QStringLiteral("Delete");
 const QString kAction = QStringLiteral("Action");
-const QString kNoAction = QStringLiteral("No Action");
 const QString kListSuffix = QStringLiteral(" (List)");
 
 // Runs `f` with the tree's item-change handling suspended.
@@ -209,6 +204,15 @@ TreeWidgetCorpusLibrary::TreeWidgetCorpusLibrary(QWidget *parent) : QTreeWidget(
     connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { on_double_click(item); });
     connect(header(), &QHeaderView::sectionClicked, this, &TreeWidgetCorpusLibrary::on_header_clicked);
     set_colors(ColorsSettings{});
+    m_launcher = new WorkerLauncher(this);
+    connect(m_launcher, &WorkerLauncher::signalThreadFinished, this, &TreeWidgetCorpusLibrary::jobFinished);
+}
+
+TreeWidgetCorpusLibrary::~TreeWidgetCorpusLibrary()
+{
+    stop_update();
+    // Waits for the job's thread while the tree is still whole.
+    delete m_launcher;
 }
 
 void TreeWidgetCorpusLibrary::set_header()
@@ -273,63 +277,24 @@ QString TreeWidgetCorpusLibrary::role_of(const QTreeWidgetItem *item)
     return item ? item->data(0, Qt::UserRole).toStringList().value(1) : QString();
 }
 
-void TreeWidgetCorpusLibrary::set_installed_corpora()
-{
-    m_installed.clear();
-    for (const InstalledCorpus &c : m_library.scan())
-        m_installed.append({c.relative_path, c.size});
-}
-
-QHash<QString, qint64> TreeWidgetCorpusLibrary::readAvailableList() const
-{
-    QHash<QString, qint64> out;
-    QFile file(m_library.shipped + QStringLiteral("/default/") + m_availableListName);
-    if (!file.open(QIODevice::ReadOnly))
-        return out;
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(file.readAll());
-    if (decoder.hasError()) {
-        if (m_strictDecoding)
-            return out;
-        text.remove(QChar(QChar::ReplacementCharacter));
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    const QJsonObject object = QJsonDocument::fromJson(text.toUtf8()).object();
-    for (auto it = object.begin(); it != object.end(); ++it)
-        out.insert(QStringLiteral("default/") + it.key(), qint64(it.value().toDouble()));
-    return out;
-}
+void TreeWidgetCorpusLibrary::set_installed_corpora() { m_installed = m_library.scan(); }
 
 void TreeWidgetCorpusLibrary::build_tree()
 {
-    const QString target = get_path_for_active_status(QStringLiteral("Target"));
-    const QString reference = get_path_for_active_status(QStringLiteral("Reference"));
+    set_installed_corpora();
+    QList<OfferedCorpus> offered;
+    if (m_showAvailable) {
+        // A list that cannot be read or is not a list of corpora offers nothing.
+        if (const auto list = read_available_corpora(m_library.available_list(m_availableListName), m_strictDecoding))
+            offered = list->corpora;
+    }
+    m_model.rebuild(m_installed, offered);
     suspended(m_suspended, [&] {
         setSortingEnabled(false);
         clear();
-        set_installed_corpora();
-        QList<QPair<QString, qint64>> sources = m_installed;
-        QSet<QString> installed;
-        for (const auto &c : std::as_const(m_installed))
-            installed.insert(c.first);
-        if (m_showAvailable) {
-            const QHash<QString, qint64> offered = readAvailableList();
-            QStringList keys = offered.keys();
-            natural_sort(keys);
-            for (const QString &k : std::as_const(keys))
-                sources.append({k, offered.value(k)});
-        }
-        const QSet<QString> offeredOnly = [&] {
-            QSet<QString> s;
-            for (const auto &c : std::as_const(sources))
-                if (!installed.contains(c.first))
-                    s.insert(c.first);
-            return s;
-        }();
         QHash<QString, QTreeWidgetItem *> byPrefix;
-        for (const auto &[key, size] : std::as_const(sources)) {
-            const QStringList parts = key.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        for (const LibraryEntry &entry : m_model.entries()) {
+            const QStringList parts = entry.path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
             QString prefix;
             QTreeWidgetItem *parent = nullptr;
             for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -341,15 +306,10 @@ void TreeWidgetCorpusLibrary::build_tree()
                 auto *item = parent ? new CorpusLibraryItem(parent) : new CorpusLibraryItem(this);
                 item->setText(0, parts[i]);
                 const bool leaf = i == parts.size() - 1;
-                QString status;
-                if (leaf)
-                    status = installed.contains(prefix)     ? kReady
-                             : offeredOnly.contains(prefix) ? kAvailable
-                                                            : QString();
-                item->setData(0, Qt::UserRole, QStringList{status, QString()});
-                item->setText(1, status);
-                item->setData(0, kSizeRole, leaf ? size : qint64(0));
-                item->setText(2, leaf ? corpus_size_text(size) : QString());
+                item->setData(0, Qt::UserRole, QStringList{QString(), QString()});
+                item->setData(0, kSizeRole, leaf ? entry.size : qint64(0));
+                item->setData(0, kPrefixRole, leaf ? QString() : prefix);
+                item->setText(2, leaf ? corpus_size_text(entry.size) : QString());
                 item->setText(kPathColumn, leaf ? prefix : QString());
                 item->setCheckState(0, Qt::Unchecked);
                 if (parent)
@@ -361,20 +321,15 @@ void TreeWidgetCorpusLibrary::build_tree()
                 parent = item;
             }
         }
-        for (QTreeWidgetItem *item : byPrefix) {
+        for (QTreeWidgetItem *item : std::as_const(byPrefix)) {
             if (item->childCount() > 0) {
-                item->setText(1, QString());
                 QString name = item->text(0);
                 if (name.endsWith(kListSuffix))
                     name.chop(kListSuffix.size());
                 item->setText(0, capitalisedFolder(name) + kListSuffix);
             }
         }
-        for (QTreeWidgetItem *item : databaseItems())
-            updateCheckState(item);
-        for (QTreeWidgetItem *item : byPrefix)
-            if (item->childCount() > 0)
-                updateFolder(item);
+        refreshRows();
         expand_first();
         setSortingEnabled(true);
         sortByColumn(m_sortColumns.value(0), header()->sortIndicatorOrder());
@@ -382,10 +337,6 @@ void TreeWidgetCorpusLibrary::build_tree()
             resizeColumnToContents(c);
             setColumnWidth(c, columnWidth(c) + 20);
         }
-        if (QTreeWidgetItem *t = item_for_path(target))
-            setRole(t, QStringLiteral("Target"));
-        if (QTreeWidgetItem *r = item_for_path(reference))
-            setRole(r, QStringLiteral("Reference"));
     });
     announce();
 }
@@ -421,45 +372,34 @@ QTreeWidgetItem *TreeWidgetCorpusLibrary::item_for_path(const QString &relative_
     return nullptr;
 }
 
-void TreeWidgetCorpusLibrary::updateCheckState(QTreeWidgetItem *item)
+void TreeWidgetCorpusLibrary::refreshRows(QTreeWidgetItem *only)
 {
-    const QString status = status_of(item);
-    item->setCheckState(0, status == kReady || status == kDownload ? Qt::Checked : Qt::Unchecked);
+    suspended(m_suspended, [&] {
+        const QList<QTreeWidgetItem *> rows = only ? QList<QTreeWidgetItem *>{only} : databaseItems();
+        for (QTreeWidgetItem *item : rows) {
+            const LibraryEntry *entry = m_model.entry(item->text(kPathColumn));
+            const QString status = entry ? library_status_text(entry->status) : QString();
+            const QString role = entry ? entry->role : QString();
+            item->setData(0, Qt::UserRole, QStringList{status, role});
+            item->setText(1, role.isEmpty() ? status : role);
+            item->setCheckState(0, entry && entry->ticked() ? Qt::Checked : Qt::Unchecked);
+            if (only)
+                for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
+                    updateFolder(p);
+        }
+        if (!only)
+            for (QTreeWidgetItemIterator it(this); *it; ++it)
+                if ((*it)->childCount() > 0)
+                    updateFolder(*it);
+    });
+    viewport()->update();
 }
 
 void TreeWidgetCorpusLibrary::updateFolder(QTreeWidgetItem *folder)
 {
-    bool action = false;
-    for (QTreeWidgetItemIterator it(folder->child(0)); *it; ++it) {
-        QTreeWidgetItem *i = *it;
-        // Stop once the iteration leaves the folder.
-        QTreeWidgetItem *p = i;
-        while (p && p != folder)
-            p = p->parent();
-        if (!p)
-            break;
-        const QString s = status_of(i);
-        if (i->childCount() == 0 && s != kAvailable && s != kNoAction)
-            action = true;
-    }
-    folder->setData(0, Qt::UserRole, QStringList{action ? kAction : kNoAction, QString()});
-}
-
-void TreeWidgetCorpusLibrary::setStatus(QTreeWidgetItem *item, const QString &status, const QString &role)
-{
-    item->setData(0, Qt::UserRole, QStringList{status, role});
-    item->setText(1, role.isEmpty() ? status : role);
-}
-
-void TreeWidgetCorpusLibrary::setRole(QTreeWidgetItem *item, const QString &role)
-{
-    suspended(m_suspended, [&] {
-        for (QTreeWidgetItem *other : databaseItems())
-            if (role_of(other) == role)
-                setStatus(other, status_of(other), QString());
-        setStatus(item, status_of(item), role);
-    });
-    viewport()->update();
+    folder->setText(1, QString());
+    folder->setData(0, Qt::UserRole,
+                    QStringList{m_model.folder_status(folder->data(0, kPrefixRole).toString()), QString()});
 }
 
 void TreeWidgetCorpusLibrary::announce()
@@ -472,64 +412,29 @@ void TreeWidgetCorpusLibrary::announce()
 
 void TreeWidgetCorpusLibrary::set_path_to_active_status(const QString &relative_path, const QString &role)
 {
-    QTreeWidgetItem *item = item_for_path(relative_path);
-    if (!item || status_of(item) != kReady)
+    if (!m_model.set_role(relative_path, role))
         return;
-    setRole(item, role);
+    refreshRows();
     announce();
 }
 
 void TreeWidgetCorpusLibrary::remove_active_status(const QString &role)
 {
-    suspended(m_suspended, [&] {
-        for (QTreeWidgetItem *item : databaseItems())
-            if (role_of(item) == role)
-                setStatus(item, status_of(item), QString());
-    });
-    viewport()->update();
+    m_model.remove_role(role);
+    refreshRows();
     announce();
 }
 
 void TreeWidgetCorpusLibrary::swap_corpora()
 {
-    const QString target = get_path_for_active_status(QStringLiteral("Target"));
-    const QString reference = get_path_for_active_status(QStringLiteral("Reference"));
-    QTreeWidgetItem *t = item_for_path(target);
-    QTreeWidgetItem *r = item_for_path(reference);
-    suspended(m_suspended, [&] {
-        if (t)
-            setStatus(t, status_of(t), QString());
-        if (r)
-            setStatus(r, status_of(r), QString());
-        if (r)
-            setStatus(r, status_of(r), QStringLiteral("Target"));
-        if (t)
-            setStatus(t, status_of(t), QStringLiteral("Reference"));
-    });
-    viewport()->update();
+    m_model.swap_roles();
+    refreshRows();
     announce();
 }
 
 QString TreeWidgetCorpusLibrary::get_path_for_active_status(const QString &role) const
 {
-    for (QTreeWidgetItem *item : databaseItems())
-        if (role_of(item) == role)
-            return item->text(kPathColumn);
-    return QString();
-}
-
-QStringList TreeWidgetCorpusLibrary::get_corpora_to_download() const
-{
-    QStringList out(m_toDownload.begin(), m_toDownload.end());
-    natural_sort(out);
-    return out;
-}
-
-QStringList TreeWidgetCorpusLibrary::get_corpora_to_delete() const
-{
-    QStringList out(m_toDelete.begin(), m_toDelete.end());
-    natural_sort(out);
-    return out;
+    return m_model.path_for_role(role);
 }
 
 void TreeWidgetCorpusLibrary::on_data_changed(QTreeWidgetItem *item, int column)
@@ -540,67 +445,26 @@ void TreeWidgetCorpusLibrary::on_data_changed(QTreeWidgetItem *item, int column)
         suspended(m_suspended, [&] { updateFolder(item); });
         return;
     }
-    const QString path = item->text(kPathColumn);
-    const QString status = status_of(item);
-    const QString role = role_of(item);
+    if (!m_model.toggle(item->text(kPathColumn)))
+        return;
+    refreshRows(item);
     suspended(m_suspended, [&] {
-        if (status == kReady && !role.isEmpty()) {
-            setStatus(item, kReady, QString());
-        } else if (status == kReady) {
-            setStatus(item, kDelete, QString());
-            m_toDelete.insert(path);
-            m_toDownload.remove(path);
-        } else if (status == kDelete) {
-            setStatus(item, kReady, QString());
-            m_toDelete.remove(path);
-            m_toDownload.remove(path);
-        } else if (status == kAvailable) {
-            setStatus(item, kDownload, QString());
-            m_toDownload.insert(path);
-        } else if (status == kDownload) {
-            setStatus(item, kAvailable, QString());
-            m_toDelete.remove(path);
-            m_toDownload.remove(path);
-        }
-        updateCheckState(item);
-        for (QTreeWidgetItem *p = item->parent(); p; p = p->parent())
-            updateFolder(p);
         resizeColumnToContents(1);
         setColumnWidth(1, columnWidth(1) + 20);
     });
-    viewport()->update();
     announce();
-    Q_EMIT signalStatusUpdate(!m_toDownload.isEmpty() || !m_toDelete.isEmpty());
+    Q_EMIT signalStatusUpdate(m_model.has_pending());
 }
 
 void TreeWidgetCorpusLibrary::on_double_click(QTreeWidgetItem *item)
 {
     if (!item || item->childCount() > 0)
         return;
-    const QString status = status_of(item);
-    const auto warn = [this](const QString &text) { open_warning(this, text); };
-    if (status == kAvailable) {
-        warn(
-            QStringLiteral("This corpus is not yet downloaded. Click the checkbox to mark the corpus for downloading "
-                           "and then click the 'Update' button to update the corpus library."));
+    if (const QString warning = m_model.choose(item->text(kPathColumn), m_defaultRole); !warning.isEmpty()) {
+        open_warning(this, warning);
         return;
     }
-    if (status == kDownload) {
-        warn(QStringLiteral("The corpus is not yet downloaded. Update the corpus library first."));
-        return;
-    }
-    if (status == kDelete) {
-        warn(QStringLiteral("The corpus is marked for deletion."));
-        return;
-    }
-    if (status != kReady)
-        return;
-    if (role_of(item) == m_defaultRole) {
-        suspended(m_suspended, [&] { setStatus(item, kReady, QString()); });
-        viewport()->update();
-    } else {
-        setRole(item, m_defaultRole);
-    }
+    refreshRows();
     announce();
 }
 

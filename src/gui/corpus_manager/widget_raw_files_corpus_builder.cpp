@@ -320,8 +320,9 @@ CorpusManagerInfo WidgetRawFilesCorpusBuilder::current_info() const
 {
     const QString encoding = radioButtonEncodingUTF8->isChecked() ? QStringLiteral("utf_8_sig")
                                                                   : comboBoxEncodingOtherName->currentData().toString();
-    CorpusManagerInfo info = CorpusManagerInfo::forCorpus(lineEditCorpusName->text(), comboBoxIndexer->currentText(),
-                                                          encoding, m_tokens.tokenDefinition);
+    CorpusManagerInfo info =
+        CorpusManagerInfo::forCorpus(lineEditCorpusName->text(), comboBoxIndexer->currentText(), encoding,
+                                     m_tokens.tokenDefinition, m_tokens.checkBoxWordBreaks);
     info.ignore_header = m_tokens.groupBoxIgnoreHeader;
     info.ignore_items = m_tokens.groupBoxIgnoreNonEmbedTags;
     info.number_replace = m_tokens.groupBoxReplaceNumbers;
@@ -368,7 +369,9 @@ bool WidgetRawFilesCorpusBuilder::create_quick_corpus(const QStringList &file_pa
         open_warning(this, QStringLiteral("Wait for the previous action to finish."));
         return false;
     }
-    start(CorpusCreatorParams::quickCorpus(file_paths, user_folder(), m_tokens.tokenDefinition), true);
+    start(CorpusCreatorParams::quickCorpus(file_paths, user_folder(), m_tokens.tokenDefinition,
+                                           m_tokens.checkBoxWordBreaks),
+          true);
     return true;
 }
 

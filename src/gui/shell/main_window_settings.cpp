@@ -80,6 +80,8 @@ void MainWindow::applyGlobalSettings(bool update_corpus_manager)
         m_corpusManager->setStyleSheet(globalFontStyleSheet());
         m_corpusManager->set_valid_extensions(settings().files.validExtensions);
         m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_colors(settings().colors);
+        m_corpusManager->widgetPreBuiltCorpusBuilder->treeWidgetCorpusLibrary->set_strict_decoding(
+            settings().files.radioButtonShowEncodingErrors);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_show_full_path(settings().files.radioButtonFullPath);
         m_corpusManager->widgetRawFilesCorpusBuilder->set_strict_decoding(
             settings().files.radioButtonShowEncodingErrors);

@@ -188,7 +188,8 @@ void SearchController::toggleAdvancedSearch(bool show)
 {
     const bool adv = checkBoxAdvSearch->isChecked();
     const bool listReplacesBox = adv && adv_settings().groupBoxListSearch;
-    comboBoxSearchTerm->setEnabled(!listReplacesBox && checkBoxAdvSearch->isEnabled());
+    // Enabled as far as this bar goes: a window disabled for a moment (the start-up spinner) must not leave it off.
+    comboBoxSearchTerm->setEnabled(!listReplacesBox && checkBoxAdvSearch->isEnabledTo(this));
     comboBoxSearchTerm->setToolTip(listReplacesBox ? QStringLiteral("The search query list of the advanced search "
                                                                     "replaces the search box.")
                                                    : QString());

@@ -5,6 +5,7 @@
 #include "db/list_types.h"
 #include "engines/cluster/cluster_counter.h"
 #include "engines/database_errors.h"
+#include "engines/hits/corpus_words.h"
 #include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 #include "query/query_processor.h"
@@ -85,7 +86,9 @@ void SearcherCluster::search(Database &db, RunContext &ctx)
             QStringLiteral("The search term position must be left, right or leftright, not \"%1\".").arg(position));
         return;
     }
-    for (int length : QueryProcessor(static_cast<const Params &>(m_params)).get_query_lengths()) {
+    Params cut = m_params;
+    cut_search_as_corpus(db, cut);
+    for (int length : QueryProcessor(cut).get_query_lengths()) {
         if (length > m_params.size) {
             ctx.warn(ClusterTexts::kSizeWarning);
             return;

@@ -2,6 +2,7 @@
 #include "engines/hits/hit_statement.h"
 
 #include "db/database.h"
+#include "engines/hits/corpus_words.h"
 #include "engines/hits/hit_plan.h"
 #include "engines/hits/hit_spans.h"
 #include "progress.h"
@@ -122,9 +123,12 @@ HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, co
     return out;
 }
 
-Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, const ContextParams &context,
+Result<QList<HitStatement>> hit_statements(Database &db, const Params &typed, const ContextParams &typedContext,
                                            const SQLParams &sql, const HitShape &shape)
 {
+    Params params = typed;
+    ContextParams context = typedContext;
+    cut_search_as_corpus(db, params, context);
     const QueryProcessor processor(params);
     auto conditions = hit_conditions(db, params, context, sql);
     if (!conditions)

@@ -78,13 +78,14 @@ struct HitStatement {
 HitStatement hit_statement(const QString &queryString, const SqlTerms &terms, const HitConditions &conditions,
                            const HitShape &shape = {});
 
-// The statements of a search, as planned by hit_plan.h: per alternative in order, a one-word alternative's
-// statement (without the word forms an earlier one found), or an alternative of several tokens matched once from
-// its rarest searched token with one statement per hit size. Such a statement reads a temporary table of `db`:
-// run it on `db`. Where the corpus cannot be planned, or with shape.plan false, one statement per query string
-// in their order. Either way a span is one hit however many statements find it (the engines keep it where it
-// first comes). Fails with the query language's or a condition's message, or when the search is too costly to
-// run (hit_plan.h); a Stop interrupting `db` ends it.
+// The statements of a search, its texts first cut as the corpus cuts words (corpus_words.h), as planned by
+// hit_plan.h: per alternative in order, a one-word alternative's statement (without the word forms an earlier
+// one found), or an alternative of several tokens matched once from its rarest searched token with one
+// statement per hit size. Such a statement reads a temporary table of `db`: run it on `db`. Where the corpus
+// cannot be planned, or with shape.plan false, one statement per query string in their order. Either way a span
+// is one hit however many statements find it (the engines keep it where it first comes). Fails with the query
+// language's or a condition's message, or when the search is too costly to run (hit_plan.h); a Stop
+// interrupting `db` ends it.
 Result<QList<HitStatement>> hit_statements(Database &db, const Params &params, const ContextParams &context,
                                            const SQLParams &sql, const HitShape &shape = {});
 

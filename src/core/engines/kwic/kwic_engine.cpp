@@ -4,6 +4,7 @@
 #include "db/database.h"
 #include "db/result_store.h"
 #include "engines/database_errors.h"
+#include "engines/hits/corpus_words.h"
 #include "engines/hits/hit_spans.h"
 #include "engines/hits/hit_statement.h"
 #include "engines/kwic/kwic_line_builder.h"
@@ -267,7 +268,10 @@ private:
 
 void KwicSearch::search(Database &db, RunContext &ctx)
 {
-    if (!kwic_query_fits_span(m_params, m_params.span_size)) {
+    Params cut = m_params;
+    ContextParams cutContext = m_context;
+    cut_search_as_corpus(db, cut, cutContext);
+    if (!kwic_query_fits_span(cut, m_params.span_size)) {
         ctx.warn(kKwicSpanWarning);
         return;
     }

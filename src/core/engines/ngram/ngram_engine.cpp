@@ -3,6 +3,7 @@
 
 #include "db/database.h"
 #include "engines/database_errors.h"
+#include "engines/hits/corpus_words.h"
 #include "engines/ngram/create_ngram_list.h"
 #include "engines/ngram/ngram_count_behind.h"
 #include "engines/ngram/ngram_counter.h"
@@ -181,7 +182,9 @@ void SearcherNgram::search(Database &db, RunContext &ctx)
         ctx.warn(QStringLiteral("The open slots must be a whole number from 0 to %1.").arg(kMostOpenSlots));
         return;
     }
-    const QueryProcessor processor(static_cast<const Params &>(m_search));
+    Params cut = m_search;
+    cut_search_as_corpus(db, cut);
+    const QueryProcessor processor(cut);
     for (int length : processor.get_query_lengths()) {
         if (length > n) {
             ctx.warn(NgramTexts::kSizeWarning);

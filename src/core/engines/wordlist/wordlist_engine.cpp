@@ -4,6 +4,7 @@
 #include "db/corpus_schema.h"
 #include "db/database.h"
 #include "engines/database_errors.h"
+#include "engines/hits/corpus_words.h"
 #include "engines/result_cache.h"
 #include "engines/wordlist/wordlist_lexicon.h"
 #include "engines/wordlist/wordlist_list_type.h"
@@ -259,7 +260,10 @@ private:
 
 void WordListSearch::fillList(Database &db, RunContext &ctx)
 {
-    const QueryProcessor processor(static_cast<const Params &>(m_params));
+    Params params = m_params;
+    ContextParams context = m_context;
+    cut_search_as_corpus(db, params, context);
+    const QueryProcessor processor(params);
     auto strings = processor.get_query_strings();
     if (!strings) {
         ctx.warn(queryWarning(strings.errorText()));
@@ -283,7 +287,7 @@ void WordListSearch::fillList(Database &db, RunContext &ctx)
     }
     std::optional<SqlCondition> contextTerm;
     if (m_params.use_context) {
-        auto condition = QueryProcessor(m_context).create_sql_context_where_and_bind_values();
+        auto condition = QueryProcessor(context).create_sql_context_where_and_bind_values();
         if (!condition) {
             ctx.warn(queryWarning(condition.errorText()));
             return;
