@@ -1,5 +1,6 @@
 // lexoria-cli library: lists the corpus library, downloads and deletes its corpora, exports and imports it.
 #include "cli_command.h"
+#include "delegated_commands.h"
 #include "command_run.h"
 
 #include "library/available_corpora.h"
@@ -117,7 +118,6 @@ int run(const QStringList &args)
     return run.finish();
 }
 
-const cli::CommandRegistration kRegistration({"library", "list, download, delete, export and import library corpora",
-                                              &run});
+const cli::CommandRegistration kRegistration({"library", cli::delegated_summary("library"), &run});
 
 } // namespace

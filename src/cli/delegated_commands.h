@@ -16,6 +16,7 @@ inline constexpr DelegatedCommand kDelegatedCommands[] = {
     {"build", "build a corpus database from text files or a word list"},
     {"chat", "put a prompt to a chat model and print its reply"},
     {"export", "write tables of a corpus database as a zip of CSV files"},
+    {"library", "list, download, delete, export and import library corpora"},
     {"wordcloud", "draw a word cloud of a frequency list as PNG or SVG"},
 };
 
