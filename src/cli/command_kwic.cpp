@@ -8,6 +8,7 @@
 #include "engines/search_start.h"
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
@@ -177,16 +178,34 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    // The lines are written as soon as the engine hands them out, before it frees the previous result's table.
+    // The lines of a new search are written on a thread of their own while the engine stores them, the lines
+    // of a cached one as soon as the engine hands them out; either way before the previous result's table is
+    // freed.
     const std::unique_ptr<SearchEngine> engine = make_kwic_search(p, contextParams, sql);
-    int hits = 0;
+    KwicLinesPtr lines;
+    std::thread writing;
     RunContext &ctx = run.context();
+    ctx.onResultBeforeStored = [&](const QVariant &result) {
+        lines = result.value<KwicLinesPtr>();
+        writing = std::thread([&] {
+            (void)without_throwing<Status>(
+                [&] {
+                    writeLines(run.format(), *lines, p.hide_search_query);
+                    return Status();
+                },
+                "writing the lines failed");
+        });
+    };
     ctx.onResult = [&] {
-        const KwicLinesPtr lines = engine->takeResult().value<KwicLinesPtr>();
-        hits = lines ? lines->hit_count() : 0;
+        if (lines)
+            return;
+        lines = engine->takeResult().value<KwicLinesPtr>();
         writeLines(run.format(), lines ? *lines : KwicLines(p.span_size), p.hide_search_query);
     };
     run_search(*engine, ctx);
+    if (writing.joinable())
+        writing.join();
+    const int hits = lines ? lines->hit_count() : 0;
     return run.finish(hits > 0);
 }
 

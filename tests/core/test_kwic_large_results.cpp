@@ -1,6 +1,7 @@
 // Large KWIC results: a large previous result table is renamed in the rebuild and dropped after the new result
 // was handed out, so that freeing its pages does not delay the new result (what the file holds afterwards is the
-// same); in stored order ("No sort") the first lines are handed out before the rest are made.
+// same); in stored order ("No sort") the first lines are handed out before the rest are made; lines handed out
+// before they are stored are the lines, and the table, of a search that stores them first.
 #include "db/corpus_compact.h"
 #include "db/database.h"
 #include "engines/result_cache.h"
@@ -25,6 +26,21 @@ qint64 rows(const QString &path, const QString &table)
 {
     auto db = Database::open(path, OpenMode::ReadOnly);
     return db->scalar(("SELECT count(*) FROM " + table).toStdString())->toLongLong();
+}
+
+// Every row of a table in kwic_id order, one string per row.
+QStringList tableRows(const QString &path, const QString &table)
+{
+    QStringList out;
+    auto db = Database::open(path, OpenMode::ReadOnly);
+    auto stmt = db->prepare(("SELECT * FROM " + table + " ORDER BY kwic_id").toStdString());
+    while (stmt->step()) {
+        QStringList cells;
+        for (int c = 0; c < stmt->columnCount(); ++c)
+            cells << stmt->columnValue(c).toString();
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 class RetiredResults : public ::testing::Test {
@@ -114,6 +130,47 @@ TEST_F(RetiredResults, NoSortHandsOutTheFirstLinesBeforeTheRestAndSortedSearches
         expectSameFirstLines(*parts[0], *all);
         // The stored table holds the lines in the same order.
         EXPECT_EQ(rows(db, QStringLiteral("kwic")), kRetireRows + 1);
+    }
+}
+
+// The CLI prints the lines while the engine stores them (onResultBeforeStored).
+TEST(LinesHandedOutBeforeStoring, AreTheLinesAndTheTableOfASearchThatStoresThemFirst)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = kwic_fixture::buildCorpus(
+        dir.path(), QStringLiteral("c"),
+        {{QStringLiteral("a.txt"), QStringLiteral("x Dog x dog x cat x cat x bee x Apple the x")},
+         {QStringLiteral("b.txt"), QStringLiteral("cat x the Zebra x x dog")}});
+    ASSERT_FALSE(db.isEmpty());
+    for (const QString &option : {QString(), kNoSort, kSortCenterToRight}) {
+        KwicParams p = kwic_fixture::kwicParams(db, QStringLiteral("x||the"), 3);
+        if (!option.isEmpty())
+            p.sort_option = option;
+        const auto fresh = [&](bool handOut) {
+            EXPECT_TRUE(Database::open(db, OpenMode::ReadWrite)->exec("DROP TABLE IF EXISTS kwic_info"));
+            KwicLinesPtr before;
+            RunContext ctx;
+            if (handOut)
+                ctx.onResultBeforeStored = [&](const QVariant &r) { before = r.value<KwicLinesPtr>(); };
+            const KwicLinesPtr lines = run_kwic(p, {}, {}, ctx);
+            EXPECT_EQ(handOut, bool(before));
+            if (before) {
+                EXPECT_EQ(before, lines);
+            }
+            return lines ? *lines : KwicLines(p.span_size);
+        };
+        const KwicLines storedFirst = fresh(false);
+        const QStringList stored = tableRows(db, QStringLiteral("kwic"));
+        const KwicLines handedOut = fresh(true);
+        EXPECT_EQ(tableRows(db, QStringLiteral("kwic")), stored) << option.toStdString();
+        ASSERT_EQ(handedOut.hit_count(), storedFirst.hit_count());
+        ASSERT_GT(handedOut.hit_count(), 0);
+        expectSameFirstLines(handedOut, storedFirst);
+        const kwic_fixture::KwicRun cached = kwic_fixture::runKwic(p);
+        EXPECT_TRUE(cached.usedCache());
+        ASSERT_EQ(cached.lines.hit_count(), storedFirst.hit_count());
+        expectSameFirstLines(cached.lines, storedFirst);
     }
 }
 

@@ -248,6 +248,7 @@ public:
     void collect(Database &db, RunContext &ctx) override;
     FillOutcome fill(Database &db, RunContext &ctx) override;
     void read(Database &db, RunContext &ctx) override;
+    std::optional<std::vector<quint32>> handOutBeforeStoring(RunContext &ctx);
     QVariant takeResult() override { return QVariant::fromValue(takeLines()); }
     void afterResult(Database &db) override;
 
@@ -308,8 +309,41 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
     m_complete = collectLines(db, ctx, *statements, m_params.list_type, m_lines, first);
 }
 
+// Scores the collected lines, sorts them for display and hands them out (onResultBeforeStored); returns where
+// each kwic_id went, for writing the table in kwic_id order. Nothing when the lines do not hold the kwic_ids 1..n
+// in order: they are then stored, and sorted after, as usual.
+std::optional<std::vector<quint32>> KwicSearch::handOutBeforeStoring(RunContext &ctx)
+{
+    const size_t n = m_lines.lines.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (m_lines.lines[i].kwic_id != qint64(i) + 1)
+            return std::nullopt;
+    }
+    m_ranks.clear();
+    if (m_plan.needs_scores())
+        calculate_kwic_scores(m_lines, m_plan, &m_ranks);
+    sort_kwic_lines(m_lines, m_plan, &m_ranks);
+    m_ranks.clear();
+    std::vector<quint32> order(n);
+    for (size_t i = 0; i < n; ++i)
+        order[size_t(m_lines.lines[i].kwic_id - 1)] = quint32(i);
+    m_result = std::make_shared<const KwicLines>(std::move(m_lines));
+    m_lines = KwicLines(m_params.span_size);
+    ctx.onResultBeforeStored(QVariant::fromValue(m_result));
+    return order;
+}
+
 CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
 {
+    if (ctx.onResultBeforeStored) {
+        if (const auto order = handOutBeforeStoring(ctx)) {
+            if (Status st = kwic_insert_lines(db, *m_result, QStringLiteral("kwic"), &ctx.progress, &*order); !st) {
+                ctx.warn(DatabaseErrors::kQuery, st.errorText());
+                return FillOutcome::Failed;
+            }
+            return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
+        }
+    }
     // The lines of a failed search stay visible as they are but are never reused.
     if (!storeLines(db, ctx, m_lines, m_plan, m_ranks))
         return FillOutcome::Failed;
@@ -318,6 +352,8 @@ CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
 
 void KwicSearch::read(Database &db, RunContext &ctx)
 {
+    if (m_result) // handed out before it was stored
+        return;
     if (!m_collected) {
         if ((m_result = ShownLines::instance().recall(m_params.corpus_path)))
             return;

@@ -36,7 +36,8 @@ QString kwic_create_table_sql(int spanSize, const QString &table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")));
 }
 
-Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress)
+Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
+                         const std::vector<quint32> *order)
 {
     const int columns = 9 + lines.token_columns();
     // Rows go in by statements of kRowsPerInsert rows: with kwic_id AUTOINCREMENT every statement reads and
@@ -92,7 +93,7 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
         const size_t rows = i < full ? kRowsPerInsert : total - full;
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
         for (size_t r = 0; r < rows; ++r)
-            bindLine(h, 1 + int(r) * columns, lines.lines[i + r]);
+            bindLine(h, 1 + int(r) * columns, lines.lines[order ? (*order)[i + r] : i + r]);
         const int rc = sqlite3_step(h);
         sqlite3_reset(h);
         if (rc != SQLITE_DONE)
