@@ -387,6 +387,9 @@ private Q_SLOTS:
             QStringList labels, totals, saved;
             tool.onPartial = [&] {
                 labels << position->text();
+                // LEXORIA_SCREENSHOT_DIR=folder saves the tool while it is still counting.
+                if (const QString dir = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR"); !dir.isEmpty())
+                    QVERIFY(tool.grab().save(dir + "/kwic_still_counting.png"));
                 totals << tool.viewer()->findChild<QLabel *>(QStringLiteral("labelTotalHits"))->text();
                 saved << tool.save_contents().text;
                 labels << position->text();
