@@ -50,12 +50,13 @@ void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
     }
 }
 
-QByteArrayView KwicLines::cell(const KwicLine &line, int i) const
+QByteArrayView KwicLines::cell_at(quint64 place, int i) const
 {
     const int columns = token_columns();
-    if (i < 0 || i >= columns || line.cells_block >= m_cellBlocks.size())
+    const size_t block = size_t(place >> 32);
+    if (i < 0 || i >= columns || block >= m_cellBlocks.size())
         return {};
-    const char *cells = m_cellBlocks[line.cells_block].data() + line.cells_offset;
+    const char *cells = m_cellBlocks[block].data() + quint32(place);
     const char *text = cells + size_t(columns) * sizeof(quint32);
     const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
     const quint32 end = endAt(cells, i);

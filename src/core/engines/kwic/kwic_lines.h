@@ -44,8 +44,13 @@ public:
     static int token_column(const QString &name, int spanSize);
 
     // Token column i of a line (0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1)), as UTF-8.
-    QByteArrayView cell(const KwicLine &line, int i) const;
+    QByteArrayView cell(const KwicLine &line, int i) const { return cell_at(cells_place(line), i); }
     QByteArrayView cell(int row, int i) const { return cell(lines[size_t(row)], i); }
+    // Where a line's cells lie in the cell store, as one number: lines ordered by it have their cells read in
+    // the order they lie in memory.
+    static quint64 cells_place(const KwicLine &line) { return quint64(line.cells_block) << 32 | line.cells_offset; }
+    // Token column i of the line whose cells lie at `place`.
+    QByteArrayView cell_at(quint64 place, int i) const;
     // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps
     // per line first 2·S cumulative end offsets (quint32, relative to the texts), then the texts.
     void set_cells(KwicLine &line, const QByteArrayView *cells);

@@ -90,10 +90,19 @@ private:
     std::string m_bytes;
 };
 
+// The order to read the lines' cells in: by where they lie in memory. The cells are stored as the context is read, in
+// corpus order, while the lines stay in the hit statement's order, which for a wildcard is one run per matching word:
+// reading line by line would then miss the cache at every line.
+struct CellOrder {
+    std::vector<quint64> places; // per line, KwicLines::cells_place
+    std::vector<quint32> order;  // the line indexes by place; empty when the lines are in that order already
+};
+
 // The rank of every line's value at one level: lines with equal values share a rank, and ranks ascend in
 // the level's order (BINARY order; token columns by the bytes of their lower-cased forms with case off). Sorting by
 // ranks touches one small array instead of each line's text, which at a million lines is most of the time.
-std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive)
+std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &level, bool caseSensitive,
+                                const CellOrder *visit)
 {
     const size_t n = lines.lines.size();
     std::vector<quint32> ranks = large_vector<quint32>(n);
@@ -129,8 +138,13 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
         // Distinct values first, then (with case off) their lower-cased forms, each computed once, then the
         // order of those.
         ByteInterner stored;
-        for (size_t i = 0; i < n; ++i)
-            ranks[i] = stored.intern(lines.cell(lines.lines[i], level.token));
+        if (visit->order.empty()) {
+            for (size_t i = 0; i < n; ++i)
+                ranks[i] = stored.intern(lines.cell_at(visit->places[i], level.token));
+        } else {
+            for (const quint32 i : visit->order)
+                ranks[i] = stored.intern(lines.cell_at(visit->places[i], level.token));
+        }
         ByteInterner lowered;
         ByteInterner &distinct = caseSensitive ? stored : lowered;
         if (!caseSensitive) {
@@ -186,6 +200,27 @@ std::vector<quint32> orderBy(const std::vector<quint64> &keys, quint64 range)
     for (size_t i = 0; i < n; ++i)
         order[i] = from[i].index;
     return order;
+}
+
+CellOrder cellOrder(const KwicLines &lines)
+{
+    const size_t n = lines.lines.size();
+    CellOrder visit;
+    visit.places = large_vector<quint64>(n);
+    bool inOrder = true;
+    for (size_t i = 0; i < n; ++i) {
+        visit.places[i] = KwicLines::cells_place(lines.lines[i]);
+        inOrder = inOrder && (i == 0 || visit.places[i - 1] <= visit.places[i]);
+    }
+    if (!inOrder)
+        visit.order = orderBy(visit.places, *std::max_element(visit.places.begin(), visit.places.end()) + 1);
+    return visit;
+}
+
+bool hasTokenLevel(const KwicSortPlan &plan)
+{
+    return std::any_of(plan.levels.begin(), plan.levels.end(),
+                       [](const KwicSortLevel &level) { return level.kind == KwicSortLevel::Kind::Token; });
 }
 
 // Sort keys folded into one 64-bit key per line: after add(), comparing two lines' keys compares every key
@@ -325,8 +360,9 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
     // counts the lines that share those values.
     CombinedKeys combined(lines.lines.size());
     std::vector<qint64> counts;
+    const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
     for (const KwicSortLevel &level : plan.levels) {
-        std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+        std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive, &visit);
         combined.add(ranks, rangeOf(ranks));
         if (ranksOut)
             ranksOut->push_back(std::move(ranks));
@@ -352,6 +388,7 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
         return;
     CombinedKeys combined(n);
     std::vector<quint32> values = large_vector<quint32>(n);
+    const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
     for (size_t k = 0; k < plan.levels.size(); ++k) {
         const KwicSortLevel &level = plan.levels[k];
         if (plan.by_freq) {
@@ -377,7 +414,7 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
         if (known) {
             combined.add((*known)[k], rangeOf((*known)[k]));
         } else {
-            const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive);
+            const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive, &visit);
             combined.add(ranks, rangeOf(ranks));
         }
     }
