@@ -51,6 +51,15 @@ public:
     static quint64 cells_place(const KwicLine &line) { return quint64(line.cells_block) << 32 | line.cells_offset; }
     // Token column i of the line whose cells lie at `place`.
     QByteArrayView cell_at(quint64 place, int i) const;
+    // Has the processor fetch a line's cells ahead of their use (they mostly fit in two cache lines).
+    void prefetch_cells(const KwicLine &line) const
+    {
+        if (line.cells_block < m_cellBlocks.size()) {
+            const char *cells = m_cellBlocks[line.cells_block].data() + line.cells_offset;
+            __builtin_prefetch(cells);
+            __builtin_prefetch(cells + 64);
+        }
+    }
     // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps
     // per line first 2·S cumulative end offsets (quint32, relative to the texts), then the texts.
     void set_cells(KwicLine &line, const QByteArrayView *cells);

@@ -44,6 +44,7 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     // updates sqlite_sequence once, which one row per statement paid for every row.
     constexpr size_t kRowsPerInsert = 32;
     static_assert(kCheckEvery % kRowsPerInsert == 0);
+    constexpr size_t kPrefetchAhead = 16; // lines
     const auto prepareInsert = [&](size_t rows) {
         QStringList marks;
         for (int i = 0; i < columns; ++i)
@@ -92,8 +93,17 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
             return cancelled_error();
         const size_t rows = i < full ? kRowsPerInsert : total - full;
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
-        for (size_t r = 0; r < rows; ++r)
-            bindLine(h, 1 + int(r) * columns, lines.lines[order ? (*order)[i + r] : i + r]);
+        for (size_t r = 0; r < rows; ++r) {
+            const size_t k = i + r;
+            if (order) {
+                // Sorted lines written in kwic_id order: each line, and its cells, lie elsewhere in memory.
+                if (k + 2 * kPrefetchAhead < total)
+                    __builtin_prefetch(&lines.lines[(*order)[k + 2 * kPrefetchAhead]]);
+                if (k + kPrefetchAhead < total)
+                    lines.prefetch_cells(lines.lines[(*order)[k + kPrefetchAhead]]);
+            }
+            bindLine(h, 1 + int(r) * columns, lines.lines[order ? (*order)[k] : k]);
+        }
         const int rc = sqlite3_step(h);
         sqlite3_reset(h);
         if (rc != SQLITE_DONE)
