@@ -114,10 +114,10 @@ int run(const QStringList &args)
         return run.failure(corpus.errorText());
     p.corpus_format = corpus->format();
     p.list_types = corpus->list_types();
-    p.list_type = parser.isSet(listType) ? parser.value(listType).toLower() : p.list_types.value(0);
-    if (!p.list_types.contains(p.list_type))
-        return run.usageError(
-            QStringLiteral("the corpus offers the list types %1").arg(p.list_types.join(QStringLiteral(", "))));
+    const auto listTypeChosen = cli::chosen_list_type(parser, listType, p.list_types);
+    if (!listTypeChosen)
+        return run.usageError(listTypeChosen.errorText());
+    p.list_type = *listTypeChosen;
     SearchGuards guards;
     guards.refuse_empty_query = true;
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())

@@ -126,10 +126,10 @@ int run(const QStringList &args)
     for (const QString &type : corpus->list_types())
         if (NgramLexicon::list_types().contains(type))
             offered << type;
-    base.list_type = parser.isSet(listType) ? parser.value(listType).toLower() : offered.value(0);
-    if (!offered.contains(base.list_type))
-        return run.usageError(
-            QStringLiteral("the corpus offers the list types %1").arg(offered.join(QStringLiteral(", "))));
+    const auto listTypeChosen = cli::chosen_list_type(parser, listType, offered);
+    if (!listTypeChosen)
+        return run.usageError(listTypeChosen.errorText());
+    base.list_type = *listTypeChosen;
     p.list_types = offered;
     p.list_type = base.list_type;
     SearchGuards guards;

@@ -15,6 +15,16 @@ QStringList Corpus::list_types() const
     return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
 }
 
+Result<QString> chosen_list_type(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                 const QStringList &offered)
+{
+    const QString chosen = parser.isSet(option) ? parser.value(option).toLower() : offered.value(0);
+    if (!offered.contains(chosen))
+        return Error{ErrorCode::Failed,
+                     QStringLiteral("the corpus offers the list types %1").arg(offered.join(QStringLiteral(", ")))};
+    return chosen;
+}
+
 QString help_names(const QStringList &labels, bool quoted)
 {
     const QString indent(24, QLatin1Char(' '));

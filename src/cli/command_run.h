@@ -32,6 +32,11 @@ struct Corpus {
     QStringList list_types() const; // the list types of its indexer_type
 };
 
+// The list type a search command runs on: --list-type (`option`, lower-cased) when given, else the first of
+// `offered`; the usage error text ("the corpus offers the list types ...") when `offered` lacks it.
+Result<QString> chosen_list_type(const QCommandLineParser &parser, const QCommandLineOption &option,
+                                 const QStringList &offered);
+
 // Checks `path` as a corpus database (check_corpus_file, with its error texts), keeping its corpus_info row;
 // "PATH is not a raw-files corpus database" when `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);
