@@ -59,8 +59,6 @@ bool isSortColumn(const QString &column, int span)
     return fixed.contains(column) || KwicLines::token_column(column, std::max(span, 25)) >= 0;
 }
 
-constexpr size_t kPrefetchAhead = 16; // lines
-
 // Prints the lines in display order: doc id, file name, position, left context, hit, right context.
 void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
 {
@@ -79,8 +77,8 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
         const size_t total = lines.lines.size();
         for (size_t i = 0; i < total; ++i) {
             // In display order each line's cells lie elsewhere in memory.
-            if (i + kPrefetchAhead < total)
-                lines.prefetch_cells(lines.lines[i + kPrefetchAhead]);
+            if (i + KwicLines::kPrefetchAhead < total)
+                lines.prefetch_cells(lines.lines[i + KwicLines::kPrefetchAhead]);
             const KwicLine &l = lines.lines[i];
             const int hit = std::clamp(l.hit_size, 0, span);
             writer.field();

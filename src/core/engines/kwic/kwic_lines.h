@@ -51,6 +51,8 @@ public:
     static quint64 cells_place(const KwicLine &line) { return quint64(line.cells_block) << 32 | line.cells_offset; }
     // Token column i of the line whose cells lie at `place`.
     QByteArrayView cell_at(quint64 place, int i) const;
+    // How many lines ahead of their use prefetch_cells is called when lines are visited out of memory order.
+    static constexpr size_t kPrefetchAhead = 16;
     // Has the processor fetch a line's cells ahead of their use (they mostly fit in two cache lines).
     void prefetch_cells(const KwicLine &line) const
     {

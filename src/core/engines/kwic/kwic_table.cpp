@@ -44,7 +44,6 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     // updates sqlite_sequence once, which one row per statement paid for every row.
     constexpr size_t kRowsPerInsert = 32;
     static_assert(kCheckEvery % kRowsPerInsert == 0);
-    constexpr size_t kPrefetchAhead = 16; // lines
     const auto prepareInsert = [&](size_t rows) {
         QStringList marks;
         for (int i = 0; i < columns; ++i)
@@ -97,10 +96,10 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
             const size_t k = i + r;
             if (order) {
                 // Sorted lines written in kwic_id order: each line, and its cells, lie elsewhere in memory.
-                if (k + 2 * kPrefetchAhead < total)
-                    __builtin_prefetch(&lines.lines[(*order)[k + 2 * kPrefetchAhead]]);
-                if (k + kPrefetchAhead < total)
-                    lines.prefetch_cells(lines.lines[(*order)[k + kPrefetchAhead]]);
+                if (k + 2 * KwicLines::kPrefetchAhead < total)
+                    __builtin_prefetch(&lines.lines[(*order)[k + 2 * KwicLines::kPrefetchAhead]]);
+                if (k + KwicLines::kPrefetchAhead < total)
+                    lines.prefetch_cells(lines.lines[(*order)[k + KwicLines::kPrefetchAhead]]);
             }
             bindLine(h, 1 + int(r) * columns, lines.lines[order ? (*order)[k] : k]);
         }
