@@ -69,11 +69,6 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
     if (format == cli::OutputFormat::Tsv) {
         // A million lines and more: each field straight from the lines' UTF-8 cells.
         const int span = lines.span_size();
-        const auto cells = [&](const KwicLine &l, int from, int to) {
-            writer.field();
-            for (int c = from; c < to; ++c)
-                writer.append(lines.cell(l, c));
-        };
         const size_t total = lines.lines.size();
         for (size_t i = 0; i < total; ++i) {
             // In display order each line's cells lie elsewhere in memory.
@@ -87,9 +82,14 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
             writer.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
             writer.field();
             writer.append(l.doc_token_id);
-            cells(l, 0, span);
-            cells(l, span, hideHit ? span : span + hit);
-            cells(l, span + hit, 2 * span);
+            // The columns of each field lie back to back.
+            const KwicLineCells cells = lines.cells(l);
+            writer.field();
+            writer.append(cells.span(0, span));
+            writer.field();
+            writer.append(cells.span(span, hideHit ? span : span + hit));
+            writer.field();
+            writer.append(cells.span(span + hit, 2 * span));
             writer.endRow();
         }
     } else {

@@ -5,6 +5,8 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <array>
+#include <charconv>
 #include <cstdio>
 
 namespace cli {
@@ -90,11 +92,18 @@ void RowWriter::field()
 
 void RowWriter::append(QByteArrayView utf8)
 {
+    // The bytes that are escaped: tab, CR, LF, backslash and NUL.
+    static constexpr auto kEscaped = [] {
+        std::array<bool, 256> escaped{};
+        for (const unsigned char c : {'\t', '\r', '\n', '\\', '\0'})
+            escaped[c] = true;
+        return escaped;
+    }();
     const char *p = utf8.data();
     const char *end = p + utf8.size();
     while (p < end) {
         const char *plain = p;
-        while (p < end && *p != '\t' && *p != '\r' && *p != '\n' && *p != '\\' && *p != '\0')
+        while (p < end && !kEscaped[static_cast<unsigned char>(*p)])
             ++p;
         m_bytes.append(plain, p - plain);
         if (p == end)
@@ -107,6 +116,13 @@ void RowWriter::append(QByteArrayView utf8)
         default: m_bytes += "\\0"; break;
         }
     }
+}
+
+void RowWriter::append(qint64 number)
+{
+    char digits[24];
+    const auto written = std::to_chars(digits, digits + sizeof digits, number);
+    m_bytes.append(digits, written.ptr - digits);
 }
 
 void RowWriter::endRow()
@@ -123,7 +139,7 @@ void RowWriter::flushBytes(qsizetype above)
         return;
     std::fwrite(m_bytes.constData(), 1, size_t(m_bytes.size()), stdout);
     std::fflush(stdout);
-    m_bytes.clear();
+    m_bytes.resize(0); // keeps the buffer for the next piece
 }
 
 void RowWriter::write(const QList<Cell> &row)

@@ -71,7 +71,7 @@ public:
     // is made of the pieces appended after it, escaped as one text; endRow() ends the line.
     void field();
     void append(QByteArrayView utf8);
-    void append(qint64 number) { m_bytes += QByteArray::number(number); }
+    void append(qint64 number);
     void endRow();
 
 private:

@@ -11,12 +11,15 @@
 #include "query/query_processor.h"
 #include "tokens/lower_case.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <random>
 #include <set>
 #include <tuple>
 
@@ -590,17 +593,22 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
 
 // A stored table read back equals the lines written, also when it is large enough for its later half to be
 // read by a second connection (whose files and cell store the result takes over), and inside a caller's
-// transaction, where one connection reads it all.
+// transaction, where one connection reads it all. Large enough, its later rows were written by a second
+// connection into a side file and appended: inside the caller's transaction, without one, from lines sorted
+// otherwise (written in kwic_id order), and where no side file can be made.
 TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
 {
     const QString path = dir.filePath("table.db");
     auto db = Database::open(path, OpenMode::Create);
     ASSERT_TRUE(db);
-    ASSERT_TRUE(db->exec(kwic_create_table_sql(2).toStdString()));
+    // (Tables written without a transaction commit every statement: not each with a sync here.)
+    ASSERT_TRUE(db->exec("PRAGMA synchronous = OFF"));
+    for (const char *table : {"kwic", "unsorted", "no_side_file"})
+        ASSERT_TRUE(db->exec(kwic_create_table_sql(2, QString::fromLatin1(table)).toStdString()));
     KwicLines written(2);
     const QStringList words{"", "a", "Äpfel ", "the, ", "zebra."};
     QRandomGenerator rng(7);
-    for (int i = 0; i < 25000; ++i) {
+    for (int i = 0; i < 120000; ++i) {
         KwicLine line;
         line.kwic_id = i + 1;
         line.doc_id = rng.bounded(9);
@@ -622,6 +630,28 @@ TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
     Transaction writing(*db);
     ASSERT_TRUE(kwic_insert_lines(*db, written));
     ASSERT_TRUE(writing.commit());
+    // The same lines in another order, with where each kwic_id went.
+    KwicLines unsorted = written;
+    std::shuffle(unsorted.lines.begin(), unsorted.lines.end(), std::mt19937(3));
+    std::vector<quint32> order(unsorted.lines.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[size_t(unsorted.lines[i].kwic_id - 1)] = quint32(i);
+    ASSERT_TRUE(kwic_insert_lines(*db, unsorted, "unsorted", nullptr, &order));
+    {
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", dir.filePath("missing").toUtf8());
+        ASSERT_TRUE(kwic_insert_lines(*db, written, "no_side_file"));
+        qputenv("TMPDIR", tmp);
+    }
+    // The same rows as the table written on one connection.
+    for (const std::string table : {"unsorted", "no_side_file"}) {
+        EXPECT_EQ(db->scalar("SELECT count(*) FROM " + table)->toLongLong(), written.hit_count()) << table;
+        EXPECT_EQ(
+            db->scalar("SELECT count(*) FROM (SELECT * FROM kwic EXCEPT SELECT * FROM " + table + ")")->toLongLong(), 0)
+            << table;
+    }
+    EXPECT_EQ(db->scalar("SELECT seq FROM sqlite_sequence WHERE name = 'unsorted'")->toLongLong(), written.hit_count());
+    EXPECT_EQ(QDir(QDir::tempPath()).entryList({"lexoria-kwic-*"}), QStringList());
 
     const auto expectSame = [&](const KwicLines &read) {
         ASSERT_EQ(read.hit_count(), written.hit_count());

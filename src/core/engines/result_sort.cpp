@@ -1,7 +1,11 @@
 // Implements the sort option tables and the ordering and competition ranking of result rows.
 #include "engines/result_sort.h"
 
+#include "engines/large_memory.h"
+
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <numeric>
 
 QStringList sort_option_texts(std::span<const SortOption> table)
@@ -49,4 +53,46 @@ RankedOrder rank_order(const std::vector<RankKey> &keys, bool text, bool ascendi
         ranked.ranks[i] = tied ? ranked.ranks[i - 1] : qint64(i) + 1;
     }
     return ranked;
+}
+
+namespace {
+
+template<typename Key>
+std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range)
+{
+    struct Entry {
+        Key key;
+        quint32 index;
+    };
+    constexpr int kDigitBits = 11;
+    constexpr size_t kBuckets = size_t(1) << kDigitBits;
+    const size_t n = keys.size();
+    std::vector<Entry> from = large_vector<Entry>(n);
+    std::vector<Entry> to = large_vector<Entry>(n);
+    for (size_t i = 0; i < n; ++i)
+        from[i] = {Key(keys[i]), quint32(i)};
+    const int bits = range > 1 ? 64 - std::countl_zero(range - 1) : 0;
+    for (int shift = 0; shift < bits; shift += kDigitBits) {
+        std::array<size_t, kBuckets> start{};
+        for (const Entry &e : from)
+            ++start[size_t(e.key >> shift) & (kBuckets - 1)];
+        size_t sum = 0;
+        for (size_t &c : start)
+            sum += std::exchange(c, sum);
+        for (const Entry &e : from)
+            to[start[size_t(e.key >> shift) & (kBuckets - 1)]++] = e;
+        from.swap(to);
+    }
+    std::vector<quint32> order = large_vector<quint32>(n);
+    for (size_t i = 0; i < n; ++i)
+        order[i] = from[i].index;
+    return order;
+}
+
+} // namespace
+
+std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range)
+{
+    // Keys of 32 bits halve the memory the passes go through.
+    return range <= (quint64(1) << 32) ? radixOrder<quint32>(keys, range) : radixOrder<quint64>(keys, range);
 }

@@ -23,6 +23,11 @@ QStringList sort_option_keys(std::span<const SortOption> table);
 // The key of an entry; `fallback` for an entry the table lacks.
 QString sort_option_key(std::span<const SortOption> table, const QString &option, const QString &fallback);
 
+// The indexes 0 .. keys.size() − 1 in the order of their keys, each below `range`; equal keys keep their index
+// order. A least-significant-digit radix sort: a few linear passes instead of a comparison sort, for a million
+// keys and more (at most 2^32).
+std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range);
+
 // One row's sort key: a text as UTF-8 (whose byte order is code point order) or a number; `null` (a null text, a
 // NaN) is smaller than every other key, as NULL is in SQLite.
 struct RankKey {

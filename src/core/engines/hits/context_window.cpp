@@ -4,9 +4,11 @@
 
 #include "db/database.h"
 #include "db/read_beside.h"
+#include "engines/result_sort.h"
 #include "progress.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -53,7 +55,8 @@ struct ContextWindowReader::Impl {
         impl->db = &db;
         impl->first = first;
         impl->width = std::max(width, 0);
-        impl->ring.resize(size_t(std::max(impl->width, 1)));
+        // A power of two at least as large as the window: a row's slot is then its key's low bits.
+        impl->ring.resize(std::bit_ceil(size_t(std::max(impl->width, 1))));
         for (WindowRow &row : impl->ring)
             row.ends.resize(size_t(columns.size()));
         impl->columns = columns;
@@ -76,7 +79,7 @@ struct ContextWindowReader::Impl {
         return impl;
     }
 
-    WindowRow &slot(qint64 key) { return ring[size_t(((key % width) + width) % width)]; }
+    WindowRow &slot(qint64 key) { return ring[size_t(key) & (ring.size() - 1)]; }
 
     // Reads rows with keys lo..hi (rowids, or ids in id mode) into the ring. The statement runs on from its
     // last row when lo lies a few rows ahead of it (neighbouring hits of a frequent word), which costs less
@@ -284,7 +287,7 @@ struct ContextWindowReader::Impl {
             }
             if (rowidOnly && (!*read || hit.doc_id < 0))
                 continue;
-            sink.window(part, *k, HitWindow(hit, ring.data(), width, firstKey));
+            sink.window(part, *k, HitWindow(hit, ring.data(), ring.size(), width, firstKey));
         }
         stop();
         return {};
@@ -316,11 +319,21 @@ Status ContextWindowReader::read(const std::vector<Hit> &hits, bool rowidOnly, W
     Impl &impl = *d;
     // In corpus order: a statement gives its hits in several runs (a wildcard one per matching word), and
     // sweeping the corpus once reads each page once instead of once per run.
-    std::vector<quint32> order(hits.size());
-    std::iota(order.begin(), order.end(), quint32(0));
-    const auto byRowid = [&](quint32 a, quint32 b) { return hits[a].rowid < hits[b].rowid; };
-    if (!std::is_sorted(order.begin(), order.end(), byRowid))
-        std::stable_sort(order.begin(), order.end(), byRowid);
+    std::vector<quint32> order;
+    const auto byRowid = [](const Hit &a, const Hit &b) { return a.rowid < b.rowid; };
+    if (std::is_sorted(hits.begin(), hits.end(), byRowid)) {
+        order.resize(hits.size());
+        std::iota(order.begin(), order.end(), quint32(0));
+    } else {
+        const qint64 lowest = std::min_element(hits.begin(), hits.end(), byRowid)->rowid;
+        std::vector<quint64> keys(hits.size());
+        quint64 range = 1;
+        for (size_t i = 0; i < hits.size(); ++i) {
+            keys[i] = quint64(hits[i].rowid - lowest);
+            range = std::max(range, keys[i] + 1);
+        }
+        order = radix_order(keys, range);
+    }
     // A large list has the later half of its hits read by the helper on another thread meanwhile.
     constexpr size_t kHelpFrom = 256; // hits; below that starting the helper's thread costs more than it saves
     const quint32 *begin = order.data();

@@ -37,8 +37,9 @@ struct WindowRow {
 // The window of one hit: `size()` rows, row i at offset first + i from the hit's first token.
 class HitWindow {
 public:
-    HitWindow(const Hit &hit, const WindowRow *ring, int width, qint64 firstKey)
-        : m_hit(hit), m_ring(ring), m_width(width), m_firstKey(firstKey)
+    // `ring` holds the rows by key, a row of key k in slot k mod ringSize (a power of two).
+    HitWindow(const Hit &hit, const WindowRow *ring, size_t ringSize, int width, qint64 firstKey)
+        : m_hit(hit), m_ring(ring), m_mask(ringSize - 1), m_width(width), m_firstKey(firstKey)
     {
     }
     // The hit, with its id, document and position (also for a rowid_only statement's hit).
@@ -49,13 +50,14 @@ public:
     const WindowRow *row(int i) const
     {
         const qint64 key = m_firstKey + i;
-        const WindowRow &r = m_ring[size_t(((key % m_width) + m_width) % m_width)];
+        const WindowRow &r = m_ring[size_t(key) & m_mask];
         return r.key == key && r.doc_id == m_hit.doc_id ? &r : nullptr;
     }
 
 private:
     const Hit &m_hit;
     const WindowRow *m_ring;
+    size_t m_mask;
     int m_width;
     qint64 m_firstKey;
 };

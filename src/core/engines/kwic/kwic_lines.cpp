@@ -12,13 +12,6 @@ namespace {
 constexpr size_t kFirstCellBlockBytes = size_t(64) << 10;
 constexpr size_t kLargestCellBlockBytes = size_t(16) << 20;
 
-quint32 endAt(const char *cells, int i)
-{
-    quint32 v;
-    std::memcpy(&v, cells + size_t(i) * sizeof(quint32), sizeof(quint32));
-    return v;
-}
-
 } // namespace
 
 void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
@@ -48,19 +41,6 @@ void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
         end += quint32(cells[c].size());
         std::memcpy(ends + size_t(c) * sizeof(quint32), &end, sizeof(quint32));
     }
-}
-
-QByteArrayView KwicLines::cell_at(quint64 place, int i) const
-{
-    const int columns = token_columns();
-    const size_t block = size_t(place >> 32);
-    if (i < 0 || i >= columns || block >= m_cellBlocks.size())
-        return {};
-    const char *cells = m_cellBlocks[block].data() + quint32(place);
-    const char *text = cells + size_t(columns) * sizeof(quint32);
-    const quint32 begin = i == 0 ? 0 : endAt(cells, i - 1);
-    const quint32 end = endAt(cells, i);
-    return QByteArrayView(text + begin, qsizetype(end - begin));
 }
 
 QStringList KwicLines::column_names(int spanSize)

@@ -9,8 +9,41 @@
 #include <QStringList>
 #include <QVariant>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <vector>
+
+// The token columns of one line as they lie in the cell store: per column the end of its text (quint32,
+// cumulative), then the texts back to back. Valid while the KwicLines that holds them lives.
+class KwicLineCells {
+public:
+    KwicLineCells() = default;
+    KwicLineCells(const char *stored, int columns)
+        : m_ends(stored), m_text(stored + size_t(columns) * sizeof(quint32)), m_columns(columns)
+    {
+    }
+    // Column i, or the empty text outside 0 .. columns − 1.
+    QByteArrayView operator[](int i) const { return span(i, i + 1); }
+    // Columns from .. to − 1 back to back, as one text.
+    QByteArrayView span(int from, int to) const
+    {
+        if (from < 0 || to > m_columns || from >= to)
+            return {};
+        const quint32 begin = from == 0 ? 0 : endAt(from - 1);
+        return QByteArrayView(m_text + begin, qsizetype(endAt(to - 1) - begin));
+    }
+
+private:
+    quint32 endAt(int i) const
+    {
+        quint32 v;
+        std::memcpy(&v, m_ends + size_t(i) * sizeof(quint32), sizeof(quint32));
+        return v;
+    }
+    const char *m_ends = nullptr;
+    const char *m_text = nullptr;
+    int m_columns = 0;
+};
 
 // One line of the kwic table. Its token columns (LS..L1, R0..R(S-1)) live in the cell store of the
 // KwicLines that holds the line (see KwicLines::cell), so that a line is a small record without its own
@@ -44,22 +77,31 @@ public:
     static int token_column(const QString &name, int spanSize);
 
     // Token column i of a line (0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1)), as UTF-8.
-    QByteArrayView cell(const KwicLine &line, int i) const { return cell_at(cells_place(line), i); }
+    QByteArrayView cell(const KwicLine &line, int i) const { return cells(line)[i]; }
+    // Every token column of a line; for the columns of a million lines, where looking each up costs.
+    KwicLineCells cells(const KwicLine &line) const { return cells_at(cells_place(line)); }
     QByteArrayView cell(int row, int i) const { return cell(lines[size_t(row)], i); }
     // Where a line's cells lie in the cell store, as one number: lines ordered by it have their cells read in
     // the order they lie in memory.
     static quint64 cells_place(const KwicLine &line) { return quint64(line.cells_block) << 32 | line.cells_offset; }
-    // Token column i of the line whose cells lie at `place`.
-    QByteArrayView cell_at(quint64 place, int i) const;
+    // The token columns of the line whose cells lie at `place` (none for a place outside the store).
+    KwicLineCells cells_at(quint64 place) const
+    {
+        const size_t block = size_t(place >> 32);
+        return block < m_cellBlocks.size() ? KwicLineCells(m_cellBlocks[block].data() + quint32(place), token_columns())
+                                           : KwicLineCells();
+    }
+    QByteArrayView cell_at(quint64 place, int i) const { return cells_at(place)[i]; }
     // How many lines ahead of their use prefetch_cells is called when lines are visited out of memory order.
     static constexpr size_t kPrefetchAhead = 16;
-    // Has the processor fetch a line's cells ahead of their use (they mostly fit in two cache lines).
+    // Has the processor fetch a line's cells ahead of their use (with a span of 10 they mostly fit in four
+    // cache lines).
     void prefetch_cells(const KwicLine &line) const
     {
         if (line.cells_block < m_cellBlocks.size()) {
             const char *cells = m_cellBlocks[line.cells_block].data() + line.cells_offset;
-            __builtin_prefetch(cells);
-            __builtin_prefetch(cells + 64);
+            for (int k = 0; k < 4; ++k)
+                __builtin_prefetch(cells + 64 * k);
         }
     }
     // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps

@@ -2,6 +2,7 @@
 #include "engines/kwic/kwic_sort.h"
 
 #include "engines/large_memory.h"
+#include "engines/result_sort.h"
 #include "tokens/lower_case.h"
 
 #include <QHash>
@@ -169,39 +170,6 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
     return ranks;
 }
 
-// The line indexes in the order of their keys (each below `range`); equal keys keep their index order.
-// A least-significant-digit radix sort: a few linear passes instead of a comparison sort.
-std::vector<quint32> orderBy(const std::vector<quint64> &keys, quint64 range)
-{
-    struct Entry {
-        quint64 key;
-        quint32 index;
-    };
-    constexpr int kDigitBits = 11;
-    constexpr size_t kBuckets = size_t(1) << kDigitBits;
-    const size_t n = keys.size();
-    std::vector<Entry> from = large_vector<Entry>(n);
-    std::vector<Entry> to = large_vector<Entry>(n);
-    for (size_t i = 0; i < n; ++i)
-        from[i] = {keys[i], quint32(i)};
-    const int bits = range > 1 ? 64 - std::countl_zero(range - 1) : 0;
-    for (int shift = 0; shift < bits; shift += kDigitBits) {
-        std::array<size_t, kBuckets> start{};
-        for (const Entry &e : from)
-            ++start[size_t(e.key >> shift) & (kBuckets - 1)];
-        size_t sum = 0;
-        for (size_t &c : start)
-            sum += std::exchange(c, sum);
-        for (const Entry &e : from)
-            to[start[size_t(e.key >> shift) & (kBuckets - 1)]++] = e;
-        from.swap(to);
-    }
-    std::vector<quint32> order = large_vector<quint32>(n);
-    for (size_t i = 0; i < n; ++i)
-        order[i] = from[i].index;
-    return order;
-}
-
 CellOrder cellOrder(const KwicLines &lines)
 {
     const size_t n = lines.lines.size();
@@ -213,7 +181,7 @@ CellOrder cellOrder(const KwicLines &lines)
         inOrder = inOrder && (i == 0 || visit.places[i - 1] <= visit.places[i]);
     }
     if (!inOrder)
-        visit.order = orderBy(visit.places, *std::max_element(visit.places.begin(), visit.places.end()) + 1);
+        visit.order = radix_order(visit.places, *std::max_element(visit.places.begin(), visit.places.end()) + 1);
     return visit;
 }
 
@@ -243,7 +211,7 @@ public:
     // Replaces every key by its rank among the distinct keys (same order, range at most the line count).
     void densify()
     {
-        const std::vector<quint32> order = orderBy(m_keys, m_range);
+        const std::vector<quint32> order = radix_order(m_keys, m_range);
         quint64 rank = 0;
         quint64 previous = 0;
         for (size_t k = 0; k < order.size(); ++k) {
@@ -418,5 +386,5 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
             combined.add(ranks, rangeOf(ranks));
         }
     }
-    applyOrder(lines, orderBy(combined.keys(), combined.range()));
+    applyOrder(lines, radix_order(combined.keys(), combined.range()));
 }

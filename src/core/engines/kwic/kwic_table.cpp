@@ -6,6 +6,9 @@
 #include "engines/large_memory.h"
 #include "progress.h"
 
+#include <QDir>
+#include <QTemporaryFile>
+#include <QThread>
 #include <algorithm>
 #include <optional>
 #include <thread>
@@ -36,8 +39,11 @@ QString kwic_create_table_sql(int spanSize, const QString &table)
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table), columns.join(QStringLiteral(", ")));
 }
 
-Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
-                         const std::vector<quint32> *order)
+namespace {
+
+// Writes rows from .. to − 1 (in kwic_id order) of `lines` into `table` on `db`; see kwic_insert_lines.
+Status insertRows(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
+                  const std::vector<quint32> *order, size_t from, size_t to)
 {
     const int columns = 9 + lines.token_columns();
     // Rows go in by statements of kRowsPerInsert rows: with kwic_id AUTOINCREMENT every statement reads and
@@ -70,16 +76,17 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
             else
                 sqlite3_bind_null(h, first + 6 + k);
         }
+        const KwicLineCells cells = lines.cells(line);
         for (int c = 0; c < columns - 9; ++c) {
-            const QByteArrayView v = lines.cell(line, c);
+            const QByteArrayView v = cells[c];
             sqlite3_bind_text(h, first + 9 + c, v.data() ? v.data() : "", int(v.size()), SQLITE_STATIC);
         }
     };
     // Statements of kRowsPerInsert rows, then one for the remaining rows.
     const size_t total = lines.lines.size();
-    const size_t full = total / kRowsPerInsert * kRowsPerInsert;
+    const size_t full = from + (to - from) / kRowsPerInsert * kRowsPerInsert;
     Statement statements[2];
-    for (const auto &[index, rows] : {std::pair{0, full > 0 ? kRowsPerInsert : 0}, std::pair{1, total - full}}) {
+    for (const auto &[index, rows] : {std::pair{0, full > from ? kRowsPerInsert : 0}, std::pair{1, to - full}}) {
         if (rows == 0)
             continue;
         auto prepared = prepareInsert(rows);
@@ -87,10 +94,10 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
             return prepared.error();
         statements[index] = std::move(*prepared);
     }
-    for (size_t i = 0; i < total;) {
-        if (i > 0 && i % kCheckEvery == 0 && cancelled(progress))
+    for (size_t i = from; i < to;) {
+        if (i > from && (i - from) % kCheckEvery == 0 && cancelled(progress))
             return cancelled_error();
-        const size_t rows = i < full ? kRowsPerInsert : total - full;
+        const size_t rows = i < full ? kRowsPerInsert : to - full;
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
         for (size_t r = 0; r < rows; ++r) {
             const size_t k = i + r;
@@ -110,6 +117,82 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
         i += rows;
     }
     return {};
+}
+
+// Writes rows from .. to − 1 into a kwic table of a new database file at `path`, on a connection of its own.
+Status writeSideFile(const QString &path, const KwicLines &lines, const Progress *progress,
+                     const std::vector<quint32> *order, size_t from, size_t to)
+{
+    auto side = Database::open(path, OpenMode::Create);
+    if (!side)
+        return side.error();
+    // A scratch file, read once and removed: nothing to recover after a crash. Large pages: fewer reads.
+    if (Status st = side->exec("PRAGMA page_size = 65536; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; BEGIN");
+        !st)
+        return st;
+    if (Status st = side->exec(kwic_create_table_sql(lines.span_size()).toStdString()); !st)
+        return st;
+    if (Status st = insertRows(*side, lines, QStringLiteral("kwic"), progress, order, from, to); !st)
+        return st;
+    return side->exec("COMMIT");
+}
+
+// Appends the rows of the side file's kwic table to `table`: SQLite copies each stored record as it is.
+Status appendSideFile(Database &db, const QString &path, const QString &table)
+{
+    auto attach = db.prepare("ATTACH ?1 AS kwic_side");
+    if (!attach)
+        return attach.error();
+    attach->bind(1, path);
+    if (Status st = attach->exec(); !st)
+        return st;
+    const Status appended = db.exec(
+        QStringLiteral("INSERT INTO %1 SELECT * FROM kwic_side.kwic").arg(quoteIdentifier(table)).toStdString());
+    // Inside the caller's transaction the side file stays attached (its read lock lasts as long) until the
+    // connection closes; removing the file meanwhile is harmless, nothing reads it again.
+    (void)db.exec("DETACH kwic_side");
+    return appended;
+}
+
+} // namespace
+
+Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
+                         const std::vector<quint32> *order)
+{
+    const size_t total = lines.lines.size();
+    // A large result has its later rows written meanwhile by a second connection on another thread into a side
+    // file, whose records SQLite then appends by copying them, at a third of the cost of inserting them. With
+    // two cores the search's own connection keeps more of the rows, the other core also writing the lines out.
+    constexpr size_t kSplitFrom = 100'000; // rows
+    const int cores = QThread::idealThreadCount();
+    if (total < kSplitFrom || cores < 2)
+        return insertRows(db, lines, table, progress, order, 0, total);
+    const size_t split = cores == 2 ? total * 5 / 8 : total / 2;
+    QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("lexoria-kwic-XXXXXX.db")));
+    if (!file.open())
+        return insertRows(db, lines, table, progress, order, 0, total);
+    file.close();
+    Status written;
+    {
+        std::jthread writing([&] {
+            written = without_throwing<Status>(
+                [&] { return writeSideFile(file.fileName(), lines, progress, order, split, total); },
+                "the side file could not be written");
+        });
+        if (Status st = insertRows(db, lines, table, progress, order, 0, split); !st)
+            return st;
+    }
+    if (cancelled(progress))
+        return cancelled_error();
+    const bool inTransaction = sqlite3_get_autocommit(db.handle()) == 0;
+    const Status appended = written ? appendSideFile(db, file.fileName(), table) : written;
+    if (appended)
+        return {};
+    // Should the side file fail, the rows go in here, unless the failure ended the caller's transaction (the rows
+    // written so far went with it).
+    if (inTransaction && sqlite3_get_autocommit(db.handle()) != 0)
+        return appended;
+    return insertRows(db, lines, table, progress, order, split, total);
 }
 
 namespace {
