@@ -8,7 +8,6 @@
 #include "engines/search_start.h"
 
 #include <algorithm>
-#include <thread>
 
 namespace {
 
@@ -59,9 +58,11 @@ bool isSortColumn(const QString &column, int span)
     return fixed.contains(column) || KwicLines::token_column(column, std::max(span, 25)) >= 0;
 }
 
-// Prints the lines in display order: doc id, file name, position, left context, hit, right context.
-void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
+// Prints the lines in display order (row k is lines.lines[order[k]] with an order, else row k): doc id, file
+// name, position, left context, hit, right context.
+void writeLines(cli::OutputFormat format, const KwicLines &lines, const std::vector<quint32> *order, bool hideHit)
 {
+    const auto at = [&](size_t row) { return order ? size_t((*order)[row]) : row; };
     cli::RowWriter writer(format,
                           {QStringLiteral("doc_id"), QStringLiteral("file_name"), QStringLiteral("position"),
                            QStringLiteral("left"), QStringLiteral("hit"), QStringLiteral("right")},
@@ -71,10 +72,12 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
         const int span = lines.span_size();
         const size_t total = lines.lines.size();
         for (size_t i = 0; i < total; ++i) {
-            // In display order each line's cells lie elsewhere in memory.
+            // In display order each line, and its cells, lie elsewhere in memory.
+            if (order && i + 2 * KwicLines::kPrefetchAhead < total)
+                __builtin_prefetch(&lines.lines[at(i + 2 * KwicLines::kPrefetchAhead)]);
             if (i + KwicLines::kPrefetchAhead < total)
-                lines.prefetch_cells(lines.lines[i + KwicLines::kPrefetchAhead]);
-            const KwicLine &l = lines.lines[i];
+                lines.prefetch_cells(lines.lines[at(i + KwicLines::kPrefetchAhead)]);
+            const KwicLine &l = lines.lines[at(i)];
             const int hit = std::clamp(l.hit_size, 0, span);
             writer.field();
             writer.append(l.doc_id);
@@ -93,7 +96,8 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, bool hideHit)
             writer.endRow();
         }
     } else {
-        for (int i = 0; i < lines.hit_count(); ++i) {
+        for (size_t row = 0; row < lines.lines.size(); ++row) {
+            const int i = int(at(row));
             const KwicLine &l = lines.lines[size_t(i)];
             writer.write({l.doc_id, lines.file_name(i), l.doc_token_id, lines.left_text(i),
                           hideHit ? QString() : lines.hit_text(i), lines.right_text(i)});
@@ -183,34 +187,27 @@ int run(const QStringList &args)
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())
         return run.failure(refused);
 
-    // The lines of a new search are written on a thread of their own while the engine stores them, the lines
-    // of a cached one as soon as the engine hands them out; either way before the previous result's table is
-    // freed.
+    // The lines of a new search are written while the engine stores them (on the thread it hands them out on),
+    // the lines of a cached one as soon as the engine hands them out; either way before the previous result's
+    // table is freed.
     const std::unique_ptr<SearchEngine> engine = make_kwic_search(p, contextParams, sql);
-    KwicLinesPtr lines;
-    std::thread writing;
+    int hits = 0;
+    bool written = false;
     RunContext &ctx = run.context();
     ctx.onResultBeforeStored = [&](const QVariant &result) {
-        lines = result.value<KwicLinesPtr>();
-        writing = std::thread([&] {
-            (void)without_throwing<Status>(
-                [&] {
-                    writeLines(run.format(), *lines, p.hide_search_query);
-                    return Status();
-                },
-                "writing the lines failed");
-        });
+        const auto view = result.value<KwicLinesView>();
+        written = true;
+        hits = view.lines->hit_count();
+        writeLines(run.format(), *view.lines, view.order, p.hide_search_query);
     };
     ctx.onResult = [&] {
-        if (lines)
+        if (written)
             return;
-        lines = engine->takeResult().value<KwicLinesPtr>();
-        writeLines(run.format(), lines ? *lines : KwicLines(p.span_size), p.hide_search_query);
+        const auto lines = engine->takeResult().value<KwicLinesPtr>();
+        hits = lines ? lines->hit_count() : 0;
+        writeLines(run.format(), lines ? *lines : KwicLines(p.span_size), nullptr, p.hide_search_query);
     };
     run_search(*engine, ctx);
-    if (writing.joinable())
-        writing.join();
-    const int hits = lines ? lines->hit_count() : 0;
     return run.finish(hits > 0);
 }
 

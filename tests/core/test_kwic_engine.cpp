@@ -4,6 +4,7 @@
 #include "db/sql_functions.h"
 #include "engines/database_errors.h"
 #include "engines/hits/hit_statement.h"
+#include "engines/kwic/kwic_sort.h"
 #include "engines/kwic/kwic_table.h"
 #include "engines/save_file_tables.h"
 #include "kwic_fixture.h"
@@ -17,6 +18,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -594,8 +596,8 @@ TEST_F(KwicEngineTest, SameRowsAsSelfJoinAndSameOrderAsSql)
 // A stored table read back equals the lines written, also when it is large enough for its later half to be
 // read by a second connection (whose files and cell store the result takes over), and inside a caller's
 // transaction, where one connection reads it all. Large enough, its later rows were written by a second
-// connection into a side file and appended: inside the caller's transaction, without one, from lines sorted
-// otherwise (written in kwic_id order), and where no side file can be made.
+// connection into a side file and appended: inside the caller's transaction, without one, from lines in
+// another order, and where no side file can be made.
 TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
 {
     const QString path = dir.filePath("table.db");
@@ -630,13 +632,10 @@ TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
     Transaction writing(*db);
     ASSERT_TRUE(kwic_insert_lines(*db, written));
     ASSERT_TRUE(writing.commit());
-    // The same lines in another order, with where each kwic_id went.
+    // The same lines in another order.
     KwicLines unsorted = written;
     std::shuffle(unsorted.lines.begin(), unsorted.lines.end(), std::mt19937(3));
-    std::vector<quint32> order(unsorted.lines.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[size_t(unsorted.lines[i].kwic_id - 1)] = quint32(i);
-    ASSERT_TRUE(kwic_insert_lines(*db, unsorted, "unsorted", nullptr, &order));
+    ASSERT_TRUE(kwic_insert_lines(*db, unsorted, "unsorted"));
     {
         const QByteArray tmp = qgetenv("TMPDIR");
         qputenv("TMPDIR", dir.filePath("missing").toUtf8());
@@ -669,8 +668,24 @@ TEST_F(KwicEngineTest, LargeTableReadsBackAsWritten)
     auto fresh = Database::open(path, OpenMode::ReadOnly);
     ASSERT_TRUE(fresh);
     expectSame(kwic_read_table(*fresh, 2).value());
-    Transaction caller(*fresh);
-    expectSame(kwic_read_table(*fresh, 2).value());
+    {
+        Transaction caller(*fresh);
+        expectSame(kwic_read_table(*fresh, 2).value());
+    }
+
+    // The scores of lines this many (their levels ranked on threads of their own) count what GROUP BY counts.
+    const KwicSortPlan plan = KwicSortPlan::make("R0", "L1", "R1", "freq", "Custom", false, 2);
+    calculate_kwic_scores(unsorted, plan);
+    std::vector<std::array<qint64, 3>> counted(unsorted.lines.size() + 1);
+    auto grouped = fresh->prepare(
+        "SELECT kwic_id, count(*) OVER (PARTITION BY LOWER(R0)),"
+        " count(*) OVER (PARTITION BY LOWER(R0), LOWER(L1)),"
+        " count(*) OVER (PARTITION BY LOWER(R0), LOWER(L1), LOWER(R1)) FROM kwic");
+    ASSERT_TRUE(grouped);
+    while (grouped->step())
+        counted[size_t(grouped->columnInt(0))] = {grouped->columnInt(1), grouped->columnInt(2), grouped->columnInt(3)};
+    for (const KwicLine &line : unsorted.lines)
+        ASSERT_EQ(line.scores, counted[size_t(line.kwic_id)]) << line.kwic_id;
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 // before they are stored are the lines, and the table, of a search that stores them first.
 #include "db/corpus_compact.h"
 #include "db/database.h"
+#include "engines/kwic/kwic_sort.h"
 #include "engines/result_cache.h"
 #include "kwic_fixture.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -149,15 +151,18 @@ TEST(LinesHandedOutBeforeStoring, AreTheLinesAndTheTableOfASearchThatStoresThemF
             p.sort_option = option;
         const auto fresh = [&](bool handOut) {
             EXPECT_TRUE(Database::open(db, OpenMode::ReadWrite)->exec("DROP TABLE IF EXISTS kwic_info"));
-            KwicLinesPtr before;
+            std::optional<KwicLines> before; // the lines handed out, put in their display order
             RunContext ctx;
             if (handOut)
-                ctx.onResultBeforeStored = [&](const QVariant &r) { before = r.value<KwicLinesPtr>(); };
+                ctx.onResultBeforeStored = [&](const QVariant &r) {
+                    const auto view = r.value<KwicLinesView>();
+                    before = *view.lines;
+                    kwic_apply_order(*before, *view.order);
+                };
             const KwicLinesPtr lines = run_kwic(p, {}, {}, ctx);
-            EXPECT_EQ(handOut, bool(before));
-            if (before) {
-                EXPECT_EQ(before, lines);
-            }
+            EXPECT_EQ(handOut, before.has_value());
+            if (before && lines)
+                expectSameFirstLines(*before, *lines);
             return lines ? *lines : KwicLines(p.span_size);
         };
         const KwicLines storedFirst = fresh(false);

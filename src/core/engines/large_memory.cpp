@@ -24,6 +24,24 @@ void advise_huge_pages(const void *data, std::size_t bytes)
 #endif
 }
 
+std::jthread populate_pages(const void *data, std::size_t bytes)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t kPage = 4096;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
+    if (!data || end <= begin || std::thread::hardware_concurrency() < 2)
+        return {};
+    // (An older kernel refuses the advice: the caller's writes then fault the pages in as before.)
+    return std::jthread(
+        [begin, end] { (void)madvise(reinterpret_cast<void *>(begin), end - begin, MADV_POPULATE_WRITE); });
+#else
+    (void)data;
+    (void)bytes;
+    return {};
+#endif
+}
+
 void keep_freed_heap_memory()
 {
 #ifdef __GLIBC__

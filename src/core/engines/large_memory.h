@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstddef>
+#include <thread>
 #include <vector>
 
 // Asks the kernel to back the whole 2 MiB pages inside [data, data + bytes) with huge pages. Does nothing
 // where that is not offered; never fails.
 void advise_huge_pages(const void *data, std::size_t bytes);
+
+// Has another thread make the pages of [data, data + bytes) present while the caller goes on, so that its
+// first writes to them do not each wait for the system to clear a fresh page; the thread ends with the returned
+// object (joined by its destructor). Does nothing where that is not offered, or on a single core.
+std::jthread populate_pages(const void *data, std::size_t bytes);
 
 // Room for `capacity` elements, advised before anything touches it.
 template<class T>

@@ -22,9 +22,10 @@ struct RunContext {
     // A first part of the result in its final order while the rest is still being made (KWIC with "No sort":
     // the first lines); the whole result follows through onResult. Unset: no part is made.
     std::function<void(const QVariant &)> onPartialResult;
-    // The whole result before its tables are written (KWIC lines of a new search), so that a caller that only
-    // prints them can do so on another thread while the run writes the tables; onResult follows as usual. The
-    // caller must not read the result tables before the run has ended. Unset: the result comes with onResult.
+    // The whole result while its tables are written (KWIC lines of a new search, as a KwicLinesView valid during
+    // the call), called on another thread, so that a caller that only prints them can do so meanwhile; the run
+    // ends after the call returns, and onResult follows as usual. The caller must not read the result tables
+    // before the run has ended. Unset: the result comes with onResult.
     std::function<void(const QVariant &)> onResultBeforeStored;
     RunControl *control = nullptr; // the run's control (run_search sets it), for nested runs
 

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -248,7 +249,7 @@ public:
     void collect(Database &db, RunContext &ctx) override;
     FillOutcome fill(Database &db, RunContext &ctx) override;
     void read(Database &db, RunContext &ctx) override;
-    std::optional<std::vector<quint32>> handOutBeforeStoring(RunContext &ctx);
+    std::optional<FillOutcome> storeWhileHandingOut(Database &db, RunContext &ctx);
     QVariant takeResult() override { return QVariant::fromValue(takeLines()); }
     void afterResult(Database &db) override;
 
@@ -309,10 +310,10 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
     m_complete = collectLines(db, ctx, *statements, m_params.list_type, m_lines, first);
 }
 
-// Scores the collected lines, sorts them for display and hands them out (onResultBeforeStored); returns where
-// each kwic_id went, for writing the table in kwic_id order. Nothing when the lines do not hold the kwic_ids 1..n
-// in order: they are then stored, and sorted after, as usual.
-std::optional<std::vector<quint32>> KwicSearch::handOutBeforeStoring(RunContext &ctx)
+// Scores the collected lines and writes them to kwic in kwic_id order while another thread sorts them for
+// display and hands them out through onResultBeforeStored; then puts them in that order. Nothing when the lines
+// do not hold the kwic_ids 1..n in order: they are then stored, and sorted after, as usual.
+std::optional<CachedSearch::FillOutcome> KwicSearch::storeWhileHandingOut(Database &db, RunContext &ctx)
 {
     const size_t n = m_lines.lines.size();
     for (size_t i = 0; i < n; ++i) {
@@ -322,27 +323,40 @@ std::optional<std::vector<quint32>> KwicSearch::handOutBeforeStoring(RunContext 
     m_ranks.clear();
     if (m_plan.needs_scores())
         calculate_kwic_scores(m_lines, m_plan, &m_ranks);
-    sort_kwic_lines(m_lines, m_plan, &m_ranks);
+    // From here until both are done the lines are only read.
+    std::optional<std::vector<quint32>> order;
+    Status stored;
+    {
+        std::jthread handing([&] {
+            (void)without_throwing<Status>(
+                [&] {
+                    order = kwic_display_order(m_lines, m_plan, &m_ranks);
+                    ctx.onResultBeforeStored(QVariant::fromValue(KwicLinesView{&m_lines, &*order}));
+                    return Status();
+                },
+                "the lines could not be handed out");
+        });
+        stored = kwic_insert_lines(db, m_lines, QStringLiteral("kwic"), &ctx.progress);
+    }
     m_ranks.clear();
-    std::vector<quint32> order(n);
-    for (size_t i = 0; i < n; ++i)
-        order[size_t(m_lines.lines[i].kwic_id - 1)] = quint32(i);
+    if (order)
+        kwic_apply_order(m_lines, std::move(*order));
+    else
+        sort_kwic_lines(m_lines, m_plan);
     m_result = std::make_shared<const KwicLines>(std::move(m_lines));
     m_lines = KwicLines(m_params.span_size);
-    ctx.onResultBeforeStored(QVariant::fromValue(m_result));
-    return order;
+    if (!stored) {
+        ctx.warn(DatabaseErrors::kQuery, stored.errorText());
+        return FillOutcome::Failed;
+    }
+    return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
 }
 
 CachedSearch::FillOutcome KwicSearch::fill(Database &db, RunContext &ctx)
 {
     if (ctx.onResultBeforeStored) {
-        if (const auto order = handOutBeforeStoring(ctx)) {
-            if (Status st = kwic_insert_lines(db, *m_result, QStringLiteral("kwic"), &ctx.progress, &*order); !st) {
-                ctx.warn(DatabaseErrors::kQuery, st.errorText());
-                return FillOutcome::Failed;
-            }
-            return m_complete ? FillOutcome::Reusable : FillOutcome::Incomplete;
-        }
+        if (const auto outcome = storeWhileHandingOut(db, ctx))
+            return *outcome;
     }
     // The lines of a failed search stay visible as they are but are never reused.
     if (!storeLines(db, ctx, m_lines, m_plan, m_ranks))

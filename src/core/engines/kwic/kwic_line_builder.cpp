@@ -101,6 +101,12 @@ bool KwicLineBuilder::setDocument(KwicLine &line, qint64 docId, KwicLines &lines
     return true;
 }
 
+namespace {
+
+constexpr size_t kPopulateFrom = 100'000; // lines; below, the thread costs more than the pages
+
+} // namespace
+
 Status KwicLineBuilder::append_lines(const std::vector<Hit> &hits, const HitStatement &statement, KwicLines &lines,
                                      const Progress *progress)
 {
@@ -110,6 +116,11 @@ Status KwicLineBuilder::append_lines(const std::vector<Hit> &hits, const HitStat
     // row with the window.
     const size_t base = lines.lines.size();
     reserve_large(lines.lines, base + hits.size());
+    // The later half of a million lines' memory is made present meanwhile.
+    const std::jthread populating = hits.size() >= kPopulateFrom
+                                        ? populate_pages(lines.lines.data() + base + hits.size() / 2,
+                                                         (hits.size() - hits.size() / 2) * sizeof(KwicLine))
+                                        : std::jthread();
     std::vector<Hit> known; // the hits that are read, once a hit was left out
     bool leftOut = false;
     for (size_t i = 0; i < hits.size(); ++i) {

@@ -92,6 +92,14 @@ public:
                                            : KwicLineCells();
     }
     QByteArrayView cell_at(quint64 place, int i) const { return cells_at(place)[i]; }
+    // Per block of the cell store where it would start were the blocks back to back, then the total size.
+    std::vector<quint64> cell_block_starts() const
+    {
+        std::vector<quint64> starts{0};
+        for (const std::vector<char> &block : m_cellBlocks)
+            starts.push_back(starts.back() + block.size());
+        return starts;
+    }
     // How many lines ahead of their use prefetch_cells is called when lines are visited out of memory order.
     static constexpr size_t kPrefetchAhead = 16;
     // Has the processor fetch a line's cells ahead of their use (with a span of 10 they mostly fit in four
@@ -140,6 +148,18 @@ private:
     std::vector<std::vector<char>> m_cellBlocks;
     QHash<qint64, int> m_fileIndex; // doc_id -> file index
 };
+
+// The lines of a search in display order without moving them: row k of the display is
+// lines->lines[(*order)[k]]. What a KWIC run hands out while it stores the lines (RunContext::onResultBeforeStored),
+// valid only during that call.
+struct KwicLinesView {
+    const KwicLines *lines = nullptr;
+    const std::vector<quint32> *order = nullptr;
+
+    size_t size() const { return order ? order->size() : 0; }
+    const KwicLine &line(size_t row) const { return lines->lines[(*order)[row]]; }
+};
+Q_DECLARE_METATYPE(KwicLinesView)
 
 // The result record a KWIC run hands to the GUI thread: the lines, shared and never changed again.
 using KwicLinesPtr = std::shared_ptr<const KwicLines>;

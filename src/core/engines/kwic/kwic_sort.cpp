@@ -12,7 +12,9 @@
 #include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -180,8 +182,15 @@ CellOrder cellOrder(const KwicLines &lines)
         visit.places[i] = KwicLines::cells_place(lines.lines[i]);
         inOrder = inOrder && (i == 0 || visit.places[i - 1] <= visit.places[i]);
     }
-    if (!inOrder)
-        visit.order = radix_order(visit.places, *std::max_element(visit.places.begin(), visit.places.end()) + 1);
+    if (!inOrder) {
+        // Sorted by their offset in the store as if its blocks lay back to back: a key of 32 bits for a store
+        // of up to 4 GiB, which halves what the sort passes go through.
+        const std::vector<quint64> starts = lines.cell_block_starts();
+        std::vector<quint64> keys = large_vector<quint64>(n);
+        for (size_t i = 0; i < n; ++i)
+            keys[i] = starts[size_t(visit.places[i] >> 32)] + quint32(visit.places[i]);
+        visit.order = radix_order(keys, starts.back() + 1);
+    }
     return visit;
 }
 
@@ -329,8 +338,28 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
     CombinedKeys combined(lines.lines.size());
     std::vector<qint64> counts;
     const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
-    for (const KwicSortLevel &level : plan.levels) {
-        std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive, &visit);
+    // The levels' ranks at once, the later levels' on threads of their own for a large result (should one
+    // fail, here after).
+    std::vector<std::optional<std::vector<quint32>>> levels(plan.levels.size());
+    {
+        constexpr size_t kThreadsFrom = 100'000; // lines
+        std::vector<std::jthread> ranking;
+        if (lines.lines.size() >= kThreadsFrom && std::thread::hardware_concurrency() > 1)
+            for (size_t k = 1; k < plan.levels.size(); ++k)
+                ranking.emplace_back([&, k]() noexcept {
+                    try {
+                        levels[k] = levelRanks(lines, plan.levels[k], plan.case_sensitive, &visit);
+                    } catch (...) {
+                        levels[k].reset();
+                    }
+                });
+        levels[0] = levelRanks(lines, plan.levels[0], plan.case_sensitive, &visit);
+    }
+    for (size_t k = 0; k < plan.levels.size(); ++k) {
+        const KwicSortLevel &level = plan.levels[k];
+        std::vector<quint32> ranks =
+            levels[k] ? std::move(*levels[k]) : levelRanks(lines, level, plan.case_sensitive, &visit);
+        levels[k].reset();
         combined.add(ranks, rangeOf(ranks));
         if (ranksOut)
             ranksOut->push_back(std::move(ranks));
@@ -344,16 +373,18 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
     }
 }
 
-void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
+std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
 {
     const size_t n = lines.lines.size();
-    const bool inKwicIdOrder = sortByKwicId(lines);
-    if (known
-        && (!inKwicIdOrder || known->size() != plan.levels.size()
-            || std::any_of(known->begin(), known->end(), [&](const auto &r) { return r.size() != n; })))
+    if (known && (known->size() != plan.levels.size() || std::any_of(known->begin(), known->end(), [&](const auto &r) {
+                      return r.size() != n;
+                  })))
         known = nullptr;
-    if (plan.no_sort || plan.levels.empty() || lines.lines.empty())
-        return;
+    if (plan.no_sort || plan.levels.empty() || lines.lines.empty()) {
+        std::vector<quint32> order(n);
+        std::iota(order.begin(), order.end(), quint32(0));
+        return order;
+    }
     CombinedKeys combined(n);
     std::vector<quint32> values = large_vector<quint32>(n);
     const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
@@ -386,5 +417,16 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
             combined.add(ranks, rangeOf(ranks));
         }
     }
-    applyOrder(lines, radix_order(combined.keys(), combined.range()));
+    return radix_order(combined.keys(), combined.range());
+}
+
+void kwic_apply_order(KwicLines &lines, std::vector<quint32> order) { applyOrder(lines, std::move(order)); }
+
+void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
+{
+    // The ranks were counted line by line in kwic_id order.
+    const bool inKwicIdOrder = sortByKwicId(lines);
+    if (plan.no_sort || plan.levels.empty() || lines.lines.empty())
+        return;
+    applyOrder(lines, kwic_display_order(lines, plan, inKwicIdOrder ? known : nullptr));
 }

@@ -50,3 +50,9 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
 // from calculate_kwic_scores on the same lines spares computing them again (they are used only when the
 // lines are still in kwic_id order, line by line as they were counted).
 void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *ranks = nullptr);
+// The same order without moving the lines, for lines in kwic_id order: row k of the display is
+// lines.lines[order[k]] (for "No sort" k itself). Only reads the lines, so other threads may read them meanwhile.
+std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPlan &plan,
+                                        const KwicLevelRanks *ranks = nullptr);
+// Puts line order[k] at row k.
+void kwic_apply_order(KwicLines &lines, std::vector<quint32> order);

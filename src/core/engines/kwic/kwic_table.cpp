@@ -42,8 +42,8 @@ QString kwic_create_table_sql(int spanSize, const QString &table)
 namespace {
 
 // Writes rows from .. to − 1 (in kwic_id order) of `lines` into `table` on `db`; see kwic_insert_lines.
-Status insertRows(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
-                  const std::vector<quint32> *order, size_t from, size_t to)
+Status insertRows(Database &db, const KwicLines &lines, const QString &table, const Progress *progress, size_t from,
+                  size_t to)
 {
     const int columns = 9 + lines.token_columns();
     // Rows go in by statements of kRowsPerInsert rows: with kwic_id AUTOINCREMENT every statement reads and
@@ -101,14 +101,10 @@ Status insertRows(Database &db, const KwicLines &lines, const QString &table, co
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
         for (size_t r = 0; r < rows; ++r) {
             const size_t k = i + r;
-            if (order) {
-                // Sorted lines written in kwic_id order: each line, and its cells, lie elsewhere in memory.
-                if (k + 2 * KwicLines::kPrefetchAhead < total)
-                    __builtin_prefetch(&lines.lines[(*order)[k + 2 * KwicLines::kPrefetchAhead]]);
-                if (k + KwicLines::kPrefetchAhead < total)
-                    lines.prefetch_cells(lines.lines[(*order)[k + KwicLines::kPrefetchAhead]]);
-            }
-            bindLine(h, 1 + int(r) * columns, lines.lines[order ? (*order)[k] : k]);
+            // A wildcard's lines come one run per matching word while their cells lie in corpus order.
+            if (k + KwicLines::kPrefetchAhead < total)
+                lines.prefetch_cells(lines.lines[k + KwicLines::kPrefetchAhead]);
+            bindLine(h, 1 + int(r) * columns, lines.lines[k]);
         }
         const int rc = sqlite3_step(h);
         sqlite3_reset(h);
@@ -120,8 +116,7 @@ Status insertRows(Database &db, const KwicLines &lines, const QString &table, co
 }
 
 // Writes rows from .. to − 1 into a kwic table of a new database file at `path`, on a connection of its own.
-Status writeSideFile(const QString &path, const KwicLines &lines, const Progress *progress,
-                     const std::vector<quint32> *order, size_t from, size_t to)
+Status writeSideFile(const QString &path, const KwicLines &lines, const Progress *progress, size_t from, size_t to)
 {
     auto side = Database::open(path, OpenMode::Create);
     if (!side)
@@ -132,7 +127,7 @@ Status writeSideFile(const QString &path, const KwicLines &lines, const Progress
         return st;
     if (Status st = side->exec(kwic_create_table_sql(lines.span_size()).toStdString()); !st)
         return st;
-    if (Status st = insertRows(*side, lines, QStringLiteral("kwic"), progress, order, from, to); !st)
+    if (Status st = insertRows(*side, lines, QStringLiteral("kwic"), progress, from, to); !st)
         return st;
     return side->exec("COMMIT");
 }
@@ -156,8 +151,7 @@ Status appendSideFile(Database &db, const QString &path, const QString &table)
 
 } // namespace
 
-Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress,
-                         const std::vector<quint32> *order)
+Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table, const Progress *progress)
 {
     const size_t total = lines.lines.size();
     // A large result has its later rows written meanwhile by a second connection on another thread into a side
@@ -166,20 +160,20 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     constexpr size_t kSplitFrom = 100'000; // rows
     const int cores = QThread::idealThreadCount();
     if (total < kSplitFrom || cores < 2)
-        return insertRows(db, lines, table, progress, order, 0, total);
+        return insertRows(db, lines, table, progress, 0, total);
     const size_t split = cores == 2 ? total * 5 / 8 : total / 2;
     QTemporaryFile file(QDir(QDir::tempPath()).filePath(QStringLiteral("lexoria-kwic-XXXXXX.db")));
     if (!file.open())
-        return insertRows(db, lines, table, progress, order, 0, total);
+        return insertRows(db, lines, table, progress, 0, total);
     file.close();
     Status written;
     {
         std::jthread writing([&] {
-            written = without_throwing<Status>(
-                [&] { return writeSideFile(file.fileName(), lines, progress, order, split, total); },
-                "the side file could not be written");
+            written =
+                without_throwing<Status>([&] { return writeSideFile(file.fileName(), lines, progress, split, total); },
+                                         "the side file could not be written");
         });
-        if (Status st = insertRows(db, lines, table, progress, order, 0, split); !st)
+        if (Status st = insertRows(db, lines, table, progress, 0, split); !st)
             return st;
     }
     if (cancelled(progress))
@@ -192,7 +186,7 @@ Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &ta
     // written so far went with it).
     if (inTransaction && sqlite3_get_autocommit(db.handle()) != 0)
         return appended;
-    return insertRows(db, lines, table, progress, order, split, total);
+    return insertRows(db, lines, table, progress, split, total);
 }
 
 namespace {

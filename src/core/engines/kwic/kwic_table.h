@@ -13,11 +13,10 @@ struct Progress;
 // "CREATE TABLE kwic (...)" for a context of spanSize tokens per side.
 QString kwic_create_table_sql(int spanSize, const QString &table = QStringLiteral("kwic"));
 
-// Writes lines into a kwic table of the same span (kwic_id and scores as the lines hold them), on the
-// caller's connection and inside the caller's transaction if one is open.
-// With `order`, row k written is lines.lines[(*order)[k]] (lines sorted for display, written in kwic_id order).
+// Writes lines into a kwic table of the same span (kwic_id and scores as the lines hold them, in their order), on
+// the caller's connection and inside the caller's transaction if one is open. Only reads the lines.
 Status kwic_insert_lines(Database &db, const KwicLines &lines, const QString &table = QStringLiteral("kwic"),
-                         const Progress *progress = nullptr, const std::vector<quint32> *order = nullptr);
+                         const Progress *progress = nullptr);
 
 // Reads a kwic table in kwic_id order under one read transaction of `db`. A large table (not in memory, not in
 // WAL mode, not inside a caller's transaction, on more than one core) has its later half read meanwhile by a
