@@ -4,6 +4,8 @@
 #include "settings/get_base_names.h"
 #include "shell/application_setup.h"
 #include "shell/main_window.h"
+#include "tools/kwic/kwic.h"
+#include "tools/kwic/kwic_viewer.h"
 #include "tools/search_controller.h"
 #include "tools/search_tool.h"
 #include "widgets/message_box_scroll.h"
@@ -79,6 +81,20 @@ inline QStringList takeMessageBoxes()
     return texts;
 }
 
+// startMainWindow with its start-up messages closed, every tool's bar bound to its settings (as a settings load
+// does) and `corpus` as the target corpus; null when the start-up failed. The caller owns it.
+inline MainWindow *startMainWindowOn(const QString &corpus)
+{
+    MainWindow *window = startMainWindow();
+    if (!window)
+        return nullptr;
+    (void)takeMessageBoxes();
+    for (Tool *t : window->tools())
+        t->setupInterface();
+    window->update_tar_corpus(corpus);
+    return window;
+}
+
 // Accepts every modal message box that opens while `action` runs and returns their texts.
 template<typename F>
 QStringList acceptModalBoxes(F action)
@@ -102,6 +118,18 @@ inline void doubleClickCell(TableWidgetCopyContents *t, int row, int column, Qt:
     const QPoint at = t->visualRect(t->model()->index(row, column)).center();
     QTest::mouseClick(t->viewport(), Qt::LeftButton, modifiers, at);
     QTest::mouseDClick(t->viewport(), Qt::LeftButton, modifiers, at);
+}
+
+// Double-clicks a cell of a tool's results whose text is searched in KWIC: the KWIC tool once it has become the
+// current tool and shows the search's results, else null (also after 30 s without them).
+inline Kwic *searchInKwicByDoubleClick(MainWindow &window, TableWidgetCopyContents *table, int row, int column)
+{
+    doubleClickCell(table, row, column);
+    auto *kwic = qobject_cast<Kwic *>(window.tool(QStringLiteral("KWIC")));
+    if (!kwic || window.currentTool() != kwic)
+        return nullptr;
+    return QTest::qWaitFor([&] { return !kwic->isSearching() && kwic->viewer()->hasResults(); }, 30000) ? kwic
+                                                                                                        : nullptr;
 }
 
 // Answers the modal dialogs that open while it lives: message boxes are recorded ("Title: text") and closed, file

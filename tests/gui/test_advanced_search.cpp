@@ -61,12 +61,8 @@ private Q_SLOTS:
         m_copy = dir.filePath("copy.db");
         QVERIFY(QFile::copy(m_corpus, m_copy));
 
-        m_window = gui_test::startMainWindow();
+        m_window = gui_test::startMainWindowOn(m_corpus);
         QVERIFY(m_window);
-        (void)gui_test::takeMessageBoxes();
-        for (Tool *t : m_window->tools())
-            t->setupInterface();
-        m_window->update_tar_corpus(m_corpus);
     }
 
     void cleanupTestCase()

@@ -71,12 +71,8 @@ private Q_SLOTS:
     // collocate shows in KWIC the lines of exactly its window tokens, each with the node within the span.
     void searchSortAndDoubleClickShowTheWindowTokensInKwic()
     {
-        std::unique_ptr<MainWindow> window(gui_test::startMainWindow());
+        std::unique_ptr<MainWindow> window(gui_test::startMainWindowOn(m_corpus));
         QVERIFY(window);
-        (void)gui_test::takeMessageBoxes();
-        for (Tool *t : window->tools())
-            t->setupInterface();
-        window->update_tar_corpus(m_corpus);
         auto *tool = qobject_cast<Collocate *>(window->tool(QStringLiteral("Collocate")));
         QVERIFY(tool);
         window->tabWidgetTools()->setCurrentWidget(tool);
@@ -121,19 +117,10 @@ private Q_SLOTS:
         const QString ids = viewer->table()->item(row, 0)->data(Qt::UserRole).toString();
         QVERIFY(!ids.isEmpty());
         const qsizetype idCount = ids.split(',').size();
-        TableWidgetCopyContents *t = viewer->table();
-        auto doubleClick = [&](int r, int column) {
-            const QPoint at = t->visualRect(t->model()->index(r, column)).center();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at); // the item view needs the press first
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
-        };
-        doubleClick(row, 6);
+        gui_test::doubleClickCell(viewer->table(), row, 6);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(tool));
-        doubleClick(row, 0);
-        auto *kwic = qobject_cast<Kwic *>(window->tool(QStringLiteral("KWIC")));
+        Kwic *kwic = gui_test::searchInKwicByDoubleClick(*window, viewer->table(), row, 0);
         QVERIFY(kwic);
-        QCOMPARE(window->currentTool(), static_cast<Tool *>(kwic));
-        QTRY_VERIFY_WITH_TIMEOUT(!kwic->isSearching() && kwic->viewer()->hasResults(), 30000);
         if (const QString shots = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR"); !shots.isEmpty())
             QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("collocate_kwic_view.png"))));
         const KwicLinesPtr lines = kwic->viewer()->lines();

@@ -90,12 +90,8 @@ private Q_SLOTS:
     // The reference from the main window, a search, its rows and columns, and the jump to KWIC on the target.
     void searchShowsTheKeywordsAndJumpsToKwic()
     {
-        std::unique_ptr<MainWindow> window(gui_test::startMainWindow());
+        std::unique_ptr<MainWindow> window(gui_test::startMainWindowOn(m_target));
         QVERIFY(window);
-        (void)gui_test::takeMessageBoxes();
-        for (Tool *t : window->tools())
-            t->setupInterface();
-        window->update_tar_corpus(m_target);
         window->update_ref_corpus(m_reference);
         auto *tool = qobject_cast<Keywordlist *>(window->tool(QStringLiteral("Keyword")));
         QVERIFY(tool);
@@ -132,21 +128,12 @@ private Q_SLOTS:
             QVERIFY(window->grab().save(QDir(shots).filePath(QStringLiteral("keyword_tab.png"))));
 
         // A double-click on a Freq cell does nothing; one on a Type cell searches that word in KWIC on the target.
-        TableWidgetCopyContents *t = viewer->table();
-        auto doubleClick = [&](int row, int column) {
-            const QPoint at = t->visualRect(t->model()->index(row, column)).center();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at); // the item view needs the press first
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
-        };
-        doubleClick(0, 4);
+        gui_test::doubleClickCell(viewer->table(), 0, 4);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(tool));
-        doubleClick(0, 0);
-        auto *kwic = qobject_cast<Kwic *>(window->tool(QStringLiteral("KWIC")));
+        Kwic *kwic = gui_test::searchInKwicByDoubleClick(*window, viewer->table(), 0, 0);
         QVERIFY(kwic);
-        QCOMPARE(window->currentTool(), static_cast<Tool *>(kwic));
         QCOMPARE(kwic->controller()->comboBoxSearchTerm->currentText(), QStringLiteral("whale"));
         QCOMPARE(kwic->corpusPath(), m_target);
-        QTRY_VERIFY_WITH_TIMEOUT(!kwic->isSearching() && kwic->viewer()->hasResults(), 30000);
         QCOMPARE(kwic->viewer()->lineNumbers().size(), 4);
         QCOMPARE(gui_test::takeMessageBoxes(), QStringList());
     }

@@ -85,12 +85,8 @@ private Q_SLOTS:
     // A search from the main window, its columns and counts, and the jump to KWIC with the n-gram.
     void searchShowsNgramsAndJumpsToKwic()
     {
-        std::unique_ptr<MainWindow> window(gui_test::startMainWindow());
+        std::unique_ptr<MainWindow> window(gui_test::startMainWindowOn(m_corpus));
         QVERIFY(window);
-        (void)gui_test::takeMessageBoxes();
-        for (Tool *t : window->tools())
-            t->setupInterface();
-        window->update_tar_corpus(m_corpus);
         auto *tool = qobject_cast<Ngram *>(window->tool(QStringLiteral("N-Gram")));
         QVERIFY(tool);
         window->tabWidgetTools()->setCurrentWidget(tool);
@@ -121,12 +117,9 @@ private Q_SLOTS:
         // A double-click on a Freq cell does nothing; one on an n-gram searches it in KWIC.
         gui_test::doubleClickCell(viewer->table(), 0, 2);
         QCOMPARE(window->currentTool(), static_cast<Tool *>(tool));
-        gui_test::doubleClickCell(viewer->table(), 0, 0);
-        auto *kwic = qobject_cast<Kwic *>(window->tool(QStringLiteral("KWIC")));
+        Kwic *kwic = gui_test::searchInKwicByDoubleClick(*window, viewer->table(), 0, 0);
         QVERIFY(kwic);
-        QCOMPARE(window->currentTool(), static_cast<Tool *>(kwic));
         QCOMPARE(kwic->controller()->comboBoxSearchTerm->currentText(), QStringLiteral("in front"));
-        QTRY_VERIFY_WITH_TIMEOUT(!kwic->isSearching() && kwic->viewer()->hasResults(), 30000);
         QCOMPARE(kwic->viewer()->lineNumbers().size(), 3);
         QCOMPARE(gui_test::takeMessageBoxes(), QStringList());
     }

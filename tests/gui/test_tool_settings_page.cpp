@@ -230,12 +230,8 @@ private Q_SLOTS:
         QVERIFY(!corpus.isEmpty());
         settings_store().kwic.preferences.resetToDefaults();
         settings_store().plot.preferences.resetToDefaults();
-        std::unique_ptr<MainWindow> window(gui_test::startMainWindow());
+        std::unique_ptr<MainWindow> window(gui_test::startMainWindowOn(corpus));
         QVERIFY(window);
-        gui_test::takeMessageBoxes();
-        for (Tool *t : window->tools())
-            t->setupInterface();
-        window->update_tar_corpus(corpus);
         auto *kwic = qobject_cast<Kwic *>(window->tool("KWIC"));
         auto *plot = qobject_cast<Plot *>(window->tool("Plot"));
         for (SearchTool *t : {static_cast<SearchTool *>(kwic), static_cast<SearchTool *>(plot)}) {

@@ -127,15 +127,9 @@ private Q_SLOTS:
         if (const QString shots = qEnvironmentVariable("LEXORIA_SCREENSHOT_DIR"); !shots.isEmpty())
             QVERIFY(tool.grab().save(QDir(shots).filePath(QStringLiteral("word_tab.png"))));
         QSignalSpy jumps(&tool, &Tool::signalJumpToKwic);
-        auto doubleClick = [&](int row, int column) {
-            TableWidgetCopyContents *t = viewer->table();
-            const QPoint at = t->visualRect(t->model()->index(row, column)).center();
-            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, at); // the item view needs the press first
-            QTest::mouseDClick(t->viewport(), Qt::LeftButton, {}, at);
-        };
-        doubleClick(0, 4);
+        gui_test::doubleClickCell(viewer->table(), 0, 4);
         QCOMPARE(jumps.count(), 0);
-        doubleClick(1, 0);
+        gui_test::doubleClickCell(viewer->table(), 1, 0);
         QCOMPARE(jumps.count(), 1);
         QCOMPARE(jumps[0][0].toString(), columnTexts(viewer, "Type")[1]);
     }
