@@ -6,6 +6,7 @@
 #include "tools/cluster/cluster_settings_viewer.h"
 #include "tools/cluster/cluster_viewer.h"
 #include "tools/search_controller.h"
+#include "widgets/named_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,14 +14,6 @@
 #include <QSpinBox>
 
 namespace {
-
-QSpinBox *spinBox(const char *name, int lowest, int highest, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(lowest, highest);
-    return box;
-}
 
 QRadioButton *radioButton(const QString &text, const char *name, QWidget *parent)
 {
@@ -37,9 +30,9 @@ Cluster::Cluster(QWidget *parent)
       m_viewer(static_cast<ClusterViewer *>(tableViewer()))
 {
     SearchController *bar = controller();
-    spinBoxClusterMinSize = spinBox("spinBoxClusterMinSize", 1, 25, bar);
-    spinBoxClusterMinFreq = spinBox("spinBoxClusterMinFreq", 1, 9999, bar);
-    spinBoxClusterMinRange = spinBox("spinBoxClusterMinRange", 1, 99999, bar);
+    spinBoxClusterMinSize = named_spin_box("spinBoxClusterMinSize", 1, 25, bar);
+    spinBoxClusterMinFreq = named_spin_box("spinBoxClusterMinFreq", 1, 9999, bar);
+    spinBoxClusterMinRange = named_spin_box("spinBoxClusterMinRange", 1, 99999, bar);
     comboBoxClusterSortBy = new QComboBox(bar);
     comboBoxClusterSortBy->setObjectName(QStringLiteral("comboBoxClusterSortBy"));
     comboBoxClusterSortBy->addItems(cluster_sort_by_options());

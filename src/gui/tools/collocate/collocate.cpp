@@ -8,6 +8,7 @@
 #include "tools/collocate/collocate_viewer.h"
 #include "tools/search_controller.h"
 #include "widgets/caption_label.h"
+#include "widgets/named_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -16,15 +17,6 @@
 namespace {
 
 bool rightToLeft() { return settings_store().global.direction.radioButtonRTL; }
-
-QSpinBox *spinBox(const char *name, int lowest, int highest, const QString &suffix, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(lowest, highest);
-    box->setSuffix(suffix);
-    return box;
-}
 
 } // namespace
 
@@ -35,10 +27,10 @@ Collocate::Collocate(QWidget *parent)
       m_viewer(static_cast<CollocateViewer *>(tableViewer()))
 {
     SearchController *bar = controller();
-    spinBoxCollocateSpanFrom = spinBox("spinBoxCollocateSpanFrom", 0, 25, QStringLiteral("L"), bar);
-    spinBoxCollocateSpanTo = spinBox("spinBoxCollocateSpanTo", 0, 25, QStringLiteral("R"), bar);
-    spinBoxCollocateMinFreq = spinBox("spinBoxCollocateMinFreq", 1, 99, QString(), bar);
-    spinBoxCollocateMinRange = spinBox("spinBoxCollocateMinRange", 1, 99999, QString(), bar);
+    spinBoxCollocateSpanFrom = named_spin_box("spinBoxCollocateSpanFrom", 0, 25, bar, QStringLiteral("L"));
+    spinBoxCollocateSpanTo = named_spin_box("spinBoxCollocateSpanTo", 0, 25, bar, QStringLiteral("R"));
+    spinBoxCollocateMinFreq = named_spin_box("spinBoxCollocateMinFreq", 1, 99, bar);
+    spinBoxCollocateMinRange = named_spin_box("spinBoxCollocateMinRange", 1, 99999, bar);
     comboBoxCollocateSortBy = new QComboBox(bar);
     comboBoxCollocateSortBy->setObjectName(QStringLiteral("comboBoxCollocateSortBy"));
     comboBoxCollocateSortBy->addItems(collocate_sort_by_options());

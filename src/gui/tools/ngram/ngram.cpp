@@ -8,20 +8,13 @@
 #include "tools/ngram/ngram_viewer.h"
 #include "tools/ngram/open_slot_viewer_dialog.h"
 #include "tools/search_controller.h"
+#include "widgets/named_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QSpinBox>
 
 namespace {
-
-QSpinBox *spinBox(const char *name, int lowest, int highest, QWidget *parent)
-{
-    auto *box = new QSpinBox(parent);
-    box->setObjectName(QString::fromLatin1(name));
-    box->setRange(lowest, highest);
-    return box;
-}
 
 } // namespace
 
@@ -32,10 +25,10 @@ Ngram::Ngram(QWidget *parent)
 {
     qRegisterMetaType<NgramResultPtr>();
     SearchController *bar = controller();
-    spinBoxNgramSize = spinBox("spinBoxNgramSize", 1, 25, bar);
-    spinBoxOpenSlotSize = spinBox("spinBoxOpenSlotSize", 0, 10, bar);
-    spinBoxNgramMinFreq = spinBox("spinBoxNgramMinFreq", 1, 9999, bar);
-    spinBoxNgramMinRange = spinBox("spinBoxNgramMinRange", 1, 99999, bar);
+    spinBoxNgramSize = named_spin_box("spinBoxNgramSize", 1, 25, bar);
+    spinBoxOpenSlotSize = named_spin_box("spinBoxOpenSlotSize", 0, 10, bar);
+    spinBoxNgramMinFreq = named_spin_box("spinBoxNgramMinFreq", 1, 9999, bar);
+    spinBoxNgramMinRange = named_spin_box("spinBoxNgramMinRange", 1, 99999, bar);
     comboBoxNgramSortBy = new QComboBox(bar);
     comboBoxNgramSortBy->setObjectName(QStringLiteral("comboBoxNgramSortBy"));
     checkBoxNgramInvert = new QCheckBox(QStringLiteral("Invert Order"), bar);

@@ -2,6 +2,7 @@
 #include "tools/plot/plot_settings_viewer.h"
 
 #include "stats/plot_stats.h"
+#include "widgets/named_spin_box.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,15 +18,6 @@ W *named(W *widget, const char *name)
 {
     widget->setObjectName(QLatin1String(name));
     return widget;
-}
-
-QSpinBox *spinBox(QWidget *parent, const char *name, int minimum, int maximum, int step, const QString &suffix)
-{
-    auto *box = named(new QSpinBox(parent), name);
-    box->setRange(minimum, maximum);
-    box->setSingleStep(step);
-    box->setSuffix(suffix);
-    return box;
 }
 
 } // namespace
@@ -56,19 +48,19 @@ PlotSettingsViewer::PlotSettingsViewer(SettingsGroup &preferences, QWidget *pare
     comboBoxDispersionMeasure = named(new QComboBox(this), "comboBoxDispersionMeasure");
     comboBoxDispersionMeasure->addItems({kJuillandsD, kDispersionRange, kStandardDeviation, kStandardDeviationNormed});
     stats->addRow(QStringLiteral("Dispersion measure"), comboBoxDispersionMeasure);
-    spinBoxBinSize = spinBox(this, "spinBoxBinSize", 1, 10000, 1, QString());
+    spinBoxBinSize = named_spin_box("spinBoxBinSize", 1, 10000, this);
     stats->addRow(QStringLiteral("Dispersion bin size"), spinBoxBinSize);
 
     QFormLayout *other = addGroup(QStringLiteral("Other Options"));
-    spinBoxPlotHeight = spinBox(this, "spinBoxPlotHeight", 0, 200, 5, px);
+    spinBoxPlotHeight = named_spin_box("spinBoxPlotHeight", 0, 200, this, px, 5);
     other->addRow(QStringLiteral("Table view plot height"), spinBoxPlotHeight);
     doubleSpinBoxRelScalar = named(new QDoubleSpinBox(this), "doubleSpinBoxRelScalar");
     doubleSpinBoxRelScalar->setDecimals(3);
     doubleSpinBoxRelScalar->setRange(0.001, 99.999);
     doubleSpinBoxRelScalar->setSingleStep(0.001);
     other->addRow(QStringLiteral("Relative plot width scalar"), doubleSpinBoxRelScalar);
-    spinBoxLineWidth = spinBox(this, "spinBoxLineWidth", 1, 20, 1, px);
+    spinBoxLineWidth = named_spin_box("spinBoxLineWidth", 1, 20, this, px);
     other->addRow(QStringLiteral("Plot line width"), spinBoxLineWidth);
-    spinBoxPlotNormWidth = spinBox(this, "spinBoxPlotNormWidth", 100, 3000, 10, px);
+    spinBoxPlotNormWidth = named_spin_box("spinBoxPlotNormWidth", 100, 3000, this, px, 10);
     other->addRow(QStringLiteral("Normalized plot width"), spinBoxPlotNormWidth);
 }
