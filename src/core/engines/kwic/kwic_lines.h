@@ -155,9 +155,6 @@ private:
 struct KwicLinesView {
     const KwicLines *lines = nullptr;
     const std::vector<quint32> *order = nullptr;
-
-    size_t size() const { return order ? order->size() : 0; }
-    const KwicLine &line(size_t row) const { return lines->lines[(*order)[row]]; }
 };
 Q_DECLARE_METATYPE(KwicLinesView)
 
