@@ -51,18 +51,14 @@ int run(const QStringList &args)
 {
     cli::CommandRun run("clusters", help());
     const cli::SearchOptions search;
-    const auto option = [](const char *name, const char *valueName, const char *defaultValue = "") {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName),
-                                  QString::fromLatin1(defaultValue));
-    };
-    const QCommandLineOption size = option("size", "N", "2");
-    const QCommandLineOption position = option("position", "P", "left");
-    const QCommandLineOption minFreq = option("min-freq", "N", "1");
-    const QCommandLineOption minRange = option("min-range", "N", "1");
+    const QCommandLineOption size = cli::value_option("size", "N", "2");
+    const QCommandLineOption position = cli::value_option("position", "P", "left");
+    const QCommandLineOption minFreq = cli::value_option("min-freq", "N", "1");
+    const QCommandLineOption minRange = cli::value_option("min-range", "N", "1");
     const QCommandLineOption trueClusters(QStringLiteral("true-clusters"));
-    const QCommandLineOption sort = option("sort", "KEY", "freq");
+    const QCommandLineOption sort = cli::value_option("sort", "KEY", "freq");
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption listType = option("list-type", "T");
+    const QCommandLineOption listType = cli::value_option("list-type", "T");
     run.addOptions(search.options());
     run.addOptions({size, position, minFreq, minRange, trueClusters, sort, invert, listType});
     run.addFormatOption();

@@ -65,22 +65,20 @@ QString help()
 int run(const QStringList &args)
 {
     cli::CommandRun run("collocates", help());
-    const auto option = [](const char *name, const char *valueName, const QString &defaultValue = {}) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName), defaultValue);
-    };
     const CollocateParams defaults;
     const cli::SearchOptions search;
-    const QCommandLineOption left = option("left", "N", QString::number(defaults.span_left));
-    const QCommandLineOption right = option("right", "N", QString::number(defaults.span_right));
-    const QCommandLineOption listType = option("list-type", "T");
-    const QCommandLineOption effect = option("effect", "E", defaults.effect_size_measure);
-    const QCommandLineOption threshold = option("threshold", "T", defaults.likelihood_measure_threshold);
-    const QCommandLineOption effectThreshold = option("effect-threshold", "T", defaults.effect_size_measure_threshold);
-    const QCommandLineOption minFreq = option("min-freq", "N", QStringLiteral("1"));
-    const QCommandLineOption minRange = option("min-range", "N", QStringLiteral("1"));
-    const QCommandLineOption sort = option("sort", "KEY", defaults.sort_by);
+    const QCommandLineOption left = cli::value_option("left", "N", QString::number(defaults.span_left));
+    const QCommandLineOption right = cli::value_option("right", "N", QString::number(defaults.span_right));
+    const QCommandLineOption listType = cli::value_option("list-type", "T");
+    const QCommandLineOption effect = cli::value_option("effect", "E", defaults.effect_size_measure);
+    const QCommandLineOption threshold = cli::value_option("threshold", "T", defaults.likelihood_measure_threshold);
+    const QCommandLineOption effectThreshold =
+        cli::value_option("effect-threshold", "T", defaults.effect_size_measure_threshold);
+    const QCommandLineOption minFreq = cli::value_option("min-freq", "N", QStringLiteral("1"));
+    const QCommandLineOption minRange = cli::value_option("min-range", "N", QStringLiteral("1"));
+    const QCommandLineOption sort = cli::value_option("sort", "KEY", defaults.sort_by);
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption precision = option("precision", "N", QString::number(defaults.float_precision));
+    const QCommandLineOption precision = cli::value_option("precision", "N", QString::number(defaults.float_precision));
     run.addOptions(search.options());
     run.addOptions(
         {left, right, listType, effect, threshold, effectThreshold, minFreq, minRange, sort, invert, precision});

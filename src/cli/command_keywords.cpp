@@ -65,21 +65,19 @@ QString help()
 int run(const QStringList &args)
 {
     cli::CommandRun run("keywords", help());
-    const auto option = [](const char *name, const char *valueName, const QString &defaultValue = {}) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName), defaultValue);
-    };
     const KeywordListParams defaults;
-    const QCommandLineOption listType = option("list-type", "T");
-    const QCommandLineOption measure = option("measure", "M", defaults.keyword_measure);
-    const QCommandLineOption effect = option("effect", "E", defaults.effect_size_measure);
-    const QCommandLineOption threshold = option("threshold", "T", defaults.keyness_measure_threshold);
-    const QCommandLineOption effectThreshold = option("effect-threshold", "T", defaults.effect_size_measure_threshold);
+    const QCommandLineOption listType = cli::value_option("list-type", "T");
+    const QCommandLineOption measure = cli::value_option("measure", "M", defaults.keyword_measure);
+    const QCommandLineOption effect = cli::value_option("effect", "E", defaults.effect_size_measure);
+    const QCommandLineOption threshold = cli::value_option("threshold", "T", defaults.keyness_measure_threshold);
+    const QCommandLineOption effectThreshold =
+        cli::value_option("effect-threshold", "T", defaults.effect_size_measure_threshold);
     const QCommandLineOption negative(QStringLiteral("negative"));
-    const QCommandLineOption minFreq = option("min-freq", "N", QStringLiteral("1"));
-    const QCommandLineOption minRange = option("min-range", "N", QStringLiteral("1"));
-    const QCommandLineOption sort = option("sort", "KEY", defaults.sort_by);
+    const QCommandLineOption minFreq = cli::value_option("min-freq", "N", QStringLiteral("1"));
+    const QCommandLineOption minRange = cli::value_option("min-range", "N", QStringLiteral("1"));
+    const QCommandLineOption sort = cli::value_option("sort", "KEY", defaults.sort_by);
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption precision = option("precision", "N", QStringLiteral("3"));
+    const QCommandLineOption precision = cli::value_option("precision", "N", QStringLiteral("3"));
     const cli::AdvancedSearchOptions advanced(true);
     run.addOptions(
         {listType, measure, effect, threshold, effectThreshold, negative, minFreq, minRange, sort, invert, precision});

@@ -62,24 +62,20 @@ cli::Cell realCell(const QVariant &value)
 int run(const QStringList &args)
 {
     cli::CommandRun run("ngrams", help());
-    const auto option = [](const char *name, const char *valueName, const char *defaultValue = "") {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName),
-                                  QString::fromLatin1(defaultValue));
-    };
-    const QCommandLineOption size = option("size", "N");
-    const QCommandLineOption query = option("query", "Q");
+    const QCommandLineOption size = cli::value_option("size", "N");
+    const QCommandLineOption query = cli::value_option("query", "Q");
     const QCommandLineOption words(QStringLiteral("words"));
     const QCommandLineOption noWords(QStringLiteral("no-words"));
     const QCommandLineOption caseOption(QStringLiteral("case"));
     const QCommandLineOption regex(QStringLiteral("regex"));
-    const QCommandLineOption openSlots = option("open-slots", "K", "0");
-    const QCommandLineOption minFreq = option("min-freq", "N", "1");
-    const QCommandLineOption minRange = option("min-range", "N", "1");
+    const QCommandLineOption openSlots = cli::value_option("open-slots", "K", "0");
+    const QCommandLineOption minFreq = cli::value_option("min-freq", "N", "1");
+    const QCommandLineOption minRange = cli::value_option("min-range", "N", "1");
     const QCommandLineOption trueNgrams(QStringLiteral("true-ngrams"));
-    const QCommandLineOption sort = option("sort", "KEY", "freq");
+    const QCommandLineOption sort = cli::value_option("sort", "KEY", "freq");
     const QCommandLineOption invert(QStringLiteral("invert"));
-    const QCommandLineOption precision = option("precision", "N", "3");
-    const QCommandLineOption listType = option("list-type", "T");
+    const QCommandLineOption precision = cli::value_option("precision", "N", "3");
+    const QCommandLineOption listType = cli::value_option("list-type", "T");
     run.addOptions({size, query, words, noWords, caseOption, regex, openSlots, minFreq, minRange, trueNgrams, sort,
                     invert, precision, listType});
     run.addFormatOption();

@@ -42,6 +42,11 @@ QString help_names(const QStringList &labels, bool quoted)
     return text + line + QLatin1Char('\n');
 }
 
+QCommandLineOption value_option(const char *name, const char *valueName, const QString &defaultValue)
+{
+    return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName), defaultValue);
+}
+
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need)
 {
     auto info = check_corpus_file(path);

@@ -37,6 +37,9 @@ struct Corpus {
 Result<QString> chosen_list_type(const QCommandLineParser &parser, const QCommandLineOption &option,
                                  const QStringList &offered);
 
+// An option that takes a value, named `valueName` in --help, with its default (none when empty).
+QCommandLineOption value_option(const char *name, const char *valueName, const QString &defaultValue = QString());
+
 // Checks `path` as a corpus database (check_corpus_file, with its error texts), keeping its corpus_info row;
 // "PATH is not a raw-files corpus database" when `need` is RawFiles and the corpus is not one.
 Result<Corpus> open_corpus(const QString &path, CorpusNeed need);

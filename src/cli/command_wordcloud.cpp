@@ -207,21 +207,18 @@ QString help()
 int run(const QStringList &args)
 {
     cli::CommandRun run("wordcloud", help());
-    const auto option = [](const char *name, const char *valueName, const QString &defaultValue = {}) {
-        return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName), defaultValue);
-    };
     const WordcloudControllers defaults;
-    const QCommandLineOption out = option("out", "FILE");
-    const QCommandLineOption from = option("from", "SOURCE", QStringLiteral("wordlist"));
-    const QCommandLineOption reference = option("reference", "DB");
-    const QCommandLineOption query = option("query", "Q");
-    const QCommandLineOption width = option("width", "W", QString::number(defaults.spinBoxWidth));
-    const QCommandLineOption height = option("height", "H", QString::number(defaults.spinBoxHeight));
-    const QCommandLineOption maxWords = option("max-words", "N", QString::number(defaults.spinBoxMaxWords));
-    const QCommandLineOption font = option("font", "NAME", defaults.fontComboBox);
-    const QCommandLineOption colormap = option("colormap", "NAME", defaults.comboBoxColorTheme);
-    const QCommandLineOption mask = option("mask", "FILE");
-    const QCommandLineOption seed = option("seed", "N");
+    const QCommandLineOption out = cli::value_option("out", "FILE");
+    const QCommandLineOption from = cli::value_option("from", "SOURCE", QStringLiteral("wordlist"));
+    const QCommandLineOption reference = cli::value_option("reference", "DB");
+    const QCommandLineOption query = cli::value_option("query", "Q");
+    const QCommandLineOption width = cli::value_option("width", "W", QString::number(defaults.spinBoxWidth));
+    const QCommandLineOption height = cli::value_option("height", "H", QString::number(defaults.spinBoxHeight));
+    const QCommandLineOption maxWords = cli::value_option("max-words", "N", QString::number(defaults.spinBoxMaxWords));
+    const QCommandLineOption font = cli::value_option("font", "NAME", defaults.fontComboBox);
+    const QCommandLineOption colormap = cli::value_option("colormap", "NAME", defaults.comboBoxColorTheme);
+    const QCommandLineOption mask = cli::value_option("mask", "FILE");
+    const QCommandLineOption seed = cli::value_option("seed", "N");
     const QCommandLineOption noLog(QStringLiteral("no-log"));
     run.addOptions({out, from, reference, query, width, height, maxWords, font, colormap, mask, seed, noLog});
     run.addFormatOption();

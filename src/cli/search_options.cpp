@@ -1,6 +1,8 @@
 // Reads the shared options of the search commands, the advanced search through the tools' own record builder.
 #include "search_options.h"
 
+#include "command_run.h"
+
 #include "engines/search_start.h"
 #include "query/params.h"
 #include "query/term_list.h"
@@ -12,11 +14,6 @@ namespace cli {
 
 namespace {
 
-QCommandLineOption valueOption(const char *name, const char *valueName)
-{
-    return QCommandLineOption(QString::fromLatin1(name), QString(), QString::fromLatin1(valueName));
-}
-
 // The entries of a repeatable option as a term list holds them.
 QStringList listOf(const QCommandLineParser &parser, const QCommandLineOption &option)
 {
@@ -26,11 +23,11 @@ QStringList listOf(const QCommandLineParser &parser, const QCommandLineOption &o
 } // namespace
 
 AdvancedSearchOptions::AdvancedSearchOptions(bool queryOption)
-    : m_hasQuery(queryOption), m_query(valueOption("query", "Q")), m_terms(valueOption("terms", "FILE")),
-      m_include(valueOption("context-include", "Q")), m_exclude(valueOption("context-exclude", "Q")),
-      m_span(valueOption("context-span", "L,R")), m_all(QStringLiteral("context-all")),
+    : m_hasQuery(queryOption), m_query(value_option("query", "Q")), m_terms(value_option("terms", "FILE")),
+      m_include(value_option("context-include", "Q")), m_exclude(value_option("context-exclude", "Q")),
+      m_span(value_option("context-span", "L,R")), m_all(QStringLiteral("context-all")),
       m_case(QStringLiteral("context-case")), m_regex(QStringLiteral("context-regex")),
-      m_meta(valueOption("meta", "CONDITION"))
+      m_meta(value_option("meta", "CONDITION"))
 {
 }
 
