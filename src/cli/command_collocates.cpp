@@ -112,10 +112,8 @@ int run(const QStringList &args)
         return run.failure(corpus.errorText());
     p.corpus_format = corpus->format();
     p.list_types = corpus->list_types();
-    const auto listTypeChosen = cli::chosen_list_type(parser, listType, p.list_types);
-    if (!listTypeChosen)
-        return run.usageError(listTypeChosen.errorText());
-    p.list_type = *listTypeChosen;
+    if (const auto exit = run.readListType(listType, p.list_types, p.list_type))
+        return *exit;
     SearchGuards guards;
     guards.refuse_empty_query = true;
     if (const QString refused = search_guard_message(guards, p); !refused.isEmpty())

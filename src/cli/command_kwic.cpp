@@ -175,10 +175,8 @@ int run(const QStringList &args)
     if (!corpus)
         return run.failure(corpus.errorText());
     p.list_types = corpus->list_types();
-    const auto listTypeChosen = cli::chosen_list_type(parser, listType, p.list_types);
-    if (!listTypeChosen)
-        return run.usageError(listTypeChosen.errorText());
-    p.list_type = *listTypeChosen;
+    if (const auto exit = run.readListType(listType, p.list_types, p.list_type))
+        return *exit;
 
     SearchGuards guards;
     guards.refuse_empty_query = true;

@@ -122,10 +122,8 @@ int run(const QStringList &args)
     for (const QString &type : corpus->list_types())
         if (NgramLexicon::list_types().contains(type))
             offered << type;
-    const auto listTypeChosen = cli::chosen_list_type(parser, listType, offered);
-    if (!listTypeChosen)
-        return run.usageError(listTypeChosen.errorText());
-    base.list_type = *listTypeChosen;
+    if (const auto exit = run.readListType(listType, offered, base.list_type))
+        return *exit;
     p.list_types = offered;
     p.list_type = base.list_type;
     SearchGuards guards;

@@ -15,16 +15,6 @@ QStringList Corpus::list_types() const
     return create_list_types(info.value(QStringLiteral("indexer_type")).toString());
 }
 
-Result<QString> chosen_list_type(const QCommandLineParser &parser, const QCommandLineOption &option,
-                                 const QStringList &offered)
-{
-    const QString chosen = parser.isSet(option) ? parser.value(option).toLower() : offered.value(0);
-    if (!offered.contains(chosen))
-        return Error{ErrorCode::Failed,
-                     QStringLiteral("the corpus offers the list types %1").arg(offered.join(QStringLiteral(", ")))};
-    return chosen;
-}
-
 QString help_names(const QStringList &labels, bool quoted)
 {
     const QString indent(24, QLatin1Char(' '));
@@ -115,6 +105,17 @@ std::optional<int> CommandRun::readValues(std::initializer_list<NamedValue> name
                                   .arg(n.lowest)
                                   .arg(n.highest));
     }
+    return std::nullopt;
+}
+
+std::optional<int> CommandRun::readListType(const QCommandLineOption &option, const QStringList &offered,
+                                            QString &listType) const
+{
+    const QString chosen = m_parser.isSet(option) ? m_parser.value(option).toLower() : offered.value(0);
+    if (!offered.contains(chosen))
+        return usageError(
+            QStringLiteral("the corpus offers the list types %1").arg(offered.join(QStringLiteral(", "))));
+    listType = chosen;
     return std::nullopt;
 }
 

@@ -32,11 +32,6 @@ struct Corpus {
     QStringList list_types() const; // the list types of its indexer_type
 };
 
-// The list type a search command runs on: --list-type (`option`, lower-cased) when given, else the first of
-// `offered`; the usage error text ("the corpus offers the list types ...") when `offered` lacks it.
-Result<QString> chosen_list_type(const QCommandLineParser &parser, const QCommandLineOption &option,
-                                 const QStringList &offered);
-
 // An option that takes a value, named `valueName` in --help, with its default (none when empty).
 QCommandLineOption value_option(const char *name, const char *valueName, const QString &defaultValue = QString());
 
@@ -83,6 +78,12 @@ public:
     // listed below", "--NAME needs a whole number from LOWEST to HIGHEST") and its exit code, else nullopt.
     std::optional<int> readValues(std::initializer_list<NamedValue> named,
                                   std::initializer_list<NumberValue> numbers) const;
+
+    // After parse(): the list type `option` names (case aside), or else the first of `offered`, read into
+    // `listType`; the usage error "the corpus offers the list types ..." and its exit code when `offered` lacks
+    // it, else nullopt.
+    std::optional<int> readListType(const QCommandLineOption &option, const QStringList &offered,
+                                    QString &listType) const;
 
     // The message, a blank line and the help; returns the usage exit code.
     int usageError(const QString &text) const;
