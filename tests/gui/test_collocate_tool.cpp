@@ -105,6 +105,9 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < effect.size(); ++i)
             QVERIFY(effect[i - 1].toDouble() >= effect[i].toDouble());
         QCOMPARE(columnTexts(viewer, "Rank").first(), QStringLiteral("1"));
+        // Start comes back once the bar has seen the search end.
+        QTRY_VERIFY(tool->controller()->pushButtonStart->isEnabled());
+        QVERIFY(!tool->controller()->pushButtonStop->isEnabled());
 
         window->resize(1200, 700);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
