@@ -135,7 +135,7 @@ TEST_F(RetiredResults, NoSortHandsOutTheFirstLinesBeforeTheRestAndSortedSearches
     }
 }
 
-// The CLI prints the lines while the engine stores them (onResultBeforeStored).
+// The CLI prints the lines while the engine stores them (onResultBeforeStored), which then keeps none.
 TEST(LinesHandedOutBeforeStoring, AreTheLinesAndTheTableOfASearchThatStoresThemFirst)
 {
     QTemporaryDir dir;
@@ -157,13 +157,15 @@ TEST(LinesHandedOutBeforeStoring, AreTheLinesAndTheTableOfASearchThatStoresThemF
                 ctx.onResultBeforeStored = [&](const QVariant &r) {
                     const auto view = r.value<KwicLinesView>();
                     before = *view.lines;
-                    kwic_apply_order(*before, *view.order);
+                    for (size_t k = 0; k < view.order->size(); ++k)
+                        before->lines[k] = view.lines->lines[(*view.order)[k]];
                 };
             const KwicLinesPtr lines = run_kwic(p, {}, {}, ctx);
             EXPECT_EQ(handOut, before.has_value());
-            if (before && lines)
-                expectSameFirstLines(*before, *lines);
-            return lines ? *lines : KwicLines(p.span_size);
+            if (handOut) { // lines handed out are not kept
+                EXPECT_EQ(lines ? lines->hit_count() : 0, 0);
+            }
+            return before ? *before : lines ? *lines : KwicLines(p.span_size);
         };
         const KwicLines storedFirst = fresh(false);
         const QStringList stored = tableRows(db, QStringLiteral("kwic"));

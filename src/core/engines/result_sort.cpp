@@ -7,6 +7,8 @@
 #include <array>
 #include <bit>
 #include <numeric>
+#include <type_traits>
+#include <utility>
 
 QStringList sort_option_texts(std::span<const SortOption> table)
 {
@@ -55,33 +57,52 @@ RankedOrder rank_order(const std::vector<RankKey> &keys, bool text, bool ascendi
     return ranked;
 }
 
+std::pair<std::byte *, std::byte *> RadixRoom::areas(size_t bytes)
+{
+    if (bytes > m_bytes) {
+        for (std::unique_ptr<std::byte[]> &area : m_areas) {
+            area.reset(); // the old area goes before the new one is taken
+            area.reset(new std::byte[bytes]);
+            advise_huge_pages(area.get(), bytes);
+        }
+        m_bytes = bytes;
+    }
+    return {m_areas[0].get(), m_areas[1].get()};
+}
+
 namespace {
 
 template<typename Key>
-std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range)
+std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range, RadixRoom &room)
 {
     struct Entry {
         Key key;
         quint32 index;
     };
+    static_assert(std::is_trivially_copyable_v<Entry>);
     constexpr int kDigitBits = 11;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
     const size_t n = keys.size();
-    std::vector<Entry> from = large_vector<Entry>(n);
-    std::vector<Entry> to = large_vector<Entry>(n);
+    // Byte areas hold the entries (objects of a trivial type begin to live in them as they are written). They
+    // are taken large enough for 64-bit keys, so that a later sort of such keys finds them big enough (what a
+    // sort of 32-bit keys leaves untouched costs nothing).
+    static_assert(sizeof(Entry) <= 2 * sizeof(quint64));
+    const auto [first, second] = room.areas(std::max<size_t>(n, 1) * 2 * sizeof(quint64));
+    Entry *from = reinterpret_cast<Entry *>(first);
+    Entry *to = reinterpret_cast<Entry *>(second);
     for (size_t i = 0; i < n; ++i)
         from[i] = {Key(keys[i]), quint32(i)};
     const int bits = range > 1 ? 64 - std::countl_zero(range - 1) : 0;
     for (int shift = 0; shift < bits; shift += kDigitBits) {
         std::array<size_t, kBuckets> start{};
-        for (const Entry &e : from)
-            ++start[size_t(e.key >> shift) & (kBuckets - 1)];
+        for (size_t i = 0; i < n; ++i)
+            ++start[size_t(from[i].key >> shift) & (kBuckets - 1)];
         size_t sum = 0;
         for (size_t &c : start)
             sum += std::exchange(c, sum);
-        for (const Entry &e : from)
-            to[start[size_t(e.key >> shift) & (kBuckets - 1)]++] = e;
-        from.swap(to);
+        for (size_t i = 0; i < n; ++i)
+            to[start[size_t(from[i].key >> shift) & (kBuckets - 1)]++] = from[i];
+        std::swap(from, to);
     }
     std::vector<quint32> order = large_vector<quint32>(n);
     for (size_t i = 0; i < n; ++i)
@@ -91,8 +112,11 @@ std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range)
 
 } // namespace
 
-std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range)
+std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range, RadixRoom *room)
 {
+    RadixRoom own;
+    RadixRoom &used = room ? *room : own;
     // Keys of 32 bits halve the memory the passes go through.
-    return range <= (quint64(1) << 32) ? radixOrder<quint32>(keys, range) : radixOrder<quint64>(keys, range);
+    return range <= (quint64(1) << 32) ? radixOrder<quint32>(keys, range, used)
+                                       : radixOrder<quint64>(keys, range, used);
 }

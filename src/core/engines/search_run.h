@@ -24,7 +24,8 @@ struct RunContext {
     std::function<void(const QVariant &)> onPartialResult;
     // The whole result while its tables are written (KWIC lines of a new search, as a KwicLinesView valid during
     // the call), called on another thread, so that a caller that only prints them can do so meanwhile; the run
-    // ends after the call returns, and onResult follows as usual. The caller must not read the result tables
+    // ends after the call returns, and onResult follows as usual. A result handed out here is not kept (nor put
+    // in its display order): takeResult then gives an empty one. The caller must not read the result tables
     // before the run has ended. Unset: the result comes with onResult.
     std::function<void(const QVariant &)> onResultBeforeStored;
     RunControl *control = nullptr; // the run's control (run_search sets it), for nested runs

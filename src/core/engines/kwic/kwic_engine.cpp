@@ -311,8 +311,9 @@ void KwicSearch::collect(Database &db, RunContext &ctx)
 }
 
 // Scores the collected lines and writes them to kwic in kwic_id order while another thread sorts them for
-// display and hands them out through onResultBeforeStored; then puts them in that order. Nothing when the lines
-// do not hold the kwic_ids 1..n in order: they are then stored, and sorted after, as usual.
+// display and hands them out through onResultBeforeStored; the lines are not kept after (should the hand-out
+// fail, they are sorted and kept as usual). Nothing when the lines do not hold the kwic_ids 1..n in order: they
+// are then stored, and sorted after, as usual.
 std::optional<CachedSearch::FillOutcome> KwicSearch::storeWhileHandingOut(Database &db, RunContext &ctx)
 {
     const size_t n = m_lines.lines.size();
@@ -324,26 +325,24 @@ std::optional<CachedSearch::FillOutcome> KwicSearch::storeWhileHandingOut(Databa
     if (m_plan.needs_scores())
         calculate_kwic_scores(m_lines, m_plan, &m_ranks);
     // From here until both are done the lines are only read.
-    std::optional<std::vector<quint32>> order;
+    bool handedOut = false;
     Status stored;
     {
         std::jthread handing([&] {
-            (void)without_throwing<Status>(
+            handedOut = static_cast<bool>(without_throwing<Status>(
                 [&] {
-                    order = kwic_display_order(m_lines, m_plan, &m_ranks);
-                    ctx.onResultBeforeStored(QVariant::fromValue(KwicLinesView{&m_lines, &*order}));
+                    const std::vector<quint32> order = kwic_display_order(m_lines, m_plan, &m_ranks);
+                    ctx.onResultBeforeStored(QVariant::fromValue(KwicLinesView{&m_lines, &order}));
                     return Status();
                 },
-                "the lines could not be handed out");
+                "the lines could not be handed out"));
         });
         stored = kwic_insert_lines(db, m_lines, QStringLiteral("kwic"), &ctx.progress);
     }
     m_ranks.clear();
-    if (order)
-        kwic_apply_order(m_lines, std::move(*order));
-    else
+    if (!handedOut)
         sort_kwic_lines(m_lines, m_plan);
-    m_result = std::make_shared<const KwicLines>(std::move(m_lines));
+    m_result = std::make_shared<const KwicLines>(handedOut ? KwicLines(m_params.span_size) : std::move(m_lines));
     m_lines = KwicLines(m_params.span_size);
     if (!stored) {
         ctx.warn(DatabaseErrors::kQuery, stored.errorText());

@@ -172,7 +172,7 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
     return ranks;
 }
 
-CellOrder cellOrder(const KwicLines &lines)
+CellOrder cellOrder(const KwicLines &lines, RadixRoom &room)
 {
     const size_t n = lines.lines.size();
     CellOrder visit;
@@ -189,7 +189,7 @@ CellOrder cellOrder(const KwicLines &lines)
         std::vector<quint64> keys = large_vector<quint64>(n);
         for (size_t i = 0; i < n; ++i)
             keys[i] = starts[size_t(visit.places[i] >> 32)] + quint32(visit.places[i]);
-        visit.order = radix_order(keys, starts.back() + 1);
+        visit.order = radix_order(keys, starts.back() + 1, &room);
     }
     return visit;
 }
@@ -201,10 +201,11 @@ bool hasTokenLevel(const KwicSortPlan &plan)
 }
 
 // Sort keys folded into one 64-bit key per line: after add(), comparing two lines' keys compares every key
-// added so far in order. A key that would not fit is made room for by replacing the keys with their ranks.
+// added so far in order. A key that would not fit is made room for by replacing the keys with their ranks (sorted
+// in `room`).
 class CombinedKeys {
 public:
-    explicit CombinedKeys(size_t lines) : m_keys(large_vector<quint64>(lines)) {}
+    CombinedKeys(size_t lines, RadixRoom &room) : m_keys(large_vector<quint64>(lines)), m_room(room) {}
 
     // Adds one more key; every value lies in 0 .. range−1.
     void add(const std::vector<quint32> &values, quint64 range)
@@ -220,7 +221,7 @@ public:
     // Replaces every key by its rank among the distinct keys (same order, range at most the line count).
     void densify()
     {
-        const std::vector<quint32> order = radix_order(m_keys, m_range);
+        const std::vector<quint32> order = radix_order(m_keys, m_range, &m_room);
         quint64 rank = 0;
         quint64 previous = 0;
         for (size_t k = 0; k < order.size(); ++k) {
@@ -239,6 +240,7 @@ public:
 private:
     std::vector<quint64> m_keys;
     quint64 m_range = 1;
+    RadixRoom &m_room;
 };
 
 quint64 rangeOf(const std::vector<quint32> &values)
@@ -335,9 +337,11 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
         return;
     // After level j the combined keys are dense ranks of the values of levels 0..j: counting each rank
     // counts the lines that share those values.
-    CombinedKeys combined(lines.lines.size());
+    // One room for every sort below.
+    RadixRoom room;
+    CombinedKeys combined(lines.lines.size(), room);
     std::vector<qint64> counts;
-    const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
+    const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines, room) : CellOrder();
     // The levels' ranks at once, the later levels' on threads of their own for a large result (should one
     // fail, here after).
     std::vector<std::optional<std::vector<quint32>>> levels(plan.levels.size());
@@ -385,9 +389,10 @@ std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPl
         std::iota(order.begin(), order.end(), quint32(0));
         return order;
     }
-    CombinedKeys combined(n);
+    RadixRoom room;
+    CombinedKeys combined(n, room);
     std::vector<quint32> values = large_vector<quint32>(n);
-    const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
+    const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines, room) : CellOrder();
     for (size_t k = 0; k < plan.levels.size(); ++k) {
         const KwicSortLevel &level = plan.levels[k];
         if (plan.by_freq) {
@@ -417,10 +422,8 @@ std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPl
             combined.add(ranks, rangeOf(ranks));
         }
     }
-    return radix_order(combined.keys(), combined.range());
+    return radix_order(combined.keys(), combined.range(), &room);
 }
-
-void kwic_apply_order(KwicLines &lines, std::vector<quint32> order) { applyOrder(lines, std::move(order)); }
 
 void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
 {

@@ -54,5 +54,3 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
 // lines.lines[order[k]] (for "No sort" k itself). Only reads the lines, so other threads may read them meanwhile.
 std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPlan &plan,
                                         const KwicLevelRanks *ranks = nullptr);
-// Puts line order[k] at row k.
-void kwic_apply_order(KwicLines &lines, std::vector<quint32> order);
