@@ -8,6 +8,8 @@
 #include "engines/search_start.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 namespace {
 
@@ -71,29 +73,32 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, const std::vec
         // A million lines and more: each field straight from the lines' UTF-8 cells.
         const int span = lines.span_size();
         const size_t total = lines.lines.size();
-        for (size_t i = 0; i < total; ++i) {
-            // In display order each line, and its cells, lie elsewhere in memory.
-            if (order && i + 2 * KwicLines::kPrefetchAhead < total)
-                __builtin_prefetch(&lines.lines[at(i + 2 * KwicLines::kPrefetchAhead)]);
-            if (i + KwicLines::kPrefetchAhead < total)
-                lines.prefetch_cells(lines.lines[at(i + KwicLines::kPrefetchAhead)]);
-            const KwicLine &l = lines.lines[at(i)];
-            const int hit = std::clamp(l.hit_size, 0, span);
-            writer.field();
-            writer.append(l.doc_id);
-            writer.field();
-            writer.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
-            writer.field();
-            writer.append(l.doc_token_id);
-            // The columns of each field lie back to back.
-            const KwicLineCells cells = lines.cells(l);
-            writer.field();
-            writer.append(cells.span(0, span));
-            writer.field();
-            writer.append(cells.span(span, hideHit ? span : span + hit));
-            writer.field();
-            writer.append(cells.span(span + hit, 2 * span));
-            writer.endRow();
+        std::array<const KwicLine *, KwicLines::kFetchBatch> batch;
+        for (size_t first = 0; first < total; first += batch.size()) {
+            // In display order each line, and its cells, lie elsewhere in memory: a batch is fetched at once.
+            const size_t count = std::min(batch.size(), total - first);
+            for (size_t k = 0; k < count; ++k)
+                batch[k] = &lines.lines[at(first + k)];
+            lines.fetch_cells(std::span(batch.data(), count));
+            for (size_t k = 0; k < count; ++k) {
+                const KwicLine &l = *batch[k];
+                const int hit = std::clamp(l.hit_size, 0, span);
+                writer.field();
+                writer.append(l.doc_id);
+                writer.field();
+                writer.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
+                writer.field();
+                writer.append(l.doc_token_id);
+                // The columns of each field lie back to back.
+                const KwicLineCells cells = lines.cells(l);
+                writer.field();
+                writer.append(cells.span(0, span));
+                writer.field();
+                writer.append(cells.span(span, hideHit ? span : span + hit));
+                writer.field();
+                writer.append(cells.span(span + hit, 2 * span));
+                writer.endRow();
+            }
         }
     } else {
         for (size_t row = 0; row < lines.lines.size(); ++row) {

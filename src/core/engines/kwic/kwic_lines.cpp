@@ -4,6 +4,7 @@
 #include "engines/large_memory.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -41,6 +42,29 @@ void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
         end += quint32(cells[c].size());
         std::memcpy(ends + size_t(c) * sizeof(quint32), &end, sizeof(quint32));
     }
+}
+
+namespace {
+thread_local volatile unsigned fetchedBytes;
+} // namespace
+
+void KwicLines::fetch_cells(std::span<const KwicLine *const> batch) const
+{
+    // First every line's record (a load of its first ends), then a byte of each cache line it covers: each
+    // round's loads are independent of one another.
+    std::array<KwicLineCells, kFetchBatch> cells;
+    const size_t n = std::min(batch.size(), kFetchBatch);
+    for (size_t k = 0; k < n; ++k)
+        cells[k] = this->cells(*batch[k]);
+    unsigned seen = 0;
+    for (size_t k = 0; k < n; ++k) {
+        const QByteArrayView record = cells[k].stored();
+        for (qsizetype at = 0; at < record.size(); at += 64)
+            seen += static_cast<unsigned char>(record[at]);
+        if (!record.isEmpty())
+            seen += static_cast<unsigned char>(record.back());
+    }
+    fetchedBytes = seen; // keeps the compiler from leaving the loads out
 }
 
 QStringList KwicLines::column_names(int spanSize)

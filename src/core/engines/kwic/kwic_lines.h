@@ -11,6 +11,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <vector>
 
 // The token columns of one line as they lie in the cell store: per column the end of its text (quint32,
@@ -31,6 +32,13 @@ public:
             return {};
         const quint32 begin = from == 0 ? 0 : endAt(from - 1);
         return QByteArrayView(m_text + begin, qsizetype(endAt(to - 1) - begin));
+    }
+
+    // The stored record (the ends, then the texts) as one run of bytes.
+    QByteArrayView stored() const
+    {
+        return m_columns > 0 ? QByteArrayView(m_ends, qsizetype(m_text - m_ends) + qsizetype(endAt(m_columns - 1)))
+                             : QByteArrayView();
     }
 
 private:
@@ -100,18 +108,12 @@ public:
             starts.push_back(starts.back() + block.size());
         return starts;
     }
-    // How many lines ahead of their use prefetch_cells is called when lines are visited out of memory order.
-    static constexpr size_t kPrefetchAhead = 16;
-    // Has the processor fetch a line's cells ahead of their use (with a span of 10 they mostly fit in four
-    // cache lines).
-    void prefetch_cells(const KwicLine &line) const
-    {
-        if (line.cells_block < m_cellBlocks.size()) {
-            const char *cells = m_cellBlocks[line.cells_block].data() + line.cells_offset;
-            for (int k = 0; k < 4; ++k)
-                __builtin_prefetch(cells + 64 * k);
-        }
-    }
+    // How many lines fetch_cells takes at most.
+    static constexpr size_t kFetchBatch = 16;
+    // Reads the cells of up to kFetchBatch lines from memory at once, for lines visited out of memory order: their
+    // loads then overlap, where using the lines one by one waits for each line's in turn (prefetching a line's
+    // cells ahead of its use barely helped, and on some machines slowed the loop down).
+    void fetch_cells(std::span<const KwicLine *const> batch) const;
     // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps
     // per line first 2·S cumulative end offsets (quint32, relative to the texts), then the texts.
     void set_cells(KwicLine &line, const QByteArrayView *cells);

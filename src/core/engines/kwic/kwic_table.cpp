@@ -10,6 +10,7 @@
 #include <QTemporaryFile>
 #include <QThread>
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <thread>
 
@@ -83,7 +84,6 @@ Status insertRows(Database &db, const KwicLines &lines, const QString &table, co
         }
     };
     // Statements of kRowsPerInsert rows, then one for the remaining rows.
-    const size_t total = lines.lines.size();
     const size_t full = from + (to - from) / kRowsPerInsert * kRowsPerInsert;
     Statement statements[2];
     for (const auto &[index, rows] : {std::pair{0, full > from ? kRowsPerInsert : 0}, std::pair{1, to - full}}) {
@@ -99,13 +99,15 @@ Status insertRows(Database &db, const KwicLines &lines, const QString &table, co
             return cancelled_error();
         const size_t rows = i < full ? kRowsPerInsert : to - full;
         sqlite3_stmt *h = statements[i < full ? 0 : 1].handle();
-        for (size_t r = 0; r < rows; ++r) {
-            const size_t k = i + r;
-            // A wildcard's lines come one run per matching word while their cells lie in corpus order.
-            if (k + KwicLines::kPrefetchAhead < total)
-                lines.prefetch_cells(lines.lines[k + KwicLines::kPrefetchAhead]);
-            bindLine(h, 1 + int(r) * columns, lines.lines[k]);
-        }
+        // A wildcard's lines come one run per matching word while their cells lie in corpus order: the cells of
+        // a statement's rows are fetched at once.
+        std::array<const KwicLine *, kRowsPerInsert> batch;
+        for (size_t r = 0; r < rows; ++r)
+            batch[r] = &lines.lines[i + r];
+        for (size_t r = 0; r < rows; r += KwicLines::kFetchBatch)
+            lines.fetch_cells(std::span(batch.data() + r, std::min(KwicLines::kFetchBatch, rows - r)));
+        for (size_t r = 0; r < rows; ++r)
+            bindLine(h, 1 + int(r) * columns, *batch[r]);
         const int rc = sqlite3_step(h);
         sqlite3_reset(h);
         if (rc != SQLITE_DONE)
