@@ -31,11 +31,24 @@ public:
         }
         m_handed[index] = char(1 + part);
         std::vector<QByteArrayView> &cells = m_cells[part];
+        // The rows inside the document are one run of consecutive rows (from .. to − 1), which the lines of
+        // neighbouring hits share; a window with a gap (not met in a corpus as built) keeps cells of its own.
+        int from = window.size();
+        int to = 0;
+        bool gap = false;
         for (int c = 0; c < window.size(); ++c) {
             const WindowRow *row = window.row(c);
             cells[size_t(c)] = !row ? QByteArrayView() : render(*row, m_rendered[part][size_t(c)]);
+            if (row) {
+                gap = gap || (to > 0 && to < c);
+                from = std::min(from, c);
+                to = c + 1;
+            }
         }
-        m_stores[part]->set_cells(line, cells.data());
+        if (gap)
+            m_stores[part]->set_cells(line, cells.data());
+        else
+            m_stores[part]->set_window_cells(line, cells.data(), from, to, from < to ? window.row(from)->key : 0);
     }
 
 private:
@@ -158,7 +171,7 @@ Status KwicLineBuilder::append_lines(const std::vector<Hit> &hits, const HitStat
         KwicLine &line = lines.lines[kept++];
         line = lines.lines[base + k];
         if (handed[k] == 2)
-            line.cells_block += first;
+            line.cells_block = quint16(line.cells_block + first);
         if (rowidOnly)
             setDocument(line, line.doc_id, lines);
     }

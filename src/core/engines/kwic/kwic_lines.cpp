@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
@@ -15,33 +17,87 @@ constexpr size_t kLargestCellBlockBytes = size_t(16) << 20;
 
 } // namespace
 
+KwicLines::CellBlock &KwicLines::blockWithRoom(size_t rows, size_t bytes)
+{
+    if (!m_cellBlocks.empty()) {
+        CellBlock &last = m_cellBlocks.back();
+        if (last.ends.capacity() - last.ends.size() >= rows && last.text.capacity() - last.text.size() >= bytes)
+            return last;
+    }
+    // A line's place holds the block index in 16 bits; blocks grow to 16 MiB, so that is never near.
+    if (m_cellBlocks.size() > std::numeric_limits<quint16>::max())
+        throw std::length_error("too many blocks of KWIC cells");
+    const size_t grown = m_cellBlocks.empty()
+                             ? kFirstCellBlockBytes
+                             : std::min(m_cellBlocks.back().text.capacity() * 2, kLargestCellBlockBytes);
+    m_inRun = false;
+    CellBlock &block = m_cellBlocks.emplace_back();
+    // Room for rows of four bytes on average; what is not used is never touched.
+    reserve_large(block.text, std::max(bytes, grown));
+    reserve_large(block.ends, std::max(rows, block.text.capacity() / 4));
+    return block;
+}
+
+void KwicLines::appendRow(CellBlock &block, QByteArrayView text)
+{
+    block.text.insert(block.text.end(), text.begin(), text.end());
+    block.ends.push_back(quint32(block.text.size()));
+}
+
 void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
 {
     const int columns = token_columns();
-    size_t size = size_t(columns) * sizeof(quint32);
+    size_t bytes = 0;
     for (int c = 0; c < columns; ++c)
-        size += size_t(cells[c].size());
-    if (m_cellBlocks.empty() || m_cellBlocks.back().capacity() - m_cellBlocks.back().size() < size) {
-        const size_t grown = m_cellBlocks.empty()
-                                 ? kFirstCellBlockBytes
-                                 : std::min(m_cellBlocks.back().capacity() * 2, kLargestCellBlockBytes);
-        m_cellBlocks.emplace_back();
-        reserve_large(m_cellBlocks.back(), std::max(size, grown));
+        bytes += size_t(cells[c].size());
+    CellBlock &block = blockWithRoom(size_t(columns), bytes);
+    m_inRun = false;
+    line.cells_block = quint16(m_cellBlocks.size() - 1);
+    line.cells_offset = quint32(block.ends.size());
+    line.cells_from = 0;
+    line.cells_to = quint8(columns);
+    for (int c = 0; c < columns; ++c)
+        appendRow(block, cells[c]);
+}
+
+void KwicLines::set_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey)
+{
+    line.cells_from = quint8(from);
+    line.cells_to = quint8(std::max(from, to));
+    if (from >= to) { // nothing stored: every column is empty
+        line.cells_block = 0;
+        line.cells_offset = 0;
+        return;
     }
-    std::vector<char> &block = m_cellBlocks.back();
-    line.cells_block = quint32(m_cellBlocks.size() - 1);
-    line.cells_offset = quint32(block.size());
-    const size_t at = block.size();
-    block.resize(at + size);
-    char *ends = block.data() + at;
-    char *text = ends + size_t(columns) * sizeof(quint32);
-    quint32 end = 0;
-    for (int c = 0; c < columns; ++c) {
-        if (!cells[c].isEmpty())
-            std::memcpy(text + end, cells[c].data(), size_t(cells[c].size()));
-        end += quint32(cells[c].size());
-        std::memcpy(ends + size_t(c) * sizeof(quint32), &end, sizeof(quint32));
+    const qint64 endKey = firstKey + (to - from);
+    // The rows the run does not hold yet, when the window continues it.
+    const auto bytesFrom = [&](qint64 key) {
+        size_t bytes = 0;
+        for (qint64 k = key; k < endKey; ++k)
+            bytes += size_t(cells[from + (k - firstKey)].size());
+        return bytes;
+    };
+    bool extend = m_inRun && firstKey >= m_runKey && firstKey <= m_runEnd;
+    if (extend) {
+        const qint64 newFrom = std::max(firstKey, m_runEnd);
+        const CellBlock &last = m_cellBlocks.back();
+        const size_t rows = size_t(endKey - newFrom);
+        extend = last.ends.capacity() - last.ends.size() >= rows
+                 && last.text.capacity() - last.text.size() >= bytesFrom(newFrom);
     }
+    if (!extend) {
+        const CellBlock &block = blockWithRoom(size_t(to - from), bytesFrom(firstKey));
+        m_inRun = true;
+        m_runKey = firstKey;
+        m_runEnd = firstKey;
+        m_runRow = quint32(block.ends.size());
+    }
+    CellBlock &block = m_cellBlocks.back();
+    for (qint64 k = std::max(firstKey, m_runEnd); k < endKey; ++k)
+        appendRow(block, cells[from + (k - firstKey)]);
+    m_runEnd = std::max(m_runEnd, endKey);
+    line.cells_block = quint16(m_cellBlocks.size() - 1);
+    line.cells_offset = m_runRow + quint32(firstKey - m_runKey);
 }
 
 namespace {
@@ -50,19 +106,21 @@ thread_local volatile unsigned fetchedBytes;
 
 void KwicLines::fetch_cells(std::span<const KwicLine *const> batch) const
 {
-    // First every line's record (a load of its first ends), then a byte of each cache line it covers: each
-    // round's loads are independent of one another.
+    // First every line's place, then a byte of each cache line its ends and texts cover: each round's loads are
+    // independent of one another.
     std::array<KwicLineCells, kFetchBatch> cells;
     const size_t n = std::min(batch.size(), kFetchBatch);
     for (size_t k = 0; k < n; ++k)
         cells[k] = this->cells(*batch[k]);
     unsigned seen = 0;
     for (size_t k = 0; k < n; ++k) {
-        const QByteArrayView record = cells[k].stored();
-        for (qsizetype at = 0; at < record.size(); at += 64)
-            seen += static_cast<unsigned char>(record[at]);
-        if (!record.isEmpty())
-            seen += static_cast<unsigned char>(record.back());
+        const auto [ends, text] = cells[k].stored();
+        for (const QByteArrayView part : {ends, text}) {
+            for (qsizetype at = 0; at < part.size(); at += 64)
+                seen += static_cast<unsigned char>(part[at]);
+            if (!part.isEmpty())
+                seen += static_cast<unsigned char>(part.back());
+        }
     }
     fetchedBytes = seen; // keeps the compiler from leaving the loads out
 }
@@ -164,10 +222,13 @@ int KwicLines::intern_file(qint64 docId, const QString &name)
 quint32 KwicLines::adopt_cells(KwicLines &&part)
 {
     const auto first = quint32(m_cellBlocks.size());
-    // A block's texts stay where they are when the vector holding the block moves it.
-    for (std::vector<char> &block : part.m_cellBlocks)
+    if (first + part.m_cellBlocks.size() > size_t(std::numeric_limits<quint16>::max()) + 1)
+        throw std::length_error("too many blocks of KWIC cells");
+    // A block's rows stay where they are when the vector holding the block moves it.
+    for (CellBlock &block : part.m_cellBlocks)
         m_cellBlocks.push_back(std::move(block));
     part.m_cellBlocks.clear();
+    m_inRun = false; // the last block is another
     return first;
 }
 
@@ -179,7 +240,7 @@ void KwicLines::append(KwicLines &&part)
     std::vector<KwicLine> added = std::move(part.lines);
     const quint32 first = adopt_cells(std::move(part));
     for (KwicLine &line : added) {
-        line.cells_block += first;
+        line.cells_block = quint16(line.cells_block + first);
         line.file = files[size_t(line.file)];
     }
     reserve_large(lines, lines.size() + added.size());

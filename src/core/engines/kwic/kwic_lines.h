@@ -8,49 +8,51 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
-// The token columns of one line as they lie in the cell store: per column the end of its text (quint32,
-// cumulative), then the texts back to back. Valid while the KwicLines that holds them lives.
+// The token columns of one line as they lie in the cell store: columns from .. to − 1 are rows of a block, whose
+// texts lie back to back, the first beginning at `start` and each ending where ends[i] says; the columns outside
+// are empty. Valid while the KwicLines that holds them lives.
 class KwicLineCells {
 public:
     KwicLineCells() = default;
-    KwicLineCells(const char *stored, int columns)
-        : m_ends(stored), m_text(stored + size_t(columns) * sizeof(quint32)), m_columns(columns)
+    KwicLineCells(const char *text, const quint32 *ends, quint32 start, int from, int to)
+        : m_text(text), m_ends(ends), m_start(start), m_from(from), m_to(to)
     {
     }
-    // Column i, or the empty text outside 0 .. columns − 1.
+    // Column i, or the empty text outside the stored columns.
     QByteArrayView operator[](int i) const { return span(i, i + 1); }
     // Columns from .. to − 1 back to back, as one text.
     QByteArrayView span(int from, int to) const
     {
-        if (from < 0 || to > m_columns || from >= to)
+        from = std::max(from, m_from);
+        to = std::min(to, m_to);
+        if (from >= to)
             return {};
-        const quint32 begin = from == 0 ? 0 : endAt(from - 1);
-        return QByteArrayView(m_text + begin, qsizetype(endAt(to - 1) - begin));
+        const quint32 begin = from == m_from ? m_start : m_ends[from - m_from - 1];
+        return QByteArrayView(m_text + begin, qsizetype(m_ends[to - m_from - 1] - begin));
     }
-
-    // The stored record (the ends, then the texts) as one run of bytes.
-    QByteArrayView stored() const
+    // The memory the stored columns lie in: their ends, then their texts.
+    std::pair<QByteArrayView, QByteArrayView> stored() const
     {
-        return m_columns > 0 ? QByteArrayView(m_ends, qsizetype(m_text - m_ends) + qsizetype(endAt(m_columns - 1)))
-                             : QByteArrayView();
+        if (m_from >= m_to)
+            return {};
+        return {QByteArrayView(reinterpret_cast<const char *>(m_ends), qsizetype((m_to - m_from) * sizeof(quint32))),
+                span(m_from, m_to)};
     }
 
 private:
-    quint32 endAt(int i) const
-    {
-        quint32 v;
-        std::memcpy(&v, m_ends + size_t(i) * sizeof(quint32), sizeof(quint32));
-        return v;
-    }
-    const char *m_ends = nullptr;
     const char *m_text = nullptr;
-    int m_columns = 0;
+    const quint32 *m_ends = nullptr;
+    quint32 m_start = 0;
+    int m_from = 0;
+    int m_to = 0;
 };
 
 // One line of the kwic table. Its token columns (LS..L1, R0..R(S-1)) live in the cell store of the
@@ -64,7 +66,11 @@ struct KwicLine {
     int hit_size = 0;
     int file = 0;                   // index into KwicLines::file_names
     std::array<qint64, 3> scores{}; // S1..S3; 0 means empty (NULL)
-    quint32 cells_block = 0;        // where the line's cell buffer starts in the cell store
+    // Where the line's token columns lie in the cell store: columns cells_from .. cells_to − 1 are the rows from
+    // row cells_offset of block cells_block on; the others are empty.
+    quint16 cells_block = 0;
+    quint8 cells_from = 0;
+    quint8 cells_to = 0;
     quint32 cells_offset = 0;
 };
 
@@ -87,25 +93,30 @@ public:
     // Token column i of a line (0 = LS ... S−1 = L1, S = R0 ... 2S−1 = R(S−1)), as UTF-8.
     QByteArrayView cell(const KwicLine &line, int i) const { return cells(line)[i]; }
     // Every token column of a line; for the columns of a million lines, where looking each up costs.
-    KwicLineCells cells(const KwicLine &line) const { return cells_at(cells_place(line)); }
+    KwicLineCells cells(const KwicLine &line) const { return cells_at(cells_place(line), cells_bounds(line)); }
     QByteArrayView cell(int row, int i) const { return cell(lines[size_t(row)], i); }
     // Where a line's cells lie in the cell store, as one number: lines ordered by it have their cells read in
     // the order they lie in memory.
     static quint64 cells_place(const KwicLine &line) { return quint64(line.cells_block) << 32 | line.cells_offset; }
-    // The token columns of the line whose cells lie at `place` (none for a place outside the store).
-    KwicLineCells cells_at(quint64 place) const
+    // Which of a line's columns are stored (the others are empty), as one number.
+    static quint16 cells_bounds(const KwicLine &line) { return quint16(line.cells_from | line.cells_to << 8); }
+    // The token columns of the line whose cells lie at `place` with `bounds` (none for a place outside the store).
+    KwicLineCells cells_at(quint64 place, quint16 bounds) const
     {
         const size_t block = size_t(place >> 32);
-        return block < m_cellBlocks.size() ? KwicLineCells(m_cellBlocks[block].data() + quint32(place), token_columns())
-                                           : KwicLineCells();
+        if (block >= m_cellBlocks.size())
+            return {};
+        const CellBlock &b = m_cellBlocks[block];
+        const quint32 row = quint32(place);
+        return KwicLineCells(b.text.data(), b.ends.data() + row, row == 0 ? 0 : b.ends[row - 1], bounds & 0xff,
+                             bounds >> 8);
     }
-    QByteArrayView cell_at(quint64 place, int i) const { return cells_at(place)[i]; }
-    // Per block of the cell store where it would start were the blocks back to back, then the total size.
+    // Per block of the cell store the row it would start at were the blocks back to back, then the row count.
     std::vector<quint64> cell_block_starts() const
     {
         std::vector<quint64> starts{0};
-        for (const std::vector<char> &block : m_cellBlocks)
-            starts.push_back(starts.back() + block.size());
+        for (const CellBlock &block : m_cellBlocks)
+            starts.push_back(starts.back() + block.ends.size());
         return starts;
     }
     // How many lines fetch_cells takes at most.
@@ -114,9 +125,14 @@ public:
     // loads then overlap, where using the lines one by one waits for each line's in turn (prefetching a line's
     // cells ahead of its use barely helped, and on some machines slowed the loop down).
     void fetch_cells(std::span<const KwicLine *const> batch) const;
-    // Stores a line's token columns: `cells` holds token_columns() texts, left to right. The store keeps
-    // per line first 2·S cumulative end offsets (quint32, relative to the texts), then the texts.
+    // Stores a line's token columns: `cells` holds token_columns() texts, left to right, stored as rows of their
+    // own.
     void set_cells(KwicLine &line, const QByteArrayView *cells);
+    // Stores the token columns of a line whose window holds corpus rows: columns from .. to − 1 (cells[from .. to
+    // − 1]) are the rows of keys firstKey, firstKey + 1, ...; the others are empty. The rows that the previous
+    // such line's window holds as well are not stored again, so that windows handed in in corpus order share
+    // what they have in common (a frequent word's windows overlap several times over).
+    void set_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey);
 
     // The value of a column by name: integers, texts, NULL for empty scores; invalid for unknown names.
     QVariant value(int row, const QString &column) const;
@@ -145,9 +161,25 @@ public:
 
 private:
     QString joinCells(int row, int from, int to) const;
+    // A block of the cell store: rows, each a text; the texts lie back to back. Its vectors are reserved when it is
+    // made and never grow beyond, so that what is written never moves.
+    struct CellBlock {
+        std::vector<quint32> ends; // per row, where its text ends in `text`
+        std::vector<char> text;
+    };
+    // The last block, with room for `rows` more rows of `bytes` more bytes (a new one if it has not).
+    CellBlock &blockWithRoom(size_t rows, size_t bytes);
+    static void appendRow(CellBlock &block, QByteArrayView text);
+
     int m_span = 0;
-    // The cell buffers of all lines, packed into large blocks that never move once written.
-    std::vector<std::vector<char>> m_cellBlocks;
+    // The rows of all lines, packed into large blocks.
+    std::vector<CellBlock> m_cellBlocks;
+    // The run of consecutive corpus rows at the end of the last block (set_window_cells): the row of key m_runKey
+    // is row m_runRow of the last block, and the rows up to key m_runEnd − 1 follow it. None while !m_inRun.
+    bool m_inRun = false;
+    qint64 m_runKey = 0;
+    qint64 m_runEnd = 0;
+    quint32 m_runRow = 0;
     QHash<qint64, int> m_fileIndex; // doc_id -> file index
 };
 

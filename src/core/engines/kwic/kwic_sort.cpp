@@ -98,6 +98,7 @@ private:
 // reading line by line would then miss the cache at every line.
 struct CellOrder {
     std::vector<quint64> places; // per line, KwicLines::cells_place
+    std::vector<quint16> bounds; // per line, KwicLines::cells_bounds
     std::vector<quint32> order;  // the line indexes by place; empty when the lines are in that order already
 };
 
@@ -143,10 +144,10 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
         ByteInterner stored;
         if (visit->order.empty()) {
             for (size_t i = 0; i < n; ++i)
-                ranks[i] = stored.intern(lines.cell_at(visit->places[i], level.token));
+                ranks[i] = stored.intern(lines.cells_at(visit->places[i], visit->bounds[i])[level.token]);
         } else {
             for (const quint32 i : visit->order)
-                ranks[i] = stored.intern(lines.cell_at(visit->places[i], level.token));
+                ranks[i] = stored.intern(lines.cells_at(visit->places[i], visit->bounds[i])[level.token]);
         }
         ByteInterner lowered;
         ByteInterner &distinct = caseSensitive ? stored : lowered;
@@ -177,14 +178,16 @@ CellOrder cellOrder(const KwicLines &lines, RadixRoom &room)
     const size_t n = lines.lines.size();
     CellOrder visit;
     visit.places = large_vector<quint64>(n);
+    visit.bounds = large_vector<quint16>(n);
     bool inOrder = true;
     for (size_t i = 0; i < n; ++i) {
         visit.places[i] = KwicLines::cells_place(lines.lines[i]);
+        visit.bounds[i] = KwicLines::cells_bounds(lines.lines[i]);
         inOrder = inOrder && (i == 0 || visit.places[i - 1] <= visit.places[i]);
     }
     if (!inOrder) {
-        // Sorted by their offset in the store as if its blocks lay back to back: a key of 32 bits for a store
-        // of up to 4 GiB, which halves what the sort passes go through.
+        // Sorted by their row in the store as if its blocks lay back to back: a key of 32 bits for a store of up
+        // to 4 billion rows, which halves what the sort passes go through.
         const std::vector<quint64> starts = lines.cell_block_starts();
         std::vector<quint64> keys = large_vector<quint64>(n);
         for (size_t i = 0; i < n; ++i)
