@@ -49,7 +49,7 @@ RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &ro
         QStringList header;
         for (const QString &column : m_columns)
             header << tsv_field(column);
-        m_bytes = header.join(QLatin1Char('\t')).toUtf8() + '\n';
+        m_bytes = (header.join(QLatin1Char('\t')) + QLatin1Char('\n')).toStdString();
         return;
     }
     // The document with one placeholder row, cut around it: the rows go in between.
@@ -83,13 +83,6 @@ void RowWriter::writeRows(size_t count, const std::function<QVariant(size_t, con
     }
 }
 
-void RowWriter::field()
-{
-    if (!m_rowStart)
-        m_bytes += '\t';
-    m_rowStart = false;
-}
-
 void RowWriter::append(QByteArrayView utf8)
 {
     // The bytes that are escaped: tab, CR, LF, backslash and NUL.
@@ -105,7 +98,7 @@ void RowWriter::append(QByteArrayView utf8)
         const char *plain = p;
         while (p < end && !kEscaped[static_cast<unsigned char>(*p)])
             ++p;
-        m_bytes.append(plain, p - plain);
+        m_bytes.append(plain, size_t(p - plain));
         if (p == end)
             break;
         switch (*p++) {
@@ -122,24 +115,16 @@ void RowWriter::append(qint64 number)
 {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
-    m_bytes.append(digits, written.ptr - digits);
+    m_bytes.append(digits, size_t(written.ptr - digits));
 }
 
-void RowWriter::endRow()
-{
-    m_bytes += '\n';
-    m_rowStart = true;
-    ++m_rows;
-    flushBytes(1 << 20);
-}
-
-void RowWriter::flushBytes(qsizetype above)
+void RowWriter::flushBytes(size_t above)
 {
     if (m_bytes.size() <= above)
         return;
-    std::fwrite(m_bytes.constData(), 1, size_t(m_bytes.size()), stdout);
+    std::fwrite(m_bytes.data(), 1, m_bytes.size(), stdout);
     std::fflush(stdout);
-    m_bytes.resize(0); // keeps the buffer for the next piece
+    m_bytes.clear(); // keeps the buffer for the next piece
 }
 
 void RowWriter::write(const QList<Cell> &row)

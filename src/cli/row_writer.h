@@ -9,7 +9,9 @@
 #include <QVariant>
 #include <cmath>
 #include <functional>
+#include <cstddef>
 #include <limits>
+#include <string>
 
 namespace cli {
 
@@ -69,17 +71,29 @@ public:
     // TSV only, for results of a million rows: a row written field by field from UTF-8 texts, without a cell
     // per value. Each field starts with field() (the tab before it is added unless it is the row's first) and
     // is made of the pieces appended after it, escaped as one text; endRow() ends the line.
-    void field();
+    void field()
+    {
+        if (!m_rowStart)
+            m_bytes += '\t';
+        m_rowStart = false;
+    }
     void append(QByteArrayView utf8);
     void append(qint64 number);
-    void endRow();
+    void endRow()
+    {
+        m_bytes += '\n';
+        m_rowStart = true;
+        ++m_rows;
+        flushBytes(kFlushAbove);
+    }
 
 private:
-    void flushBytes(qsizetype above);
+    static constexpr size_t kFlushAbove = size_t(1) << 20; // bytes of TSV kept before they are written
+    void flushBytes(size_t above);
 
     OutputFormat m_format;
     QStringList m_columns;
-    QByteArray m_bytes; // TSV: what is not yet written, as UTF-8
+    std::string m_bytes; // TSV: what is not yet written, as UTF-8
     bool m_rowStart = true;
     QString m_text;      // JSON: what is not yet written
     QString m_jsonStart; // JSON: the document before the first row

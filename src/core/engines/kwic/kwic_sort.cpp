@@ -370,7 +370,9 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
         combined.add(ranks, rangeOf(ranks));
         if (ranksOut)
             ranksOut->push_back(std::move(ranks));
-        combined.densify();
+        // The first level's ranks are dense already, except file ranks (a file may have lost its lines).
+        if (k > 0 || level.kind == KwicSortLevel::Kind::FileName)
+            combined.densify();
         counts.assign(lines.lines.size(), 0);
         for (quint64 k : combined.keys())
             ++counts[size_t(k)];
