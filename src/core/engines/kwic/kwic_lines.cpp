@@ -38,10 +38,19 @@ KwicLines::CellBlock &KwicLines::blockWithRoom(size_t rows, size_t bytes)
     return block;
 }
 
-void KwicLines::appendRow(CellBlock &block, QByteArrayView text)
+void KwicLines::appendRows(CellBlock &block, const QByteArrayView *texts, size_t count, size_t bytes)
 {
-    block.text.insert(block.text.end(), text.begin(), text.end());
-    block.ends.push_back(quint32(block.text.size()));
+    // Within the reserved room: neither vector moves.
+    size_t at = block.text.size();
+    const size_t row = block.ends.size();
+    block.text.resize(at + bytes);
+    block.ends.resize(row + count);
+    for (size_t i = 0; i < count; ++i) {
+        if (!texts[i].isEmpty())
+            std::memcpy(block.text.data() + at, texts[i].data(), size_t(texts[i].size()));
+        at += size_t(texts[i].size());
+        block.ends[row + i] = quint32(at);
+    }
 }
 
 void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
@@ -56,8 +65,7 @@ void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
     line.cells_offset = quint32(block.ends.size());
     line.cells_from = 0;
     line.cells_to = quint8(columns);
-    for (int c = 0; c < columns; ++c)
-        appendRow(block, cells[c]);
+    appendRows(block, cells, size_t(columns), bytes);
 }
 
 void KwicLines::set_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey)
@@ -92,9 +100,9 @@ void KwicLines::set_window_cells(KwicLine &line, const QByteArrayView *cells, in
         m_runEnd = firstKey;
         m_runRow = quint32(block.ends.size());
     }
-    CellBlock &block = m_cellBlocks.back();
-    for (qint64 k = std::max(firstKey, m_runEnd); k < endKey; ++k)
-        appendRow(block, cells[from + (k - firstKey)]);
+    if (const qint64 newFrom = std::max(firstKey, m_runEnd); newFrom < endKey)
+        appendRows(m_cellBlocks.back(), cells + from + (newFrom - firstKey), size_t(endKey - newFrom),
+                   bytesFrom(newFrom));
     m_runEnd = std::max(m_runEnd, endKey);
     line.cells_block = quint16(m_cellBlocks.size() - 1);
     line.cells_offset = m_runRow + quint32(firstKey - m_runKey);

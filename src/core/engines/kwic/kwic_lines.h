@@ -169,7 +169,8 @@ private:
     };
     // The last block, with room for `rows` more rows of `bytes` more bytes (a new one if it has not).
     CellBlock &blockWithRoom(size_t rows, size_t bytes);
-    static void appendRow(CellBlock &block, QByteArrayView text);
+    // Appends `count` rows of `bytes` bytes in all to a block with room for them.
+    static void appendRows(CellBlock &block, const QByteArrayView *texts, size_t count, size_t bytes);
 
     int m_span = 0;
     // The rows of all lines, packed into large blocks.
