@@ -10,7 +10,6 @@
 #include <QVariant>
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <memory>
 #include <span>
 #include <utility>

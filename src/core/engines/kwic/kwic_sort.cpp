@@ -246,6 +246,73 @@ private:
     RadixRoom &m_room;
 };
 
+// The groups of lines that share the values of every level added so far, as ids 0 .. count − 1 in the order of
+// those values, with each group's size. A level is added by two stable counting passes, by the level's value and
+// then by the group so far, which put the lines in order of (group, value); a new group starts wherever that pair
+// changes. Its arrays are a fifth of what sorting the combined keys goes through, and are reused level by level.
+class LineGroups {
+public:
+    explicit LineGroups(size_t lines) : m_ids(large_vector<quint32>(lines)) {}
+
+    // Adds a level: every value lies in 0 .. range − 1.
+    void add(const std::vector<quint32> &values, quint64 range)
+    {
+        const size_t n = m_ids.size();
+        if (m_byValue.empty()) {
+            m_byValue = large_vector<quint32>(n);
+            m_byGroup = large_vector<quint32>(n);
+            reserve_large(m_sizes, n);
+        }
+        countingSort(values, range, nullptr, m_byValue);
+        const std::vector<quint32> *ordered = &m_byValue;
+        if (m_sizes.size() > 1) {
+            countingSort(m_ids, m_sizes.size(), &m_byValue, m_byGroup);
+            ordered = &m_byGroup;
+        }
+        // Along that order the ids are given anew (a line's old id is read before it is replaced).
+        m_sizes.clear();
+        quint32 previousId = 0;
+        quint32 previousValue = 0;
+        for (size_t j = 0; j < n; ++j) {
+            const quint32 i = (*ordered)[j];
+            const quint32 id = m_ids[i];
+            const quint32 value = values[i];
+            if (j == 0 || id != previousId || value != previousValue)
+                m_sizes.push_back(0);
+            previousId = id;
+            previousValue = value;
+            m_ids[i] = quint32(m_sizes.size() - 1);
+            ++m_sizes.back();
+        }
+    }
+
+    // The number of lines in line i's group.
+    quint32 size_of(size_t i) const { return m_sizes[m_ids[i]]; }
+
+private:
+    // Puts the line indexes (those of `input` in its order, or 0 .. n − 1) in order of keys[index], stably.
+    void countingSort(const std::vector<quint32> &keys, quint64 range, const std::vector<quint32> *input,
+                      std::vector<quint32> &output)
+    {
+        m_starts.assign(size_t(range) + 1, 0);
+        for (const quint32 key : keys)
+            ++m_starts[size_t(key) + 1];
+        for (size_t b = 1; b < m_starts.size(); ++b)
+            m_starts[b] += m_starts[b - 1];
+        if (input) {
+            for (const quint32 i : *input)
+                output[m_starts[keys[i]]++] = i;
+        } else {
+            for (size_t i = 0; i < keys.size(); ++i)
+                output[m_starts[keys[i]]++] = quint32(i);
+        }
+    }
+
+    std::vector<quint32> m_ids;   // per line, its group
+    std::vector<quint32> m_sizes; // per group, its lines; one group of every line before the first level
+    std::vector<quint32> m_byValue, m_byGroup, m_starts;
+};
+
 quint64 rangeOf(const std::vector<quint32> &values)
 {
     return values.empty() ? 1 : quint64(*std::max_element(values.begin(), values.end())) + 1;
@@ -338,12 +405,9 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
         ranksOut->clear();
     if (plan.levels.empty() || lines.lines.empty())
         return;
-    // After level j the combined keys are dense ranks of the values of levels 0..j: counting each rank
-    // counts the lines that share those values.
-    // One room for every sort below.
+    // After level j a line's score is the size of its group: the lines that share the values of levels 0..j.
+    LineGroups groups(lines.lines.size());
     RadixRoom room;
-    CombinedKeys combined(lines.lines.size(), room);
-    std::vector<qint64> counts;
     const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines, room) : CellOrder();
     // The levels' ranks at once, the later levels' on threads of their own for a large result (should one
     // fail, here after).
@@ -367,18 +431,12 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
         std::vector<quint32> ranks =
             levels[k] ? std::move(*levels[k]) : levelRanks(lines, level, plan.case_sensitive, &visit);
         levels[k].reset();
-        combined.add(ranks, rangeOf(ranks));
+        groups.add(ranks, rangeOf(ranks));
         if (ranksOut)
             ranksOut->push_back(std::move(ranks));
-        // The first level's ranks are dense already, except file ranks (a file may have lost its lines).
-        if (k > 0 || level.kind == KwicSortLevel::Kind::FileName)
-            combined.densify();
-        counts.assign(lines.lines.size(), 0);
-        for (quint64 k : combined.keys())
-            ++counts[size_t(k)];
         const size_t scoreSlot = size_t(level.level - 1);
         for (size_t i = 0; i < lines.lines.size(); ++i)
-            lines.lines[i].scores[scoreSlot] = counts[size_t(combined.keys()[i])];
+            lines.lines[i].scores[scoreSlot] = groups.size_of(i);
     }
 }
 
