@@ -6,8 +6,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdio>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace cli {
 
@@ -83,21 +88,49 @@ void RowWriter::writeRows(size_t count, const std::function<QVariant(size_t, con
     }
 }
 
+namespace {
+
+// The bytes that are escaped: tab, CR, LF, backslash and NUL.
+constexpr auto kEscaped = [] {
+    std::array<bool, 256> escaped{};
+    for (const unsigned char c : {'\t', '\r', '\n', '\\', '\0'})
+        escaped[c] = true;
+    return escaped;
+}();
+
+// Where the run of bytes from p on that needs no escaping ends (at `end` at most). Sixteen bytes at a time where
+// the processor compares them at once.
+const char *plainRunEnd(const char *p, const char *end)
+{
+#ifdef __SSE2__
+    const __m128i tab = _mm_set1_epi8('\t');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i nul = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p));
+        const __m128i found = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(v, tab), _mm_cmpeq_epi8(v, cr)),
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, backslash)), _mm_cmpeq_epi8(v, nul)));
+        if (const int mask = _mm_movemask_epi8(found))
+            return p + std::countr_zero(unsigned(mask));
+    }
+#endif
+    while (p < end && !kEscaped[static_cast<unsigned char>(*p)])
+        ++p;
+    return p;
+}
+
+} // namespace
+
 void RowWriter::append(QByteArrayView utf8)
 {
-    // The bytes that are escaped: tab, CR, LF, backslash and NUL.
-    static constexpr auto kEscaped = [] {
-        std::array<bool, 256> escaped{};
-        for (const unsigned char c : {'\t', '\r', '\n', '\\', '\0'})
-            escaped[c] = true;
-        return escaped;
-    }();
     const char *p = utf8.data();
     const char *end = p + utf8.size();
     while (p < end) {
         const char *plain = p;
-        while (p < end && !kEscaped[static_cast<unsigned char>(*p)])
-            ++p;
+        p = plainRunEnd(p, end);
         m_bytes.append(plain, size_t(p - plain));
         if (p == end)
             break;

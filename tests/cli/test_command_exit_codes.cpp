@@ -420,6 +420,23 @@ TEST(CommandExitCodes, EveryCommandSaysTheSameForTheSameSituation)
     }
 }
 
+// Fields longer than a run of sixteen bytes are escaped wherever the bytes to escape lie in them (before, at and
+// after the sixteenth byte), and a field without any is written as it is.
+TEST(CommandExitCodes, TsvEscapesLongFieldsAnywhere)
+{
+    QTemporaryDir dir;
+    const QString file = writeInputFile(dir.filePath("long.txt"),
+                                        "alphabetagammadelta\t\tepsilonzetaetatheta\niotakappalambdamu \t\n"
+                                        "nuxiomicronpisigmatau\\rho upsilonphichipsiomegaalphabeta");
+    const CliRun build =
+        runCli({"build", "--name", "long", "--out", dir.path(), "--token-definition", "[^\\s]+", file});
+    ASSERT_EQ(build.code, 0) << build.err.toStdString();
+    const CliRun kwic = runCli({"kwic", build.out.trimmed(), "iotakappalambdamu", "--context", "2"});
+    EXPECT_EQ(kwic.out.section('\n', 1).toStdString(),
+              "0\tlong.txt\t3\talphabetagammadelta\\t\\tepsilonzetaetatheta\\n\tiotakappalambdamu \\t\\n\t"
+              "nuxiomicronpisigmatau\\\\rho \n");
+}
+
 // TSV escapes a field's tab, CR, LF, backslash and NUL in every command that prints rows; JSON keeps the text.
 TEST(CommandExitCodes, TsvEscapesControlCharactersAndJsonKeepsTheText)
 {
