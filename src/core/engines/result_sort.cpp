@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <numeric>
-#include <type_traits>
 #include <utility>
 
 QStringList sort_option_texts(std::span<const SortOption> table)
@@ -57,39 +57,25 @@ RankedOrder rank_order(const std::vector<RankKey> &keys, bool text, bool ascendi
     return ranked;
 }
 
-std::pair<std::byte *, std::byte *> RadixRoom::areas(size_t bytes)
-{
-    if (bytes > m_bytes) {
-        for (std::unique_ptr<std::byte[]> &area : m_areas) {
-            area.reset(); // the old area goes before the new one is taken
-            area.reset(new std::byte[bytes]);
-            advise_huge_pages(area.get(), bytes);
-        }
-        m_bytes = bytes;
-    }
-    return {m_areas[0].get(), m_areas[1].get()};
-}
-
 namespace {
 
 template<typename Key>
-std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range, RadixRoom &room)
+std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range)
 {
     struct Entry {
         Key key;
         quint32 index;
     };
-    static_assert(std::is_trivially_copyable_v<Entry>);
     constexpr int kDigitBits = 11;
     constexpr size_t kBuckets = size_t(1) << kDigitBits;
     const size_t n = keys.size();
-    // Byte areas hold the entries (objects of a trivial type begin to live in them as they are written). They
-    // are taken large enough for 64-bit keys, so that a later sort of such keys finds them big enough (what a
-    // sort of 32-bit keys leaves untouched costs nothing).
-    static_assert(sizeof(Entry) <= 2 * sizeof(quint64));
-    const auto [first, second] = room.areas(std::max<size_t>(n, 1) * 2 * sizeof(quint64));
-    Entry *from = reinterpret_cast<Entry *>(first);
-    Entry *to = reinterpret_cast<Entry *>(second);
+    // Left uninitialised: every entry is written before it is read.
+    std::unique_ptr<Entry[]> areas[2] = {std::make_unique_for_overwrite<Entry[]>(n),
+                                         std::make_unique_for_overwrite<Entry[]>(n)};
+    for (const std::unique_ptr<Entry[]> &area : areas)
+        advise_huge_pages(area.get(), n * sizeof(Entry));
+    Entry *from = areas[0].get();
+    Entry *to = areas[1].get();
     for (size_t i = 0; i < n; ++i)
         from[i] = {Key(keys[i]), quint32(i)};
     const int bits = range > 1 ? 64 - std::countl_zero(range - 1) : 0;
@@ -112,11 +98,8 @@ std::vector<quint32> radixOrder(const std::vector<quint64> &keys, quint64 range,
 
 } // namespace
 
-std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range, RadixRoom *room)
+std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range)
 {
-    RadixRoom own;
-    RadixRoom &used = room ? *room : own;
     // Keys of 32 bits halve the memory the passes go through.
-    return range <= (quint64(1) << 32) ? radixOrder<quint32>(keys, range, used)
-                                       : radixOrder<quint64>(keys, range, used);
+    return range <= (quint64(1) << 32) ? radixOrder<quint32>(keys, range) : radixOrder<quint64>(keys, range);
 }

@@ -8,8 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <cmath>
-#include <cstddef>
-#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
@@ -25,22 +23,10 @@ QStringList sort_option_keys(std::span<const SortOption> table);
 // The key of an entry; `fallback` for an entry the table lacks.
 QString sort_option_key(std::span<const SortOption> table, const QString &option, const QString &fallback);
 
-// The memory radix_order's passes go through, kept for the next sort: sorts of a million keys one after another
-// would otherwise each have the system clear fresh pages for it, which costs more than the passes themselves.
-class RadixRoom {
-public:
-    // At least `bytes` of each of the two areas (their contents are not kept when they grow).
-    std::pair<std::byte *, std::byte *> areas(size_t bytes);
-
-private:
-    std::unique_ptr<std::byte[]> m_areas[2];
-    size_t m_bytes = 0;
-};
-
 // The indexes 0 .. keys.size() − 1 in the order of their keys, each below `range`; equal keys keep their index
 // order. A least-significant-digit radix sort: a few linear passes instead of a comparison sort, for a million
-// keys and more (at most 2^32). With `room` the passes use (and grow) the memory it keeps.
-std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range, RadixRoom *room = nullptr);
+// keys and more (at most 2^32).
+std::vector<quint32> radix_order(const std::vector<quint64> &keys, quint64 range);
 
 // One row's sort key: a text as UTF-8 (whose byte order is code point order) or a number; `null` (a null text, a
 // NaN) is smaller than every other key, as NULL is in SQLite.

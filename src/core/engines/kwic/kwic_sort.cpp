@@ -173,7 +173,7 @@ std::vector<quint32> levelRanks(const KwicLines &lines, const KwicSortLevel &lev
     return ranks;
 }
 
-CellOrder cellOrder(const KwicLines &lines, RadixRoom &room)
+CellOrder cellOrder(const KwicLines &lines)
 {
     const size_t n = lines.lines.size();
     CellOrder visit;
@@ -192,7 +192,7 @@ CellOrder cellOrder(const KwicLines &lines, RadixRoom &room)
         std::vector<quint64> keys = large_vector<quint64>(n);
         for (size_t i = 0; i < n; ++i)
             keys[i] = starts[size_t(visit.places[i] >> 32)] + quint32(visit.places[i]);
-        visit.order = radix_order(keys, starts.back() + 1, &room);
+        visit.order = radix_order(keys, starts.back() + 1);
     }
     return visit;
 }
@@ -203,48 +203,24 @@ bool hasTokenLevel(const KwicSortPlan &plan)
                        [](const KwicSortLevel &level) { return level.kind == KwicSortLevel::Kind::Token; });
 }
 
-// Sort keys folded into one 64-bit key per line: after add(), comparing two lines' keys compares every key
-// added so far in order. A key that would not fit is made room for by replacing the keys with their ranks (sorted
-// in `room`).
-class CombinedKeys {
-public:
-    CombinedKeys(size_t lines, RadixRoom &room) : m_keys(large_vector<quint64>(lines)), m_room(room) {}
-
-    // Adds one more key; every value lies in 0 .. range−1.
-    void add(const std::vector<quint32> &values, quint64 range)
-    {
-        range = std::max<quint64>(range, 1);
-        if (m_range > std::numeric_limits<quint64>::max() / range)
-            densify();
-        for (size_t i = 0; i < m_keys.size(); ++i)
-            m_keys[i] = m_keys[i] * range + values[i];
-        m_range *= range;
+// Puts the line indexes of `input` (0 .. keys.size() − 1 without one) in order of keys[index], those with equal keys
+// in the order they had: a counting sort of keys below `range`, `starts` its scratch.
+void countingSort(const std::vector<quint32> &keys, quint64 range, const std::vector<quint32> *input,
+                  std::vector<quint32> &output, std::vector<quint32> &starts)
+{
+    starts.assign(size_t(range) + 1, 0);
+    for (const quint32 key : keys)
+        ++starts[size_t(key) + 1];
+    for (size_t b = 1; b < starts.size(); ++b)
+        starts[b] += starts[b - 1];
+    if (input) {
+        for (const quint32 i : *input)
+            output[starts[keys[i]]++] = i;
+    } else {
+        for (size_t i = 0; i < keys.size(); ++i)
+            output[starts[keys[i]]++] = quint32(i);
     }
-
-    // Replaces every key by its rank among the distinct keys (same order, range at most the line count).
-    void densify()
-    {
-        const std::vector<quint32> order = radix_order(m_keys, m_range, &m_room);
-        quint64 rank = 0;
-        quint64 previous = 0;
-        for (size_t k = 0; k < order.size(); ++k) {
-            const quint64 key = m_keys[order[k]];
-            if (k > 0 && key != previous)
-                ++rank;
-            previous = key;
-            m_keys[order[k]] = rank;
-        }
-        m_range = rank + 1;
-    }
-
-    const std::vector<quint64> &keys() const { return m_keys; }
-    quint64 range() const { return m_range; }
-
-private:
-    std::vector<quint64> m_keys;
-    quint64 m_range = 1;
-    RadixRoom &m_room;
-};
+}
 
 // The groups of lines that share the values of every level added so far, as ids 0 .. count − 1 in the order of
 // those values, with each group's size. A level is added by two stable counting passes, by the level's value and
@@ -263,10 +239,10 @@ public:
             m_byGroup = large_vector<quint32>(n);
             reserve_large(m_sizes, n);
         }
-        countingSort(values, range, nullptr, m_byValue);
+        countingSort(values, range, nullptr, m_byValue, m_starts);
         const std::vector<quint32> *ordered = &m_byValue;
         if (m_sizes.size() > 1) {
-            countingSort(m_ids, m_sizes.size(), &m_byValue, m_byGroup);
+            countingSort(m_ids, m_sizes.size(), &m_byValue, m_byGroup, m_starts);
             ordered = &m_byGroup;
         }
         // Along that order the ids are given anew (a line's old id is read before it is replaced).
@@ -290,24 +266,6 @@ public:
     quint32 size_of(size_t i) const { return m_sizes[m_ids[i]]; }
 
 private:
-    // Puts the line indexes (those of `input` in its order, or 0 .. n − 1) in order of keys[index], stably.
-    void countingSort(const std::vector<quint32> &keys, quint64 range, const std::vector<quint32> *input,
-                      std::vector<quint32> &output)
-    {
-        m_starts.assign(size_t(range) + 1, 0);
-        for (const quint32 key : keys)
-            ++m_starts[size_t(key) + 1];
-        for (size_t b = 1; b < m_starts.size(); ++b)
-            m_starts[b] += m_starts[b - 1];
-        if (input) {
-            for (const quint32 i : *input)
-                output[m_starts[keys[i]]++] = i;
-        } else {
-            for (size_t i = 0; i < keys.size(); ++i)
-                output[m_starts[keys[i]]++] = quint32(i);
-        }
-    }
-
     std::vector<quint32> m_ids;   // per line, its group
     std::vector<quint32> m_sizes; // per group, its lines; one group of every line before the first level
     std::vector<quint32> m_byValue, m_byGroup, m_starts;
@@ -407,8 +365,7 @@ void calculate_kwic_scores(KwicLines &lines, const KwicSortPlan &plan, KwicLevel
         return;
     // After level j a line's score is the size of its group: the lines that share the values of levels 0..j.
     LineGroups groups(lines.lines.size());
-    RadixRoom room;
-    const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines, room) : CellOrder();
+    const CellOrder visit = hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
     // The levels' ranks at once, the later levels' on threads of their own for a large result (should one
     // fail, here after).
     std::vector<std::optional<std::vector<quint32>>> levels(plan.levels.size());
@@ -452,40 +409,40 @@ std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPl
         std::iota(order.begin(), order.end(), quint32(0));
         return order;
     }
-    RadixRoom room;
-    CombinedKeys combined(n, room);
+    // Stable counting passes from the last key to the first (the levels in reverse, each level's values before its
+    // scores) leave the lines in the order of every key, lines equal on all of them in kwic_id order.
+    std::vector<quint32> order = large_vector<quint32>(n);
+    std::iota(order.begin(), order.end(), quint32(0));
+    std::vector<quint32> sorted = large_vector<quint32>(n);
+    std::vector<quint32> starts;
+    const auto pass = [&](const std::vector<quint32> &keys, quint64 range) {
+        countingSort(keys, range, &order, sorted, starts);
+        order.swap(sorted);
+    };
     std::vector<quint32> values = large_vector<quint32>(n);
-    const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines, room) : CellOrder();
-    for (size_t k = 0; k < plan.levels.size(); ++k) {
+    const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
+    for (size_t k = plan.levels.size(); k-- > 0;) {
         const KwicSortLevel &level = plan.levels[k];
+        if (known) {
+            pass((*known)[k], rangeOf((*known)[k]));
+        } else {
+            const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive, &visit);
+            pass(ranks, rangeOf(ranks));
+        }
         if (plan.by_freq) {
-            // Higher scores first; an empty score (0) after every other. Each score is ranked among the
-            // scores present, which keeps the combined key small.
+            // Higher scores first; an empty score (0) after every other.
             const size_t slot = size_t(level.level - 1);
             qint64 top = 0;
             for (const KwicLine &line : lines.lines)
                 top = std::max(top, line.scores[slot]);
-            std::vector<quint32> rankOf(size_t(top) + 1, 0);
             for (size_t i = 0; i < n; ++i) {
                 const qint64 score = lines.lines[i].scores[slot];
                 values[i] = quint32(score > 0 ? top - score : top);
-                rankOf[values[i]] = 1;
             }
-            quint32 present = 0;
-            for (quint32 &r : rankOf)
-                r = r ? present++ : 0;
-            for (quint32 &v : values)
-                v = rankOf[v];
-            combined.add(values, present);
-        }
-        if (known) {
-            combined.add((*known)[k], rangeOf((*known)[k]));
-        } else {
-            const std::vector<quint32> ranks = levelRanks(lines, level, plan.case_sensitive, &visit);
-            combined.add(ranks, rangeOf(ranks));
+            pass(values, quint64(top) + 1);
         }
     }
-    return radix_order(combined.keys(), combined.range(), &room);
+    return order;
 }
 
 void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevelRanks *known)
