@@ -225,7 +225,7 @@ void countingSort(const std::vector<quint32> &keys, quint64 range, const std::ve
 // The groups of lines that share the values of every level added so far, as ids 0 .. count − 1 in the order of
 // those values, with each group's size. A level is added by two stable counting passes, by the level's value and
 // then by the group so far, which put the lines in order of (group, value); a new group starts wherever that pair
-// changes. Its arrays are a fifth of what sorting the combined keys goes through, and are reused level by level.
+// changes. Its arrays are reused level by level.
 class LineGroups {
 public:
     explicit LineGroups(size_t lines) : m_ids(large_vector<quint32>(lines)) {}
