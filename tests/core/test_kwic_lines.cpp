@@ -1,5 +1,6 @@
 // The cell store of KWIC lines: windows of consecutive corpus rows share the rows they have in common, lines
-// stored with cells of their own break the run, and every line reads back its own columns whatever the blocks.
+// stored with cells of their own break the run, columns read back from a table share rows only where the texts
+// agree, and every line reads back its own columns whatever the blocks.
 #include "engines/kwic/kwic_lines.h"
 
 #include <gtest/gtest.h>
@@ -92,6 +93,36 @@ TEST(KwicLineCellStore, WindowsShareRowsAndEveryLineReadsBackItsOwnColumns)
     // Windows go on after the appended blocks without sharing rows across them.
     build(lines, expected, 200000, 500);
     expectCells(lines, expected);
+}
+
+// Columns read back from a table share the rows of the previous line only where those rows hold the same texts.
+TEST(KwicLineCellStore, SharedColumnsOfATableAreCheckedAgainstTheRowsTheyWouldShare)
+{
+    KwicLines lines(kSpan);
+    const auto store = [&](const std::vector<std::string> &texts, qint64 firstKey) {
+        std::vector<QByteArrayView> views;
+        for (const std::string &t : texts)
+            views.emplace_back(t.data(), qsizetype(t.size()));
+        KwicLine line;
+        const bool shared = lines.share_window_cells(line, views.data(), 0, kColumns, firstKey);
+        if (!shared)
+            lines.set_cells(line, views.data());
+        lines.lines.push_back(line);
+        return shared;
+    };
+    const std::vector<std::vector<std::string>> texts{
+        {"a ", "b ", "c ", "d ", "e ", "f "}, // rows 10..15
+        {"c ", "d ", "e ", "f ", "g ", "h "}, // rows 12..17: shares c..f
+        {"e ", "F ", "g ", "h ", "i ", "j "}, // rows 14..19: row 15 differs
+        {"h ", "i ", "j ", "k ", "l ", "m "}, // rows 17..22, after a line with cells of its own: a run anew
+    };
+    EXPECT_TRUE(store(texts[0], 10));
+    EXPECT_TRUE(store(texts[1], 12));
+    EXPECT_FALSE(store(texts[2], 14));
+    EXPECT_TRUE(store(texts[3], 17));
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (int c = 0; c < kColumns; ++c)
+            EXPECT_EQ(lines.cell(int(i), c).toByteArray().toStdString(), texts[i][size_t(c)]) << i << " " << c;
 }
 
 } // namespace

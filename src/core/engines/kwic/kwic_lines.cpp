@@ -70,12 +70,34 @@ void KwicLines::set_cells(KwicLine &line, const QByteArrayView *cells)
 
 void KwicLines::set_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey)
 {
+    (void)storeWindow(line, cells, from, to, firstKey, false);
+}
+
+bool KwicLines::share_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey)
+{
+    return storeWindow(line, cells, from, to, firstKey, true);
+}
+
+bool KwicLines::storeWindow(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey, bool check)
+{
+    if (check && m_inRun && from < to && firstKey >= m_runKey && firstKey < m_runEnd) {
+        // The rows the run holds already must be the line's texts.
+        const CellBlock &last = m_cellBlocks.back();
+        const qint64 sharedEnd = std::min(firstKey + (to - from), m_runEnd);
+        for (qint64 k = firstKey; k < sharedEnd; ++k) {
+            const size_t row = m_runRow + size_t(k - m_runKey);
+            const quint32 begin = row == 0 ? 0 : last.ends[row - 1];
+            if (QByteArrayView(last.text.data() + begin, qsizetype(last.ends[row] - begin))
+                != cells[from + (k - firstKey)])
+                return false;
+        }
+    }
     line.cells_from = quint8(from);
     line.cells_to = quint8(std::max(from, to));
     if (from >= to) { // nothing stored: every column is empty
         line.cells_block = 0;
         line.cells_offset = 0;
-        return;
+        return true;
     }
     const qint64 endKey = firstKey + (to - from);
     // The rows the run does not hold yet, when the window continues it.
@@ -106,6 +128,7 @@ void KwicLines::set_window_cells(KwicLine &line, const QByteArrayView *cells, in
     m_runEnd = std::max(m_runEnd, endKey);
     line.cells_block = quint16(m_cellBlocks.size() - 1);
     line.cells_offset = m_runRow + quint32(firstKey - m_runKey);
+    return true;
 }
 
 namespace {

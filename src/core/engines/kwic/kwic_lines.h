@@ -132,6 +132,10 @@ public:
     // such line's window holds as well are not stored again, so that windows handed in in corpus order share
     // what they have in common (a frequent word's windows overlap several times over).
     void set_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey);
+    // The same for columns that are said to be corpus rows but may not be (read back from a stored table): the
+    // rows it would share with the previous line's must hold the same texts. False, and nothing stored, where one
+    // does not.
+    bool share_window_cells(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey);
 
     // The value of a column by name: integers, texts, NULL for empty scores; invalid for unknown names.
     QVariant value(int row, const QString &column) const;
@@ -170,6 +174,8 @@ private:
     CellBlock &blockWithRoom(size_t rows, size_t bytes);
     // Appends `count` rows of `bytes` bytes in all to a block with room for them.
     static void appendRows(CellBlock &block, const QByteArrayView *texts, size_t count, size_t bytes);
+    // set_window_cells, with `check` share_window_cells.
+    bool storeWindow(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey, bool check);
 
     int m_span = 0;
     // The rows of all lines, packed into large blocks.

@@ -224,7 +224,14 @@ Status readTableRows(Database &db, const QString &table, qint64 from, qint64 to,
             line.scores[size_t(k)] = sqlite3_column_type(h, 6 + k) == SQLITE_NULL ? 0 : sqlite3_column_int64(h, 6 + k);
         for (int c = 0; c < columns; ++c)
             cells[size_t(c)] = column_bytes(h, 9 + c);
-        lines.set_cells(line, cells.data());
+        // Neighbouring hits of a document share the rows of their windows, as they did when the lines were made;
+        // a row's place is its document and position (columns outside the document hold empty texts).
+        const bool placed = line.doc_id >= 0 && line.doc_id < (qint64(1) << 28) && line.doc_token_id >= 0
+                            && line.doc_token_id < (qint64(1) << 32);
+        if (!placed
+            || !lines.share_window_cells(line, cells.data(), 0, columns,
+                                         (line.doc_id << 33) + line.doc_token_id - lines.span_size()))
+            lines.set_cells(line, cells.data());
         lines.lines.push_back(std::move(line));
         if (lines.lines.size() % kCheckEvery == 0 && cancelled(progress))
             return cancelled_error();
