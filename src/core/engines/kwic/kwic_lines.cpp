@@ -80,18 +80,6 @@ bool KwicLines::share_window_cells(KwicLine &line, const QByteArrayView *cells, 
 
 bool KwicLines::storeWindow(KwicLine &line, const QByteArrayView *cells, int from, int to, qint64 firstKey, bool check)
 {
-    if (check && m_inRun && from < to && firstKey >= m_runKey && firstKey < m_runEnd) {
-        // The rows the run holds already must be the line's texts.
-        const CellBlock &last = m_cellBlocks.back();
-        const qint64 sharedEnd = std::min(firstKey + (to - from), m_runEnd);
-        for (qint64 k = firstKey; k < sharedEnd; ++k) {
-            const size_t row = m_runRow + size_t(k - m_runKey);
-            const quint32 begin = row == 0 ? 0 : last.ends[row - 1];
-            if (QByteArrayView(last.text.data() + begin, qsizetype(last.ends[row] - begin))
-                != cells[from + (k - firstKey)])
-                return false;
-        }
-    }
     line.cells_from = quint8(from);
     line.cells_to = quint8(std::max(from, to));
     if (from >= to) { // nothing stored: every column is empty
@@ -100,31 +88,42 @@ bool KwicLines::storeWindow(KwicLine &line, const QByteArrayView *cells, int fro
         return true;
     }
     const qint64 endKey = firstKey + (to - from);
-    // The rows the run does not hold yet, when the window continues it.
+    // Where the window continues the run, only the rows after it are added; those before must, when checked,
+    // be the line's texts.
+    const bool continues = m_inRun && firstKey >= m_runKey && firstKey <= m_runEnd;
+    if (continues && check) {
+        const int shared = int(std::min(endKey, m_runEnd) - firstKey);
+        const quint64 place = quint64(m_cellBlocks.size() - 1) << 32 | (m_runRow + quint32(firstKey - m_runKey));
+        const KwicLineCells held = cells_at(place, quint16(shared << 8));
+        for (int c = 0; c < shared; ++c) {
+            if (held[c] != cells[from + c])
+                return false;
+        }
+    }
     const auto bytesFrom = [&](qint64 key) {
         size_t bytes = 0;
         for (qint64 k = key; k < endKey; ++k)
             bytes += size_t(cells[from + (k - firstKey)].size());
         return bytes;
     };
-    bool extend = m_inRun && firstKey >= m_runKey && firstKey <= m_runEnd;
-    if (extend) {
-        const qint64 newFrom = std::max(firstKey, m_runEnd);
-        const CellBlock &last = m_cellBlocks.back();
-        const size_t rows = size_t(endKey - newFrom);
-        extend = last.ends.capacity() - last.ends.size() >= rows
-                 && last.text.capacity() - last.text.size() >= bytesFrom(newFrom);
-    }
-    if (!extend) {
-        const CellBlock &block = blockWithRoom(size_t(to - from), bytesFrom(firstKey));
+    qint64 newFrom = continues ? std::max(firstKey, m_runEnd) : firstKey;
+    size_t bytes = bytesFrom(newFrom);
+    const CellBlock *last = continues ? &m_cellBlocks.back() : nullptr;
+    if (!last || last->ends.capacity() - last->ends.size() < size_t(endKey - newFrom)
+        || last->text.capacity() - last->text.size() < bytes) {
+        // A new run, in a new block where the run's has no room for the rows after it.
+        if (newFrom != firstKey) {
+            newFrom = firstKey;
+            bytes = bytesFrom(firstKey);
+        }
+        const CellBlock &block = blockWithRoom(size_t(to - from), bytes);
         m_inRun = true;
         m_runKey = firstKey;
         m_runEnd = firstKey;
         m_runRow = quint32(block.ends.size());
     }
-    if (const qint64 newFrom = std::max(firstKey, m_runEnd); newFrom < endKey)
-        appendRows(m_cellBlocks.back(), cells + from + (newFrom - firstKey), size_t(endKey - newFrom),
-                   bytesFrom(newFrom));
+    if (newFrom < endKey)
+        appendRows(m_cellBlocks.back(), cells + from + (newFrom - firstKey), size_t(endKey - newFrom), bytes);
     m_runEnd = std::max(m_runEnd, endKey);
     line.cells_block = quint16(m_cellBlocks.size() - 1);
     line.cells_offset = m_runRow + quint32(firstKey - m_runKey);
