@@ -7,8 +7,6 @@
 
 #include <QHash>
 #include <algorithm>
-#include <array>
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -228,17 +226,17 @@ void countingSort(const std::vector<quint32> &keys, quint64 range, const std::ve
 // changes. Its arrays are reused level by level.
 class LineGroups {
 public:
-    explicit LineGroups(size_t lines) : m_ids(large_vector<quint32>(lines)) {}
+    explicit LineGroups(size_t lines)
+        : m_ids(large_vector<quint32>(lines)), m_byValue(large_vector<quint32>(lines)),
+          m_byGroup(large_vector<quint32>(lines))
+    {
+        reserve_large(m_sizes, lines);
+    }
 
     // Adds a level: every value lies in 0 .. range − 1.
     void add(const std::vector<quint32> &values, quint64 range)
     {
         const size_t n = m_ids.size();
-        if (m_byValue.empty()) {
-            m_byValue = large_vector<quint32>(n);
-            m_byGroup = large_vector<quint32>(n);
-            reserve_large(m_sizes, n);
-        }
         countingSort(values, range, nullptr, m_byValue, m_starts);
         const std::vector<quint32> *ordered = &m_byValue;
         if (m_sizes.size() > 1) {
@@ -267,7 +265,7 @@ public:
 
 private:
     std::vector<quint32> m_ids;   // per line, its group
-    std::vector<quint32> m_sizes; // per group, its lines; one group of every line before the first level
+    std::vector<quint32> m_sizes; // per group, its lines; none before the first level (every line in group 0)
     std::vector<quint32> m_byValue, m_byGroup, m_starts;
 };
 
