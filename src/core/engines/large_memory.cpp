@@ -13,6 +13,12 @@
 void advise_huge_pages(const void *data, std::size_t bytes)
 {
 #if defined(__linux__) && defined(MADV_HUGEPAGE)
+    // Smaller areas are left to ordinary pages: there a huge page, cleared whole on its first touch, cost more
+    // system time than the faults it saved (a wildcard's 16 MiB cell blocks and sort arrays of a few MiB took
+    // the search's system time from 0.45 to 0.9 s), while an array of a gigabyte gains from it.
+    constexpr std::size_t kLargeFrom = std::size_t(64) << 20;
+    if (bytes < kLargeFrom)
+        return;
     constexpr std::uintptr_t kHuge = std::uintptr_t(2) << 20;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kHuge - 1);

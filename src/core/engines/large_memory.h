@@ -1,4 +1,4 @@
-// Memory for large results: huge pages for big arrays (a million concordance lines and their sort keys), and
+// Memory for large results: huge pages for big arrays (a million concordance lines and more), and
 // a heap that keeps what a search freed for the next one.
 #pragma once
 
@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-// Asks the kernel to back the whole 2 MiB pages inside [data, data + bytes) with huge pages. Does nothing
-// where that is not offered; never fails.
+// Asks the kernel to back the whole 2 MiB pages inside [data, data + bytes) with huge pages when the area is
+// 64 MiB or more. Does nothing where that is not offered; never fails.
 void advise_huge_pages(const void *data, std::size_t bytes);
 
 // Has another thread make the pages of [data, data + bytes) present while the caller goes on, so that its
