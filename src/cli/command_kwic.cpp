@@ -208,7 +208,9 @@ int run(const QStringList &args)
             return;
         const auto lines = engine->takeResult().value<KwicLinesPtr>();
         hits = lines ? lines->hit_count() : 0;
-        writeLines(run.format(), lines ? *lines : KwicLines(p.span_size), nullptr, p.hide_search_query);
+        // (Both operands named: with a temporary as the other, the result would be a copy of every line.)
+        const KwicLines none(p.span_size);
+        writeLines(run.format(), lines ? *lines : none, nullptr, p.hide_search_query);
     };
     run_search(*engine, ctx);
     return run.finish(hits > 0);
