@@ -274,28 +274,6 @@ quint64 rangeOf(const std::vector<quint32> &values)
     return values.empty() ? 1 : quint64(*std::max_element(values.begin(), values.end())) + 1;
 }
 
-// Puts line order[k] at row k, moving the lines in place cycle by cycle (no second copy of a large result).
-void applyOrder(KwicLines &lines, std::vector<quint32> order)
-{
-    constexpr quint32 kPlaced = std::numeric_limits<quint32>::max();
-    for (size_t start = 0; start < order.size(); ++start) {
-        if (order[start] == kPlaced || order[start] == start) {
-            order[start] = kPlaced;
-            continue;
-        }
-        const KwicLine first = lines.lines[start];
-        size_t row = start;
-        while (order[row] != start) {
-            const size_t from = order[row];
-            lines.lines[row] = lines.lines[from];
-            order[row] = kPlaced;
-            row = from;
-        }
-        lines.lines[row] = first;
-        order[row] = kPlaced;
-    }
-}
-
 // Lines in kwic_id order, which every order below refines. True when they were in that order already.
 bool sortByKwicId(KwicLines &lines)
 {
@@ -449,5 +427,18 @@ void sort_kwic_lines(KwicLines &lines, const KwicSortPlan &plan, const KwicLevel
     const bool inKwicIdOrder = sortByKwicId(lines);
     if (plan.no_sort || plan.levels.empty() || lines.lines.empty())
         return;
-    applyOrder(lines, kwic_display_order(lines, plan, inKwicIdOrder ? known : nullptr));
+    // The lines are gathered in display order into a new array whose memory another thread makes present while
+    // the order is worked out. (Moved in place along the order's cycles, each move waited for the one before
+    // it: ten million lines took 1.2 s instead of 0.05 s for a million.) The array is read in order, so ordinary
+    // pages serve.
+    const size_t n = lines.lines.size();
+    std::vector<KwicLine> sorted;
+    sorted.reserve(n);
+    std::jthread populating = populate_pages(sorted.data(), n * sizeof(KwicLine));
+    const std::vector<quint32> order = kwic_display_order(lines, plan, inKwicIdOrder ? known : nullptr);
+    if (populating.joinable())
+        populating.join();
+    for (const quint32 i : order)
+        sorted.push_back(lines.lines[i]);
+    lines.lines = std::move(sorted);
 }
