@@ -39,8 +39,10 @@ struct ProcessRun {
     qint64 bytes = 0;
 };
 
-// Runs `program args` with stdout read through a pipe (hashed, FNV-1a folded to 32 bits, then dropped) and
-// stderr into `errorFile`, timing it from the spawn to its end.
+// Runs `program args` with stdout written to a file beside `errorFile` and stderr into `errorFile`, timing it
+// from the spawn to its end (as a command whose output goes to a file); then hashes the output (FNV-1a folded to
+// 32 bits) and removes the file. Read through a pipe instead, the reading and hashing took the command's cores
+// from it.
 ProcessRun runProcess(const QString &program, const QStringList &args, const QString &errorFile)
 {
     ProcessRun run;
@@ -51,37 +53,34 @@ ProcessRun runProcess(const QString &program, const QStringList &args, const QSt
     for (std::string &w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
-    int pipeFds[2];
-    if (pipe(pipeFds) != 0)
-        return run;
+    const std::string out = (errorFile + QStringLiteral(".out")).toStdString();
+    const std::string err = errorFile.toStdString();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-    const std::string err = errorFile.toStdString();
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     QElapsedTimer timer;
     timer.start();
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    close(pipeFds[1]);
-    if (spawned != 0) {
-        close(pipeFds[0]);
+    if (spawned != 0)
         return run;
-    }
-    quint64 hash = 14695981039346656037ULL;
-    std::vector<unsigned char> buffer(1 << 16);
-    for (ssize_t n; (n = read(pipeFds[0], buffer.data(), buffer.size())) > 0;) {
-        run.bytes += n;
-        for (ssize_t i = 0; i < n; ++i)
-            hash = (hash ^ buffer[size_t(i)]) * 1099511628211ULL;
-    }
-    close(pipeFds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
     run.seconds = double(timer.nsecsElapsed()) / 1e9;
     run.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    quint64 hash = 14695981039346656037ULL;
+    if (const int fd = open(out.c_str(), O_RDONLY); fd >= 0) {
+        std::vector<unsigned char> buffer(1 << 16);
+        for (ssize_t n; (n = read(fd, buffer.data(), buffer.size())) > 0;) {
+            run.bytes += n;
+            for (ssize_t i = 0; i < n; ++i)
+                hash = (hash ^ buffer[size_t(i)]) * 1099511628211ULL;
+        }
+        close(fd);
+    }
+    (void)unlink(out.c_str());
     run.hash = quint32(hash ^ (hash >> 32));
     return run;
 }
