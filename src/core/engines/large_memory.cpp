@@ -36,7 +36,8 @@ std::jthread populate_pages(const void *data, std::size_t bytes)
     constexpr std::uintptr_t kPage = 4096;
     const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
     const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-    if (!data || end <= begin || std::thread::hardware_concurrency() < 2)
+    constexpr std::size_t kWorthAThread = std::size_t(4) << 20;
+    if (!data || bytes < kWorthAThread || end <= begin || std::thread::hardware_concurrency() < 2)
         return {};
     // (An older kernel refuses the advice: the caller's writes then fault the pages in as before.)
     return std::jthread(

@@ -12,7 +12,8 @@ void advise_huge_pages(const void *data, std::size_t bytes);
 
 // Has another thread make the pages of [data, data + bytes) present while the caller goes on, so that its
 // first writes to them do not each wait for the system to clear a fresh page; the thread ends with the returned
-// object (joined by its destructor). Does nothing where that is not offered, or on a single core.
+// object (joined by its destructor). Does nothing for less than 4 MiB (there starting the thread costs more than
+// the pages), where that is not offered, or on a single core.
 std::jthread populate_pages(const void *data, std::size_t bytes);
 
 // Room for `capacity` elements, advised before anything touches it.

@@ -114,12 +114,6 @@ bool KwicLineBuilder::setDocument(KwicLine &line, qint64 docId, KwicLines &lines
     return true;
 }
 
-namespace {
-
-constexpr size_t kPopulateFrom = 100'000; // lines; below, the thread costs more than the pages
-
-} // namespace
-
 Status KwicLineBuilder::append_lines(const std::vector<Hit> &hits, const HitStatement &statement, KwicLines &lines,
                                      const Progress *progress)
 {
@@ -130,10 +124,8 @@ Status KwicLineBuilder::append_lines(const std::vector<Hit> &hits, const HitStat
     const size_t base = lines.lines.size();
     reserve_large(lines.lines, base + hits.size());
     // The later half of a million lines' memory is made present meanwhile.
-    const std::jthread populating = hits.size() >= kPopulateFrom
-                                        ? populate_pages(lines.lines.data() + base + hits.size() / 2,
-                                                         (hits.size() - hits.size() / 2) * sizeof(KwicLine))
-                                        : std::jthread();
+    const std::jthread populating =
+        populate_pages(lines.lines.data() + base + hits.size() / 2, (hits.size() - hits.size() / 2) * sizeof(KwicLine));
     std::vector<Hit> known; // the hits that are read, once a hit was left out
     bool leftOut = false;
     for (size_t i = 0; i < hits.size(); ++i) {

@@ -296,11 +296,8 @@ Result<KwicLines> kwic_read_table(Database &db, int spanSize, const QString &tab
     std::optional<Result<KwicLines>> other;
     // The other connection's lines are appended once both are read: their memory is made present meanwhile
     // (fresh pages cost more than the copy).
-    constexpr qint64 kPopulateFrom = 100'000; // lines
     const std::jthread populating =
-        share && count >= kPopulateFrom
-            ? populate_pages(lines.lines.data() + split, size_t(count - split) * sizeof(KwicLine))
-            : std::jthread();
+        share ? populate_pages(lines.lines.data() + split, size_t(count - split) * sizeof(KwicLine)) : std::jthread();
     {
         std::jthread reading;
         if (share)
