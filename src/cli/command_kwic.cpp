@@ -8,8 +8,10 @@
 #include "engines/search_start.h"
 
 #include <algorithm>
+#include <QThread>
 #include <array>
 #include <span>
+#include <thread>
 
 namespace {
 
@@ -60,49 +62,82 @@ bool isSortColumn(const QString &column, int span)
     return fixed.contains(column) || KwicLines::token_column(column, std::max(span, 25)) >= 0;
 }
 
-// Prints the lines in display order (row k is lines.lines[order[k]] with an order, else row k): doc id, file
-// name, position, left context, hit, right context.
-void writeLines(cli::OutputFormat format, const KwicLines &lines, const std::vector<quint32> *order, bool hideHit)
+// Makes the TSV rows of display rows from .. to − 1 (row k is lines.lines[order[k]] with an order, else row k):
+// doc id, file name, position, left context, hit, right context.
+void makeRows(cli::TsvRows &rows, const KwicLines &lines, const std::vector<quint32> *order, bool hideHit, size_t from,
+              size_t to)
 {
-    const auto at = [&](size_t row) { return order ? size_t((*order)[row]) : row; };
+    const int span = lines.span_size();
+    std::array<const KwicLine *, KwicLines::kFetchBatch> batch;
+    for (size_t first = from; first < to; first += batch.size()) {
+        // In display order each line, and its cells, lie elsewhere in memory: a batch is fetched at once.
+        const size_t count = std::min(batch.size(), to - first);
+        for (size_t k = 0; k < count; ++k)
+            batch[k] = &lines.lines[order ? size_t((*order)[first + k]) : first + k];
+        lines.fetch_cells(std::span(batch.data(), count));
+        for (size_t k = 0; k < count; ++k) {
+            const KwicLine &l = *batch[k];
+            const int hit = std::clamp(l.hit_size, 0, span);
+            rows.field();
+            rows.append(l.doc_id);
+            rows.field();
+            rows.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
+            rows.field();
+            rows.append(l.doc_token_id);
+            // The columns of each field lie back to back.
+            const KwicLineCells cells = lines.cells(l);
+            rows.field();
+            rows.append(cells.span(0, span));
+            rows.field();
+            rows.append(cells.span(span, hideHit ? span : span + hit));
+            rows.field();
+            rows.append(cells.span(span + hit, 2 * span));
+            rows.endRow();
+        }
+    }
+}
+
+// Prints the lines in display order (row k is lines.lines[order[k]] with an order, else row k): doc id, file
+// name, position, left context, hit, right context. With `helped`, a second thread makes every other piece of
+// the TSV rows meanwhile.
+void writeLines(cli::OutputFormat format, const KwicLines &lines, const std::vector<quint32> *order, bool hideHit,
+                bool helped)
+{
     cli::RowWriter writer(format,
                           {QStringLiteral("doc_id"), QStringLiteral("file_name"), QStringLiteral("position"),
                            QStringLiteral("left"), QStringLiteral("hit"), QStringLiteral("right")},
                           QStringLiteral("lines"), {{QStringLiteral("hit_count"), lines.hit_count()}});
+    const size_t total = lines.lines.size();
     if (format == cli::OutputFormat::Tsv) {
-        // A million lines and more: each field straight from the lines' UTF-8 cells.
-        const int span = lines.span_size();
-        const size_t total = lines.lines.size();
-        std::array<const KwicLine *, KwicLines::kFetchBatch> batch;
-        for (size_t first = 0; first < total; first += batch.size()) {
-            // In display order each line, and its cells, lie elsewhere in memory: a batch is fetched at once.
-            const size_t count = std::min(batch.size(), total - first);
-            for (size_t k = 0; k < count; ++k)
-                batch[k] = &lines.lines[at(first + k)];
-            lines.fetch_cells(std::span(batch.data(), count));
-            for (size_t k = 0; k < count; ++k) {
-                const KwicLine &l = *batch[k];
-                const int hit = std::clamp(l.hit_size, 0, span);
-                writer.field();
-                writer.append(l.doc_id);
-                writer.field();
-                writer.append(QByteArrayView(lines.file_names_utf8[size_t(l.file)]));
-                writer.field();
-                writer.append(l.doc_token_id);
-                // The columns of each field lie back to back.
-                const KwicLineCells cells = lines.cells(l);
-                writer.field();
-                writer.append(cells.span(0, span));
-                writer.field();
-                writer.append(cells.span(span, hideHit ? span : span + hit));
-                writer.field();
-                writer.append(cells.span(span + hit, 2 * span));
-                writer.endRow();
+        constexpr size_t kPiece = 8192; // lines; about a megabyte of TSV
+        cli::TsvRows own;
+        cli::TsvRows other;
+        for (size_t first = 0; first < total; first += 2 * kPiece) {
+            const size_t middle = std::min(first + kPiece, total);
+            const size_t end = std::min(first + 2 * kPiece, total);
+            bool made = false;
+            {
+                std::jthread helper;
+                if (helped && middle < end)
+                    helper = std::jthread([&] {
+                        try {
+                            makeRows(other, lines, order, hideHit, middle, end);
+                            made = true;
+                        } catch (...) { // made again below
+                        }
+                    });
+                makeRows(own, lines, order, hideHit, first, middle);
             }
+            if (!made) {
+                other = cli::TsvRows();
+                makeRows(other, lines, order, hideHit, middle, end);
+            }
+            writer.write(own);
+            writer.write(other);
         }
     } else {
-        for (size_t row = 0; row < lines.lines.size(); ++row) {
-            const int i = int(at(row));
+        for (size_t row = 0; row < total; ++row) {
+            const int i = int(order ? size_t((*order)[row]) : row);
             const KwicLine &l = lines.lines[size_t(i)];
             writer.write({l.doc_id, lines.file_name(i), l.doc_token_id, lines.left_text(i),
                           hideHit ? QString() : lines.hit_text(i), lines.right_text(i)});
@@ -201,7 +236,8 @@ int run(const QStringList &args)
         const auto view = result.value<KwicLinesView>();
         written = true;
         hits = view.lines->hit_count();
-        writeLines(run.format(), *view.lines, view.order, p.hide_search_query);
+        // The search's connection and a second one write the table meanwhile.
+        writeLines(run.format(), *view.lines, view.order, p.hide_search_query, QThread::idealThreadCount() > 3);
     };
     ctx.onResult = [&] {
         if (written)
@@ -210,7 +246,7 @@ int run(const QStringList &args)
         hits = lines ? lines->hit_count() : 0;
         // (Both operands named: with a temporary as the other, the result would be a copy of every line.)
         const KwicLines none(p.span_size);
-        writeLines(run.format(), lines ? *lines : none, nullptr, p.hide_search_query);
+        writeLines(run.format(), lines ? *lines : none, nullptr, p.hide_search_query, QThread::idealThreadCount() > 1);
     };
     run_search(*engine, ctx);
     return run.finish(hits > 0);

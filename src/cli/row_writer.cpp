@@ -54,7 +54,7 @@ RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &ro
         QStringList header;
         for (const QString &column : m_columns)
             header << tsv_field(column);
-        m_bytes = (header.join(QLatin1Char('\t')) + QLatin1Char('\n')).toStdString();
+        m_tsv.m_bytes = (header.join(QLatin1Char('\t')) + QLatin1Char('\n')).toStdString();
         return;
     }
     // The document with one placeholder row, cut around it: the rows go in between.
@@ -124,7 +124,7 @@ const char *plainRunEnd(const char *p, const char *end)
 
 } // namespace
 
-void RowWriter::append(QByteArrayView utf8)
+void TsvRows::append(QByteArrayView utf8)
 {
     const char *p = utf8.data();
     const char *end = p + utf8.size();
@@ -144,7 +144,7 @@ void RowWriter::append(QByteArrayView utf8)
     }
 }
 
-void RowWriter::append(qint64 number)
+void TsvRows::append(qint64 number)
 {
     char digits[24];
     const auto written = std::to_chars(digits, digits + sizeof digits, number);
@@ -153,21 +153,31 @@ void RowWriter::append(qint64 number)
 
 void RowWriter::flushBytes(size_t above)
 {
-    if (m_bytes.size() <= above)
+    if (m_tsv.m_bytes.size() <= above)
         return;
-    std::fwrite(m_bytes.data(), 1, m_bytes.size(), stdout);
+    std::fwrite(m_tsv.m_bytes.data(), 1, m_tsv.m_bytes.size(), stdout);
     std::fflush(stdout);
-    m_bytes.clear(); // keeps the buffer for the next piece
+    m_tsv.m_bytes.clear(); // keeps the buffer for the next piece
+}
+
+void RowWriter::write(TsvRows &rows)
+{
+    flushBytes(0);
+    std::fwrite(rows.m_bytes.data(), 1, rows.m_bytes.size(), stdout);
+    std::fflush(stdout);
+    rows.m_bytes.clear();
+    rows.m_rowStart = true;
 }
 
 void RowWriter::write(const QList<Cell> &row)
 {
     if (m_format == OutputFormat::Tsv) {
         for (const Cell &cell : row) {
-            field();
-            append(QByteArrayView(cell.text.toUtf8()));
+            m_tsv.field();
+            m_tsv.append(QByteArrayView(cell.text.toUtf8()));
         }
-        endRow();
+        m_tsv.endRow();
+        flushBytes(kFlushAbove);
         return;
     }
     QJsonObject object;

@@ -46,6 +46,33 @@ struct Cell {
     QString text;
 };
 
+// TSV rows made in memory field by field from UTF-8 texts, without a cell per value (results of a million rows),
+// for a RowWriter to write; rows can be made on any thread. Each field starts with field() (the tab before it is
+// added unless it is the row's first) and is made of the pieces appended after it, escaped as one text; endRow()
+// ends the line.
+class TsvRows {
+public:
+    void field()
+    {
+        if (!m_rowStart)
+            m_bytes += '\t';
+        m_rowStart = false;
+    }
+    void append(QByteArrayView utf8);
+    void append(qint64 number);
+    void endRow()
+    {
+        m_bytes += '\n';
+        m_rowStart = true;
+    }
+    size_t size() const { return m_bytes.size(); }
+
+private:
+    friend class RowWriter;
+    std::string m_bytes; // UTF-8
+    bool m_rowStart = true;
+};
+
 // Writes rows to stdout as they come, in pieces of about a megabyte. Lives on the calling thread.
 //
 // TSV: a header line of the column names, then one line per row, fields in column order. JSON: QJsonDocument's
@@ -68,24 +95,8 @@ public:
     // Ends the document and writes what is left.
     void finish();
 
-    // TSV only, for results of a million rows: a row written field by field from UTF-8 texts, without a cell
-    // per value. Each field starts with field() (the tab before it is added unless it is the row's first) and
-    // is made of the pieces appended after it, escaped as one text; endRow() ends the line.
-    void field()
-    {
-        if (!m_rowStart)
-            m_bytes += '\t';
-        m_rowStart = false;
-    }
-    void append(QByteArrayView utf8);
-    void append(qint64 number);
-    void endRow()
-    {
-        m_bytes += '\n';
-        m_rowStart = true;
-        ++m_rows;
-        flushBytes(kFlushAbove);
-    }
+    // TSV only: writes the rows made in `rows` (after what came before them) and empties it, keeping its memory.
+    void write(TsvRows &rows);
 
 private:
     static constexpr size_t kFlushAbove = size_t(1) << 20; // bytes of TSV kept before they are written
@@ -93,8 +104,7 @@ private:
 
     OutputFormat m_format;
     QStringList m_columns;
-    std::string m_bytes; // TSV: what is not yet written, as UTF-8
-    bool m_rowStart = true;
+    TsvRows m_tsv;       // TSV: what is not yet written
     QString m_text;      // JSON: what is not yet written
     QString m_jsonStart; // JSON: the document before the first row
     QString m_jsonEnd;   // JSON: the document after the last row

@@ -2,6 +2,8 @@
 #include "cli_run.h"
 #include "kwic_fixture.h"
 
+#include "db/database.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -60,6 +62,42 @@ TEST_F(KwicCommandTest, PrintsTheEngineLinesInDisplayOrder)
     EXPECT_EQ(doc["lines"].toArray().size(), 3);
     for (const auto &line : doc["lines"].toArray())
         EXPECT_TRUE(line.toObject()["hit"].toString().startsWith("cat"));
+}
+
+// Twenty thousand lines are printed in several pieces, made on two threads where there are cores for them: the
+// pieces come in display order, fresh and reused alike.
+TEST(KwicCommandLarge, PrintsEveryLineInDisplayOrderFreshAndReused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QString text;
+    for (int i = 0; i < 20000; ++i)
+        text += QStringLiteral("cat w%1 x%2\n").arg(i % 97).arg(i % 13);
+    const QString db = buildCorpus(dir.path(), "large", {{"a.txt", text}});
+    ASSERT_FALSE(db.isEmpty());
+    KwicParams p = kwicParams(db, "cat", 2);
+    p.sort_1 = "R0";
+    p.sort_2 = "R1";
+    p.sort_3 = "L1";
+    p.sort_option = kCustomSort;
+    const KwicRun engine = runKwic(p);
+    ASSERT_EQ(engine.lines.hit_count(), 20000);
+    QString expected = QStringLiteral("doc_id\tfile_name\tposition\tleft\thit\tright\n");
+    for (int i = 0; i < engine.lines.hit_count(); ++i) {
+        const KwicLine &l = engine.lines.lines[size_t(i)];
+        QStringList fields{QString::number(l.doc_id), engine.lines.file_name(i), QString::number(l.doc_token_id),
+                           engine.lines.left_text(i), engine.lines.hit_text(i),  engine.lines.right_text(i)};
+        for (QString &f : fields)
+            f.replace('\n', "\\n");
+        expected += fields.join('\t') + '\n';
+    }
+    ASSERT_TRUE(Database::open(db, OpenMode::ReadWrite)->exec("DROP TABLE kwic_info"));
+    const QStringList args{db, "cat", "--context", "2", "--sort", "R0,R1,L1"};
+    const CliRun fresh = runKwicCli(args);
+    EXPECT_EQ(fresh.code, 0) << fresh.err.toStdString();
+    EXPECT_TRUE(fresh.out == expected);
+    const CliRun reused = runKwicCli(args);
+    EXPECT_TRUE(reused.out == expected);
 }
 
 TEST_F(KwicCommandTest, BadInputGivesAMessageAndAnExitCode)
