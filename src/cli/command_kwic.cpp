@@ -7,8 +7,8 @@
 #include "engines/kwic/kwic_labels.h"
 #include "engines/search_start.h"
 
-#include <algorithm>
 #include <QThread>
+#include <algorithm>
 #include <array>
 #include <span>
 #include <thread>
@@ -129,7 +129,7 @@ void writeLines(cli::OutputFormat format, const KwicLines &lines, const std::vec
                 makeRows(own, lines, order, hideHit, first, middle);
             }
             if (!made) {
-                other = cli::TsvRows();
+                other.clear();
                 makeRows(other, lines, order, hideHit, middle, end);
             }
             writer.write(own);

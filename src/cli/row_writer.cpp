@@ -165,8 +165,7 @@ void RowWriter::write(TsvRows &rows)
     flushBytes(0);
     std::fwrite(rows.m_bytes.data(), 1, rows.m_bytes.size(), stdout);
     std::fflush(stdout);
-    rows.m_bytes.clear();
-    rows.m_rowStart = true;
+    rows.clear();
 }
 
 void RowWriter::write(const QList<Cell> &row)

@@ -65,7 +65,12 @@ public:
         m_bytes += '\n';
         m_rowStart = true;
     }
-    size_t size() const { return m_bytes.size(); }
+    // Empties it, keeping its memory.
+    void clear()
+    {
+        m_bytes.clear();
+        m_rowStart = true;
+    }
 
 private:
     friend class RowWriter;
