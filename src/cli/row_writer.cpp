@@ -30,31 +30,15 @@ QString indentedJson(const QJsonObject &object)
 
 } // namespace
 
-QString tsv_field(const QString &text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (const QChar c : text) {
-        switch (c.unicode()) {
-        case u'\t': out += QLatin1String("\\t"); break;
-        case u'\r': out += QLatin1String("\\r"); break;
-        case u'\n': out += QLatin1String("\\n"); break;
-        case u'\\': out += QLatin1String("\\\\"); break;
-        case u'\0': out += QLatin1String("\\0"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 RowWriter::RowWriter(OutputFormat format, QStringList columns, const QString &rowsKey, const QJsonObject &head)
     : m_format(format), m_columns(std::move(columns))
 {
     if (m_format == OutputFormat::Tsv) {
-        QStringList header;
-        for (const QString &column : m_columns)
-            header << tsv_field(column);
-        m_tsv.m_bytes = (header.join(QLatin1Char('\t')) + QLatin1Char('\n')).toStdString();
+        for (const QString &column : m_columns) {
+            m_tsv.field();
+            m_tsv.append(QByteArrayView(column.toUtf8()));
+        }
+        m_tsv.endRow();
         return;
     }
     // The document with one placeholder row, cut around it: the rows go in between.

@@ -23,10 +23,6 @@ inline constexpr const char *kTsvHelp =
     "return, line feed, backslash and NUL are written as \\t, \\r, \\n, \\\\ and \\0.\n";
 inline constexpr const char *kJsonHelp = "JSON: one document that holds every text exactly as it is.\n";
 
-// A field of TSV: tab, CR, LF, backslash and NUL written as \t, \r, \n, \\ and \0 (the text format of
-// database dumps), every other character as it is.
-QString tsv_field(const QString &text);
-
 // One value of a row: the value of its JSON member and the text of its TSV field (before escaping).
 struct Cell {
     Cell(const QString &text) : json(text), text(text) {}
@@ -48,8 +44,9 @@ struct Cell {
 
 // TSV rows made in memory field by field from UTF-8 texts, without a cell per value (results of a million rows),
 // for a RowWriter to write; rows can be made on any thread. Each field starts with field() (the tab before it is
-// added unless it is the row's first) and is made of the pieces appended after it, escaped as one text; endRow()
-// ends the line.
+// added unless it is the row's first) and is made of the pieces appended after it, escaped as one text (tab, CR,
+// LF, backslash and NUL written as \t, \r, \n, \\ and \0, the text format of database dumps; every other byte as
+// it is); endRow() ends the line.
 class TsvRows {
 public:
     void field()
@@ -109,12 +106,12 @@ private:
 
     OutputFormat m_format;
     QStringList m_columns;
-    TsvRows m_tsv;       // TSV: what is not yet written
-    QString m_text;      // JSON: what is not yet written
-    QString m_jsonStart; // JSON: the document before the first row
-    QString m_jsonEnd;   // JSON: the document after the last row
-    QString m_jsonEmpty; // JSON: the whole document when there is no row
-    qsizetype m_rows = 0;
+    TsvRows m_tsv;        // TSV: what is not yet written
+    QString m_text;       // JSON: what is not yet written
+    QString m_jsonStart;  // JSON: the document before the first row
+    QString m_jsonEnd;    // JSON: the document after the last row
+    QString m_jsonEmpty;  // JSON: the whole document when there is no row
+    qsizetype m_rows = 0; // JSON: rows written
 };
 
 } // namespace cli
