@@ -395,7 +395,7 @@ std::vector<quint32> kwic_display_order(const KwicLines &lines, const KwicSortPl
         countingSort(keys, range, &order, sorted, starts);
         order.swap(sorted);
     };
-    std::vector<quint32> values = large_vector<quint32>(n);
+    std::vector<quint32> values = plan.by_freq ? large_vector<quint32>(n) : std::vector<quint32>(); // the scores' keys
     const CellOrder visit = !known && hasTokenLevel(plan) ? cellOrder(lines) : CellOrder();
     for (size_t k = plan.levels.size(); k-- > 0;) {
         const KwicSortLevel &level = plan.levels[k];
